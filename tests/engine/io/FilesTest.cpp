@@ -1,0 +1,171 @@
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
+
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace
+{
+    using engine::Files;
+
+    std::vector<std::uint8_t> Bytes(const std::string& i_text) { return {i_text.begin(), i_text.end()}; }
+
+    // Names in the folder other than the given ones (temp files left behind).
+    std::vector<std::string> Leftovers(const std::string& i_dir, const std::vector<std::string>& i_expected)
+    {
+        std::vector<std::string> extra;
+        for (const auto& entry : std::filesystem::directory_iterator(i_dir))
+        {
+            const std::string name = entry.path().filename().string();
+            if (std::find(i_expected.begin(), i_expected.end(), name) == i_expected.end())
+            {
+                extra.push_back(name);
+            }
+        }
+        return extra;
+    }
+
+    // Lowers the file-size limit for the scope, so that writes past it fail
+    // with EFBIG as on a full disk.
+    class FileSizeLimit
+    {
+    public:
+        explicit FileSizeLimit(rlim_t i_bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &m_previous);
+            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = m_previous;
+            limit.rlim_cur = i_bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+            std::signal(SIGXFSZ, m_oldHandler);
+        }
+
+    private:
+        rlimit m_previous{};
+        void (*m_oldHandler)(int) = nullptr;
+    };
+}
+
+TEST(Files, WriteReadAndDelete)
+{
+    test::TempDataFolder folder;
+    const std::string dir = folder / "a/b/c";
+    const std::string file = Files::Combine(dir, "data.bin");
+
+    EXPECT_FALSE(Files::ReadAllBytes(file).has_value());
+    EXPECT_FALSE(Files::WriteAllText(file, "x")) << "parent folders are not created by plain writes";
+    ASSERT_TRUE(Files::CreateDirectories(dir));
+    EXPECT_TRUE(Files::DirectoryExists(dir));
+    EXPECT_FALSE(Files::Exists(dir));
+
+    const std::vector<std::uint8_t> bytes = {0, 1, 2, 255, 0};
+    ASSERT_TRUE(Files::WriteAllBytes(file, bytes));
+    EXPECT_TRUE(Files::Exists(file));
+    EXPECT_EQ(Files::ReadAllBytes(file), bytes);
+
+    ASSERT_TRUE(Files::WriteAllText(file, "short"));
+    EXPECT_EQ(Files::ReadAllText(file), "short") << "writes truncate";
+
+    ASSERT_TRUE(Files::WriteAllText(file, ""));
+    const auto empty = Files::ReadAllBytes(file);
+    ASSERT_TRUE(empty.has_value()) << "an empty file is not a missing one";
+    EXPECT_TRUE(empty->empty());
+
+    EXPECT_TRUE(Files::DeleteFile(file));
+    EXPECT_FALSE(Files::Exists(file));
+    EXPECT_TRUE(Files::DeleteFile(file)) << "deleting a missing file is fine";
+    EXPECT_FALSE(Files::DeleteFile(dir)) << "DeleteFile leaves folders alone";
+
+    ASSERT_TRUE(Files::WriteAllText(Files::Combine(dir, "f"), "x"));
+    EXPECT_TRUE(Files::DeleteRecursive(folder / "a"));
+    EXPECT_FALSE(Files::DirectoryExists(folder / "a"));
+    EXPECT_TRUE(Files::DeleteRecursive(folder / "a"));
+}
+
+TEST(Files, Combine)
+{
+    EXPECT_EQ(Files::Combine("/data", "Save"), "/data/Save");
+    EXPECT_EQ(Files::Combine("/data/", "Save"), "/data/Save");
+    EXPECT_EQ(Files::Combine("/data", "Save", "SaveGame0.dat"), "/data/Save/SaveGame0.dat");
+    EXPECT_EQ(Files::Combine("", "Save"), "Save");
+    EXPECT_EQ(Files::Combine("/data", ""), "/data");
+    EXPECT_EQ(Files::Combine("/data", "/abs"), "/abs");
+    EXPECT_EQ(Files::DirectoryName("/data/Save/x.dat"), "/data/Save");
+    EXPECT_EQ(Files::DirectoryName("x.dat"), "");
+}
+
+TEST(Files, AtomicWriteReplacesWholeFile)
+{
+    test::TempDataFolder folder;
+    const std::string file = folder / "record.dat";
+    ASSERT_TRUE(Files::WriteAtomic(file, Bytes("first version, long")));
+    ASSERT_TRUE(Files::WriteAtomic(file, Bytes("second")));
+    EXPECT_EQ(Files::ReadAllText(file), "second");
+    EXPECT_TRUE(Leftovers(folder.Path(), {"record.dat"}).empty());
+}
+
+TEST(Files, AtomicWriteKeepsOldFileWhenWriteFails)
+{
+    test::TempDataFolder folder;
+    const std::string file = folder / "record.dat";
+    ASSERT_TRUE(Files::WriteAllText(file, "old"));
+    const std::vector<std::uint8_t> big(64 * 1024, 'n');
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(Files::WriteAtomic(file, big));
+    }
+    EXPECT_FALSE(Files::LastError().empty());
+    EXPECT_EQ(Files::ReadAllText(file), "old");
+    EXPECT_TRUE(Leftovers(folder.Path(), {"record.dat"}).empty()) << "the temp file is removed";
+}
+
+TEST(Files, AtomicWriteKeepsTargetWhenRenameFails)
+{
+    test::TempDataFolder folder;
+    // A non-empty folder in the target's place cannot be renamed over.
+    const std::string target = folder / "record.dat";
+    ASSERT_TRUE(Files::CreateDirectories(target));
+    ASSERT_TRUE(Files::WriteAllText(Files::Combine(target, "inside"), "keep"));
+
+    EXPECT_FALSE(Files::WriteAtomic(target, Bytes("new")));
+    EXPECT_EQ(Files::ReadAllText(Files::Combine(target, "inside")), "keep");
+    EXPECT_TRUE(Leftovers(folder.Path(), {"record.dat"}).empty());
+}
+
+TEST(Files, AtomicWriteFailsWithoutFolder)
+{
+    test::TempDataFolder folder;
+    EXPECT_FALSE(Files::WriteAtomic(folder / "missing/record.dat", Bytes("x")));
+    EXPECT_FALSE(Files::DirectoryExists(folder / "missing"));
+}
+
+TEST(DataFolder, SettableWithDefaultFromEnvironment)
+{
+    const std::string before = engine::DataFolder::Path();
+    {
+        test::TempDataFolder folder;
+        EXPECT_EQ(engine::DataFolder::Path(), folder.Path());
+        EXPECT_TRUE(Files::DirectoryExists(folder.Path()));
+    }
+    EXPECT_EQ(engine::DataFolder::Path(), before);
+
+    const std::string def = engine::DataFolder::DefaultPath();
+    EXPECT_NE(def.find("skillet-stack"), std::string::npos);
+    engine::DataFolder::SetPath("/tmp/somewhere/");
+    EXPECT_EQ(engine::DataFolder::Path(), "/tmp/somewhere");
+    engine::DataFolder::SetPath("");
+    EXPECT_EQ(engine::DataFolder::Path(), def);
+}
