@@ -1,0 +1,482 @@
+#include "game/economy/BigNumber.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+    constexpr std::string_view kNames[BigNumber::kGroupCount] = {
+        "U",   "K",   "M",   "B",   "T",   "AA",  "BB",  "CC",  "DD",  "EE",  "FF",  "GG",
+        "HH",  "II",  "JJ",  "KK",  "LL",  "MM",  "NN",  "OO",  "PP",  "QQ",  "RR",  "SS",
+        "TT",  "UU",  "VV",  "WW",  "XX",  "YY",  "ZZ",  "AAA", "BBB", "CCC", "DDD", "EEE",
+        "FFF", "GGG", "HHH", "III", "JJJ", "KKK", "LLL", "MMM", "NNN", "OOO", "PPP", "QQQ",
+        "RRR", "SSS", "TTT", "UUU", "VVV", "WWW", "XXX", "YYY", "ZZZ", "Limit",
+    };
+
+    constexpr int kTop = BigNumber::kGroupCount - 1;
+
+    // Writes a non-negative integer in decimal.
+    void AppendInt(std::string& io_text, std::int64_t i_value)
+    {
+        char buffer[24];
+        int length = 0;
+        do
+        {
+            buffer[length++] = static_cast<char>('0' + i_value % 10);
+            i_value /= 10;
+        } while (i_value > 0);
+        while (length > 0)
+        {
+            io_text.push_back(buffer[--length]);
+        }
+    }
+
+    void AppendThreeDigits(std::string& io_text, std::int32_t i_value)
+    {
+        io_text.push_back(static_cast<char>('0' + i_value / 100));
+        io_text.push_back(static_cast<char>('0' + i_value / 10 % 10));
+        io_text.push_back(static_cast<char>('0' + i_value % 10));
+    }
+
+    // The value times 10^i_decimals, rounded half away from zero the way the platform's number
+    // formatting rounds a float: on its 7 significant decimal digits.
+    std::int64_t RoundFloatScaled(float i_value, int i_decimals)
+    {
+        if (i_value == std::floor(i_value))
+        {
+            auto whole = static_cast<std::int64_t>(i_value);
+            for (int i = 0; i < i_decimals; ++i)
+            {
+                whole *= 10;
+            }
+            return whole;
+        }
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(i_value));
+        // "d.dddddde±XX": seven digits and a decimal exponent.
+        std::int64_t digits = 0;
+        const char* cursor = buffer;
+        for (; *cursor != 'e'; ++cursor)
+        {
+            if (*cursor >= '0' && *cursor <= '9')
+            {
+                digits = digits * 10 + (*cursor - '0');
+            }
+        }
+        const int exponent = std::atoi(cursor + 1);
+        int shift = exponent - 6 + i_decimals;
+        if (shift >= 0)
+        {
+            for (; shift > 0; --shift)
+            {
+                digits *= 10;
+            }
+            return digits;
+        }
+        if (shift < -18)
+        {
+            return 0;
+        }
+        std::int64_t divisor = 1;
+        for (; shift < 0; ++shift)
+        {
+            divisor *= 10;
+        }
+        std::int64_t quotient = digits / divisor;
+        if (2 * (digits % divisor) >= divisor)
+        {
+            ++quotient;
+        }
+        return quotient;
+    }
+}
+
+bool BigNumber::CreateFromString(std::string_view i_number)
+{
+    ResetNumber();
+    std::size_t end = i_number.size();
+    while (end > 0)
+    {
+        const std::size_t begin = end >= 3 ? end - 3 : 0;
+        if (m_iCount == kGroupCount)
+        {
+            return false;
+        }
+        std::int32_t chunk = 0;
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            const char c = i_number[i];
+            if (c < '0' || c > '9')
+            {
+                return false;
+            }
+            chunk = chunk * 10 + (c - '0');
+        }
+        m_groups[m_iCount++] = static_cast<float>(chunk);
+        end = begin;
+    }
+    return true;
+}
+
+void BigNumber::CreateFromNumber(const BigNumber& i_number)
+{
+    *this = i_number;
+}
+
+void BigNumber::ResetNumber()
+{
+    m_iCount = 0;
+}
+
+void BigNumber::Add(const BigNumber& i_toAdd)
+{
+    for (int i = m_iCount; i < i_toAdd.m_iCount; ++i)
+    {
+        m_groups[i] = 0.0f;
+    }
+    if (i_toAdd.m_iCount > m_iCount)
+    {
+        m_iCount = i_toAdd.m_iCount;
+    }
+    for (int i = 0; i < i_toAdd.m_iCount; ++i)
+    {
+        m_groups[i] += i_toAdd.m_groups[i];
+    }
+    NormaliseSmall();
+}
+
+void BigNumber::Substract(const BigNumber& i_toSub)
+{
+    for (int i = m_iCount; i < i_toSub.m_iCount; ++i)
+    {
+        m_groups[i] = 0.0f;
+    }
+    if (i_toSub.m_iCount > m_iCount)
+    {
+        m_iCount = i_toSub.m_iCount;
+    }
+    for (int i = 0; i < i_toSub.m_iCount; ++i)
+    {
+        m_groups[i] -= i_toSub.m_groups[i];
+    }
+    NormaliseSmall();
+}
+
+void BigNumber::NormaliseSmall()
+{
+    // Operands are normalised, so one carry or one borrow of 1000 brings each group back into
+    // range; a borrow may leave the next group at -1, which borrows in its turn.
+    for (int i = 0; i < m_iCount; ++i)
+    {
+        float& group = m_groups[i];
+        if (group >= 1000.0f)
+        {
+            if (i == kTop)
+            {
+                SetToLimit();
+                return;
+            }
+            group -= 1000.0f;
+            if (i + 1 == m_iCount)
+            {
+                m_groups[m_iCount++] = 0.0f;
+            }
+            m_groups[i + 1] += 1.0f;
+        }
+        else if (group < 0.0f)
+        {
+            if (i + 1 == m_iCount)
+            {
+                // The highest group is negative: the amount went below zero.
+                for (int k = 0; k < m_iCount; ++k)
+                {
+                    m_groups[k] = 0.0f;
+                }
+                return;
+            }
+            group += 1000.0f;
+            m_groups[i + 1] -= 1.0f;
+        }
+    }
+}
+
+void BigNumber::Multiply(float i_mul)
+{
+    if (!(i_mul > 0.0f))
+    {
+        for (int i = 0; i < m_iCount; ++i)
+        {
+            m_groups[i] = 0.0f;
+        }
+        return;
+    }
+    if (m_iCount == 0)
+    {
+        return;
+    }
+    // Top-down in double: a group times a float is exact in a double, and so is a spilled
+    // fraction times 1000 (both stay multiples of the factor's lowest bit), so every group
+    // above 0 ends up a whole number and the fractions reach group 0 without loss.
+    if (std::isinf(i_mul))
+    {
+        // Zero groups times infinity are not a number: any amount above zero goes to the limit.
+        for (int i = 0; i < m_iCount; ++i)
+        {
+            if (m_groups[i] > 0.0f)
+            {
+                SetToLimit();
+                return;
+            }
+        }
+        return;
+    }
+    std::array<double, kGroupCount> work;
+    const double mul = i_mul;
+    double spill = 0.0;
+    for (int k = m_iCount - 1; k >= 1; --k)
+    {
+        const double value = static_cast<double>(m_groups[k]) * mul + spill;
+        const double whole = std::floor(value);
+        work[k] = whole;
+        spill = (value - whole) * 1000.0;
+    }
+    work[0] = static_cast<double>(m_groups[0]) * mul + spill;
+
+    int count = m_iCount;
+    for (int k = 0; k < count; ++k)
+    {
+        if (work[k] >= 1000.0)
+        {
+            if (k == kTop)
+            {
+                SetToLimit();
+                return;
+            }
+            // fmod is exact, so the group stays in range even where the carry is rounded.
+            const double carry = std::floor(work[k] / 1000.0);
+            work[k] = std::fmod(work[k], 1000.0);
+            if (k + 1 == count)
+            {
+                work[count++] = 0.0;
+            }
+            work[k + 1] += carry;
+        }
+    }
+    m_iCount = count;
+    for (int k = 0; k < count; ++k)
+    {
+        m_groups[k] = static_cast<float>(work[k]);
+    }
+    // A group 0 just under 1000 can round up to 1000 as a float.
+    if (m_groups[0] >= 1000.0f)
+    {
+        NormaliseSmall();
+    }
+}
+
+void BigNumber::SetToLimit()
+{
+    m_groups.fill(999.0f);
+    m_iCount = kGroupCount;
+}
+
+bool BigNumber::SetGroups(std::span<const float> i_groups)
+{
+    ResetNumber();
+    if (i_groups.size() > static_cast<std::size_t>(kGroupCount))
+    {
+        return false;
+    }
+    for (float value : i_groups)
+    {
+        if (!std::isfinite(value) || value < 0.0f)
+        {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < i_groups.size(); ++i)
+    {
+        m_groups[i] = i_groups[i];
+    }
+    m_iCount = static_cast<std::int32_t>(i_groups.size());
+    // Multiplying by one spills stray fractions down and carries groups of 1000 or more.
+    Multiply(1.0f);
+    return true;
+}
+
+int BigNumber::RoundedGroups(std::array<std::int32_t, kGroupCount + 1>& o_groups) const
+{
+    if (m_iCount == 0)
+    {
+        return 0;
+    }
+    for (int i = 1; i < m_iCount; ++i)
+    {
+        o_groups[i] = static_cast<std::int32_t>(m_groups[i]);
+    }
+    o_groups[m_iCount] = 0;
+    o_groups[0] = static_cast<std::int32_t>(RoundFloatScaled(m_groups[0], 0));
+    for (int i = 0; i < m_iCount && o_groups[i] >= 1000; ++i)
+    {
+        if (i == kTop)
+        {
+            // No group above the top one: keep group 0 truncated instead of rounded.
+            o_groups[0] = static_cast<std::int32_t>(m_groups[0]);
+            for (int k = 1; k < m_iCount; ++k)
+            {
+                o_groups[k] = static_cast<std::int32_t>(m_groups[k]);
+            }
+            break;
+        }
+        o_groups[i] -= 1000;
+        ++o_groups[i + 1];
+    }
+    for (int i = m_iCount; i >= 0; --i)
+    {
+        if (o_groups[i] != 0)
+        {
+            return i + 1;
+        }
+    }
+    // Only a fraction that rounds to zero: written as one group, as a non-zero float is.
+    return m_groups[0] != 0.0f ? 1 : 0;
+}
+
+std::string BigNumber::FormatToString() const
+{
+    std::array<std::int32_t, kGroupCount + 1> groups;
+    const int count = RoundedGroups(groups);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(count) * 3);
+    for (int i = count - 1; i >= 0; --i)
+    {
+        AppendThreeDigits(text, groups[i]);
+    }
+    return text;
+}
+
+bool BigNumber::IsEqual(const BigNumber& i_other) const
+{
+    // Every written group is exactly three digits, so equal texts mean equal written groups.
+    std::array<std::int32_t, kGroupCount + 1> mine;
+    std::array<std::int32_t, kGroupCount + 1> theirs;
+    const int count = RoundedGroups(mine);
+    if (count != i_other.RoundedGroups(theirs))
+    {
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        if (mine[i] != theirs[i])
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string BigNumber::FormatToUI() const
+{
+    int top = m_iCount - 1;
+    while (top >= 0 && m_groups[top] == 0.0f)
+    {
+        --top;
+    }
+    if (top < 0)
+    {
+        return "0";
+    }
+    std::string text;
+    text.reserve(12);
+    if (top == 0)
+    {
+        // "0.#": a whole number, or one rounded decimal digit.
+        const std::int64_t tenths = RoundFloatScaled(m_groups[0], 1);
+        AppendInt(text, tenths / 10);
+        if (tenths % 10 != 0)
+        {
+            text.push_back('.');
+            text.push_back(static_cast<char>('0' + tenths % 10));
+        }
+        return text;
+    }
+    AppendInt(text, static_cast<std::int64_t>(m_groups[top]));
+    const auto decimals = static_cast<std::int32_t>(m_groups[top - 1]) / 10;
+    if (decimals != 0)
+    {
+        text.push_back('.');
+        text.push_back(static_cast<char>('0' + decimals / 10));
+        text.push_back(static_cast<char>('0' + decimals % 10));
+    }
+    text.append(kNames[top]);
+    return text;
+}
+
+std::vector<float> BigNumber::ToList() const
+{
+    return std::vector<float>(m_groups.rend() - m_iCount, m_groups.rend());
+}
+
+bool BigNumber::IsInferior(const BigNumber& i_other) const
+{
+    for (int i = kTop; i >= 0; --i)
+    {
+        const bool mine = i < m_iCount;
+        const bool theirs = i < i_other.m_iCount;
+        if (mine && theirs)
+        {
+            if (m_groups[i] != i_other.m_groups[i])
+            {
+                return m_groups[i] < i_other.m_groups[i];
+            }
+        }
+        else if (mine && m_groups[i] > 0.0f)
+        {
+            return false;
+        }
+        else if (theirs && i_other.m_groups[i] > 0.0f)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool operator<(const BigNumber& i_a, const BigNumber& i_b)
+{
+    return i_a.IsInferior(i_b) && !i_a.IsEqual(i_b);
+}
+
+bool operator>(const BigNumber& i_a, const BigNumber& i_b)
+{
+    return i_b.IsInferior(i_a) && !i_a.IsEqual(i_b);
+}
+
+bool operator<=(const BigNumber& i_a, const BigNumber& i_b)
+{
+    return i_a.IsInferior(i_b) || i_a.IsEqual(i_b);
+}
+
+bool operator>=(const BigNumber& i_a, const BigNumber& i_b)
+{
+    return i_b.IsInferior(i_a) || i_a.IsEqual(i_b);
+}
+
+std::string_view BigNumber::SuffixOf(int i_group)
+{
+    if (i_group <= 0 || i_group > kTop)
+    {
+        return {};
+    }
+    return kNames[i_group];
+}
+
+std::string_view BigNumber::NameOf(int i_group)
+{
+    if (i_group < 0 || i_group > kTop)
+    {
+        return {};
+    }
+    return kNames[i_group];
+}
