@@ -44,7 +44,7 @@
 //   Array(name, item, &T::m)         container element holding item elements
 //   Repeated(item, &T::m)            item elements directly inside this element
 // Scalars: std::string, bool, int32, int64, uint32, float, double, enumerations with an
-// XmlEnumNames table (ValueOptions picks exact or case-insensitive names).
+// engine::text::EnumTable (ValueOptions picks exact or case-insensitive names).
 // std::optional<X> members stay nullopt when the attribute or element is absent;
 // std::unique_ptr<Object> members stay null. Every other member keeps the value its
 // construction gave it when absent. Unknown attributes and elements are ignored; a value

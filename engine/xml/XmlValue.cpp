@@ -123,22 +123,6 @@ std::string_view Trim(std::string_view i_text)
     return i_text;
 }
 
-bool EqualsIgnoreCase(std::string_view i_a, std::string_view i_b)
-{
-    if (i_a.size() != i_b.size())
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < i_a.size(); ++i)
-    {
-        if (std::tolower(static_cast<unsigned char>(i_a[i])) != std::tolower(static_cast<unsigned char>(i_b[i])))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<bool> ParseBool(std::string_view i_text)
 {
     const std::string_view text = Trim(i_text);

@@ -3,10 +3,11 @@
 #include <concepts>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "engine/text/EnumTable.h"
 
 namespace engine::xml
 {
@@ -23,25 +24,11 @@ struct ValueOptions
     EEnumCase m_eEnumCase = EEnumCase::Exact;
 };
 
-template <typename E>
-struct EnumName
-{
-    std::string_view m_sName;
-    E m_value;
-};
-
-// Hook that makes an enumeration readable and writable by name. Specialise it with
-//     static std::span<const EnumName<E>> Entries();
-// (an enum name table elsewhere can forward its entries here).
-template <typename E>
-struct XmlEnumNames;
-
 // XML Schema value forms, culture-invariant. Parsers trim XML white space and answer nullopt
 // for anything the form does not allow (including out-of-range numbers).
 namespace value
 {
 std::string_view Trim(std::string_view i_text);
-bool EqualsIgnoreCase(std::string_view i_a, std::string_view i_b);
 
 std::optional<bool> ParseBool(std::string_view i_text); // "true", "false", "1", "0"
 std::optional<std::int32_t> ParseInt32(std::string_view i_text);
@@ -110,42 +97,18 @@ struct ValueCodec<double>
     static std::string Format(double i_value) { return value::FormatDouble(i_value); }
 };
 
-// Enumerations with a name table: a name (exact or ignoring case, surrounding blanks ignored)
-// or a decimal number. A value without a name is written as its number.
+// Enumerations that publish an engine::text::EnumTable (GetEnumTable found by argument-
+// dependent lookup): a name, exact or ignoring case as the options say, or a decimal number.
 template <typename E>
-    requires std::is_enum_v<E> && requires { XmlEnumNames<E>::Entries(); }
+    requires std::is_enum_v<E> && requires(E i_value) { GetEnumTable(i_value); }
 struct ValueCodec<E>
 {
     static std::optional<E> Parse(std::string_view i_text, const ValueOptions& i_options)
     {
-        const std::string_view text = value::Trim(i_text);
-        for (const EnumName<E>& entry : XmlEnumNames<E>::Entries())
-        {
-            const bool bMatch = i_options.m_eEnumCase == EEnumCase::IgnoreCase ? value::EqualsIgnoreCase(entry.m_sName, text)
-                                                                                 : entry.m_sName == text;
-            if (bMatch)
-            {
-                return entry.m_value;
-            }
-        }
-        if (const std::optional<std::int64_t> number = value::ParseInt64(text))
-        {
-            return static_cast<E>(*number);
-        }
-        return std::nullopt;
+        return GetEnumTable(E{}).Parse(i_text, i_options.m_eEnumCase == EEnumCase::IgnoreCase);
     }
 
-    static std::string Format(E i_value)
-    {
-        for (const EnumName<E>& entry : XmlEnumNames<E>::Entries())
-        {
-            if (entry.m_value == i_value)
-            {
-                return std::string(entry.m_sName);
-            }
-        }
-        return value::FormatInt64(static_cast<std::int64_t>(i_value));
-    }
+    static std::string Format(E i_value) { return GetEnumTable(i_value).ToString(i_value); }
 };
 
 template <typename V>

@@ -1,6 +1,5 @@
 #include "engine/xml/XmlBinding.h"
 
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -21,25 +20,12 @@ enum class EAdType
     Reward = 2,
 };
 
-} // namespace
-
-template <>
-struct engine::xml::XmlEnumNames<EAdType>
+const engine::text::EnumTable<EAdType>& GetEnumTable(EAdType)
 {
-    static std::span<const EnumName<EAdType>> Entries()
-    {
-        static constexpr std::array<EnumName<EAdType>, 4> s_names{{
-            {"Invalid", EAdType::Invalid},
-            {"Banner", EAdType::Banner},
-            {"Interstitial", EAdType::Interstitial},
-            {"Reward", EAdType::Reward},
-        }};
-        return s_names;
-    }
-};
-
-namespace
-{
+    static const engine::text::EnumTable<EAdType> s_table{
+        {"Invalid", EAdType::Invalid}, {"Banner", EAdType::Banner}, {"Interstitial", EAdType::Interstitial}, {"Reward", EAdType::Reward}};
+    return s_table;
+}
 
 struct Reward
 {
