@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include "engine/text/Invariant.h"
 
 namespace engine::xml::value
 {
@@ -28,23 +31,6 @@ bool StripPlusSign(std::string_view& io_text)
         }
     }
     return !io_text.empty();
-}
-
-template <typename I>
-std::optional<I> ParseInteger(std::string_view i_text)
-{
-    std::string_view text = Trim(i_text);
-    if (!StripPlusSign(text))
-    {
-        return std::nullopt;
-    }
-    I value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-    {
-        return std::nullopt;
-    }
-    return value;
 }
 
 template <typename F>
@@ -95,17 +81,7 @@ std::string FormatFloating(F i_value)
     {
         return i_value > 0 ? "INF" : "-INF";
     }
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), i_value);
-    std::string text(buffer, error == std::errc() ? end : buffer);
-    for (char& c : text)
-    {
-        if (c == 'e')
-        {
-            c = 'E';
-        }
-    }
-    return text;
+    return text::ToString(i_value);
 }
 
 } // namespace
@@ -137,9 +113,18 @@ std::optional<bool> ParseBool(std::string_view i_text)
     return std::nullopt;
 }
 
-std::optional<std::int32_t> ParseInt32(std::string_view i_text) { return ParseInteger<std::int32_t>(i_text); }
-std::optional<std::int64_t> ParseInt64(std::string_view i_text) { return ParseInteger<std::int64_t>(i_text); }
-std::optional<std::uint32_t> ParseUInt32(std::string_view i_text) { return ParseInteger<std::uint32_t>(i_text); }
+std::optional<std::int32_t> ParseInt32(std::string_view i_text) { return text::ParseInt(i_text); }
+std::optional<std::int64_t> ParseInt64(std::string_view i_text) { return text::ParseInt64(i_text); }
+
+std::optional<std::uint32_t> ParseUInt32(std::string_view i_text)
+{
+    const std::optional<std::int64_t> value = text::ParseInt64(i_text);
+    if (!value || !std::in_range<std::uint32_t>(*value))
+    {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*value);
+}
 std::optional<float> ParseFloat(std::string_view i_text) { return ParseFloating<float>(i_text); }
 std::optional<double> ParseDouble(std::string_view i_text) { return ParseFloating<double>(i_text); }
 
