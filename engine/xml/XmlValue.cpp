@@ -81,6 +81,10 @@ std::string FormatFloating(F i_value)
     {
         return i_value > 0 ? "INF" : "-INF";
     }
+    if (i_value == 0 && std::signbit(i_value))
+    {
+        return "-0"; // keeps the sign through a write and read
+    }
     return text::ToString(i_value);
 }
 
