@@ -47,9 +47,10 @@
 // engine::text::EnumTable (ValueOptions picks exact or case-insensitive names).
 // std::optional<X> members stay nullopt when the attribute or element is absent;
 // std::unique_ptr<Object> members stay null. Every other member keeps the value its
-// construction gave it when absent. Unknown attributes and elements are ignored; a value
-// that does not read as its type fails the whole read. A container element, when present,
-// replaces the member's construction value with the items it holds.
+// construction gave it when absent; a present element is read into a new object, and a
+// present container element replaces the member's value with the items it holds. Unknown
+// attributes and elements are ignored; a value that does not read as its type fails the
+// whole read.
 //
 // Reading never throws: failures are nullopt plus a message naming the path.
 
@@ -478,6 +479,8 @@ bool ReadValue(const XmlElement& i_element, M& o_member, const ValueOptions& i_o
     }
     else if constexpr (XmlObject<M>)
     {
+        // A present element makes a new object, as the member's own defaults are for absence.
+        o_member = M{};
         return Schema<M>::Get().Read(i_element, o_member, o_error);
     }
     else if constexpr (IsOptional<M>::value)

@@ -351,4 +351,33 @@ TEST(XmlBinding, PointerAndOptionalRepeatedMembers)
     EXPECT_EQ(again->m_names, full->m_names);
 }
 
+// A type described from outside, and a nested member whose construction value is not the
+// nested type's own default.
+struct Holder
+{
+    Reward m_reward{"Preset", "p", 9};
+};
+
+} // namespace
+
+template <>
+struct engine::xml::XmlDescription<Holder>
+{
+    static void Describe(Schema<Holder>& s) { s.Root("Holder").Element("Reward", &Holder::m_reward); }
+};
+
+namespace
+{
+
+TEST(XmlBinding, PresentNestedElementMakesANewObject)
+{
+    const std::optional<Holder> absent = engine::xml::FromXml<Holder>("<Holder/>");
+    ASSERT_TRUE(absent);
+    EXPECT_EQ(absent->m_reward, (Reward{"Preset", "p", 9}));
+
+    const std::optional<Holder> present = engine::xml::FromXml<Holder>(R"(<Holder><Reward Amount="1"/></Holder>)");
+    ASSERT_TRUE(present);
+    EXPECT_EQ(present->m_reward, (Reward{"", "", 1}));
+}
+
 } // namespace

@@ -60,6 +60,13 @@ TEST(XmlDocument, SelectsInDocumentOrderByNameOrAttribute)
     EXPECT_FALSE(groupB.FindDescendantWithAttribute("ID", "B")); // the element itself is not its descendant
 }
 
+TEST(XmlDocument, TextAssetsMayStartWithAByteOrderMark)
+{
+    const XmlDocument document = Parse("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Root Name=\"\xC3\xA9\"/>");
+    EXPECT_EQ(document.Root().Name(), "Root");
+    EXPECT_EQ(document.Root().Attribute("Name"), "\xC3\xA9");
+}
+
 TEST(XmlDocument, InsertsReplacesAndRemovesCopiesFromAnotherDocument)
 {
     XmlDocument document = Parse(kConfig);
