@@ -1,0 +1,616 @@
+#include "engine/nrbf/NrbfDocument.h"
+
+#include <cstring>
+
+namespace engine::nrbf
+{
+
+namespace
+{
+struct ParseFailure
+{
+    std::string m_sMessage;
+};
+} // namespace
+
+// Recursive-descent parser; every read is bounds-checked and any violation throws ParseFailure,
+// which Parse turns into a result (nothing escapes this file).
+class DocumentParser
+{
+public:
+    DocumentParser(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits, Document& o_document)
+        : m_bytes(i_bytes), m_limits(i_limits), m_document(o_document)
+    {
+    }
+
+    void Run()
+    {
+        if (m_bytes.size() > m_limits.m_iMaxBytes)
+        {
+            Fail("stream larger than the size limit");
+        }
+        if (m_bytes.empty())
+        {
+            Fail("empty stream");
+        }
+        if (ReadByte() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
+        {
+            Fail("missing stream header");
+        }
+        const std::int32_t rootId = ReadInt32();
+        ReadInt32(); // header id
+        if (ReadInt32() != 1 || ReadInt32() != 0)
+        {
+            Fail("unsupported stream version");
+        }
+        for (;;)
+        {
+            const auto type = static_cast<RecordType>(ReadByte());
+            if (type == RecordType::MessageEnd)
+            {
+                break;
+            }
+            if (type == RecordType::BinaryLibrary)
+            {
+                ReadLibrary();
+                continue;
+            }
+            const Value value = ReadRecord(type, 0, Position::TopLevel);
+            if (value.m_eKind != Value::EKind::Record || m_document.m_records[value.m_iBits].m_iId == 0)
+            {
+                Fail("unexpected record at top level");
+            }
+        }
+        if (m_iPos != m_bytes.size())
+        {
+            Fail("data after the end of the message");
+        }
+        for (const Value& value : m_document.m_values)
+        {
+            if (value.m_eKind == Value::EKind::Reference &&
+                !m_document.FindObject(static_cast<std::int32_t>(value.m_iBits)))
+            {
+                Fail("reference to an unknown object");
+            }
+        }
+        const auto root = m_document.FindObject(rootId);
+        if (!root)
+        {
+            Fail("root object missing");
+        }
+        m_document.m_iRoot = *root;
+    }
+
+private:
+    enum class Position
+    {
+        TopLevel,
+        Member,
+        Element,
+    };
+
+    [[noreturn]] static void Fail(std::string i_message) { throw ParseFailure{std::move(i_message)}; }
+
+    std::size_t Left() const { return m_bytes.size() - m_iPos; }
+
+    void Need(std::size_t i_count) const
+    {
+        if (i_count > Left())
+        {
+            Fail("truncated stream");
+        }
+    }
+
+    std::uint8_t ReadByte()
+    {
+        Need(1);
+        return m_bytes[m_iPos++];
+    }
+
+    std::uint64_t ReadLittle(std::size_t i_width)
+    {
+        Need(i_width);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < i_width; ++i)
+        {
+            value |= static_cast<std::uint64_t>(m_bytes[m_iPos + i]) << (8 * i);
+        }
+        m_iPos += i_width;
+        return value;
+    }
+
+    std::int32_t ReadInt32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadLittle(4))); }
+
+    std::int32_t ReadId()
+    {
+        const std::int32_t id = ReadInt32();
+        if (id == 0)
+        {
+            Fail("object id 0");
+        }
+        return id;
+    }
+
+    std::uint32_t ReadCount()
+    {
+        const std::int32_t count = ReadInt32();
+        if (count < 0)
+        {
+            Fail("negative count");
+        }
+        return static_cast<std::uint32_t>(count);
+    }
+
+    void Spend(std::size_t i_elements)
+    {
+        if (i_elements > m_limits.m_iMaxElements - m_iElements)
+        {
+            Fail("too many elements");
+        }
+        m_iElements += i_elements;
+    }
+
+    std::string_view ReadString()
+    {
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7)
+        {
+            if (shift > 28)
+            {
+                Fail("malformed string length");
+            }
+            const std::uint8_t part = ReadByte();
+            length |= static_cast<std::uint32_t>(part & 0x7F) << shift;
+            if ((part & 0x80) == 0)
+            {
+                break;
+            }
+        }
+        if (length > 0x7FFFFFFFu)
+        {
+            Fail("malformed string length");
+        }
+        Need(length);
+        const std::string_view text(reinterpret_cast<const char*>(m_bytes.data() + m_iPos), length);
+        m_iPos += length;
+        return text;
+    }
+
+    std::uint64_t ReadChar()
+    {
+        const std::uint8_t lead = ReadByte();
+        if (lead < 0x80)
+        {
+            return lead;
+        }
+        int extra = 0;
+        std::uint64_t code = 0;
+        if ((lead & 0xE0) == 0xC0)
+        {
+            extra = 1;
+            code = lead & 0x1F;
+        }
+        else if ((lead & 0xF0) == 0xE0)
+        {
+            extra = 2;
+            code = lead & 0x0F;
+        }
+        else
+        {
+            Fail("malformed char");
+        }
+        for (int i = 0; i < extra; ++i)
+        {
+            const std::uint8_t next = ReadByte();
+            if ((next & 0xC0) != 0x80)
+            {
+                Fail("malformed char");
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        return code;
+    }
+
+    PrimitiveType ReadPrimitiveType()
+    {
+        const auto type = static_cast<PrimitiveType>(ReadByte());
+        if (!IsSupportedPrimitive(type))
+        {
+            Fail("unsupported primitive type");
+        }
+        return type;
+    }
+
+    Value ReadPrimitive(PrimitiveType i_type)
+    {
+        Value value;
+        value.m_eKind = Value::EKind::Primitive;
+        value.m_ePrimitive = i_type;
+        if (i_type == PrimitiveType::Char)
+        {
+            value.m_iBits = ReadChar();
+            return value;
+        }
+        value.m_iBits = ReadLittle(PrimitiveSize(i_type));
+        if (i_type == PrimitiveType::Boolean && value.m_iBits > 1)
+        {
+            Fail("malformed boolean");
+        }
+        return value;
+    }
+
+    void ReadLibrary()
+    {
+        const std::int32_t id = ReadId();
+        const std::string_view name = ReadString();
+        if (!m_document.m_libraries.emplace(id, name).second || m_document.m_objects.count(id) != 0)
+        {
+            Fail("duplicate library id");
+        }
+    }
+
+    MemberType ReadTypeInfo(BinaryType i_binary)
+    {
+        MemberType type;
+        type.m_eBinary = i_binary;
+        switch (i_binary)
+        {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            type.m_ePrimitive = ReadPrimitiveType();
+            break;
+        case BinaryType::SystemClass:
+            type.m_sClass = ReadString();
+            break;
+        case BinaryType::Class:
+            type.m_sClass = ReadString();
+            type.m_iLibrary = ReadInt32();
+            RequireLibrary(type.m_iLibrary);
+            break;
+        case BinaryType::String:
+        case BinaryType::Object:
+        case BinaryType::ObjectArray:
+        case BinaryType::StringArray:
+            break;
+        default:
+            Fail("unknown member type");
+        }
+        return type;
+    }
+
+    void RequireLibrary(std::int32_t i_id) const
+    {
+        if (m_document.m_libraries.count(i_id) == 0)
+        {
+            Fail("unknown library id");
+        }
+    }
+
+    std::uint32_t AddRecord(Record&& i_record)
+    {
+        if (i_record.m_iId != 0)
+        {
+            if (m_document.m_libraries.count(i_record.m_iId) != 0 ||
+                !m_document.m_objects.emplace(i_record.m_iId, static_cast<std::uint32_t>(m_document.m_records.size()))
+                     .second)
+            {
+                Fail("duplicate object id");
+            }
+        }
+        m_document.m_records.push_back(std::move(i_record));
+        return static_cast<std::uint32_t>(m_document.m_records.size() - 1);
+    }
+
+    Value RecordValue(std::uint32_t i_index) const
+    {
+        Value value;
+        value.m_eKind = Value::EKind::Record;
+        value.m_iBits = i_index;
+        return value;
+    }
+
+    // Reads the values of one class or array into the value pool; values of nested records are
+    // appended first, so the caller's values are gathered in a local list and appended after.
+    std::uint32_t StoreValues(const std::vector<Value>& i_values)
+    {
+        const auto first = static_cast<std::uint32_t>(m_document.m_values.size());
+        m_document.m_values.insert(m_document.m_values.end(), i_values.begin(), i_values.end());
+        return first;
+    }
+
+    Value ReadClass(RecordType i_type, int i_depth)
+    {
+        Record record;
+        record.m_eType = i_type;
+        record.m_iId = ReadId();
+        std::uint32_t metaIndex = 0;
+        if (i_type == RecordType::ClassWithId)
+        {
+            const auto it = m_document.m_metaById.find(ReadInt32());
+            if (it == m_document.m_metaById.end())
+            {
+                Fail("class metadata not found");
+            }
+            metaIndex = it->second;
+        }
+        else
+        {
+            ClassMeta meta;
+            meta.m_sName = ReadString();
+            const std::uint32_t count = ReadCount();
+            if (count > Left())
+            {
+                Fail("member count larger than the stream");
+            }
+            Spend(count);
+            meta.m_memberNames.reserve(count);
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                meta.m_memberNames.push_back(ReadString());
+            }
+            Need(count);
+            std::vector<BinaryType> binaries(count);
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                binaries[i] = static_cast<BinaryType>(ReadByte());
+            }
+            meta.m_memberTypes.reserve(count);
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                meta.m_memberTypes.push_back(ReadTypeInfo(binaries[i]));
+            }
+            if (i_type == RecordType::ClassWithMembersAndTypes)
+            {
+                meta.m_iLibrary = ReadInt32();
+                RequireLibrary(meta.m_iLibrary);
+            }
+            metaIndex = static_cast<std::uint32_t>(m_document.m_metas.size());
+            m_document.m_metas.push_back(std::move(meta));
+            m_document.m_metaById[record.m_iId] = metaIndex;
+        }
+        record.m_iMeta = metaIndex;
+        const std::size_t count = m_document.m_metas[metaIndex].m_memberTypes.size();
+        std::vector<Value> values;
+        values.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            // Re-read the member type each time: nested records may grow the meta list.
+            const MemberType type = m_document.m_metas[metaIndex].m_memberTypes[i];
+            if (type.m_eBinary == BinaryType::Primitive)
+            {
+                values.push_back(ReadPrimitive(type.m_ePrimitive));
+            }
+            else
+            {
+                values.push_back(ReadNested(i_depth + 1, Position::Member));
+            }
+        }
+        record.m_iFirstValue = StoreValues(values);
+        record.m_iValueCount = static_cast<std::uint32_t>(values.size());
+        return RecordValue(AddRecord(std::move(record)));
+    }
+
+    Value ReadNested(int i_depth, Position i_position)
+    {
+        for (;;)
+        {
+            const auto type = static_cast<RecordType>(ReadByte());
+            if (type == RecordType::BinaryLibrary)
+            {
+                ReadLibrary();
+                continue;
+            }
+            return ReadRecord(type, i_depth, i_position);
+        }
+    }
+
+    void ReadElements(Record& io_record, int i_depth)
+    {
+        std::vector<Value> values;
+        std::uint32_t filled = 0;
+        while (filled < io_record.m_iLength)
+        {
+            Value value;
+            if (io_record.m_eType == RecordType::BinaryArray && io_record.m_element.m_eBinary == BinaryType::Primitive)
+            {
+                value = ReadPrimitive(io_record.m_element.m_ePrimitive);
+            }
+            else
+            {
+                value = ReadNested(i_depth + 1, Position::Element);
+            }
+            const std::uint64_t span = value.m_eKind == Value::EKind::NullRun ? value.m_iBits : 1;
+            if (span > io_record.m_iLength - filled)
+            {
+                Fail("null run past the end of the array");
+            }
+            filled += static_cast<std::uint32_t>(span);
+            values.push_back(value);
+        }
+        io_record.m_iFirstValue = StoreValues(values);
+        io_record.m_iValueCount = static_cast<std::uint32_t>(values.size());
+    }
+
+    Value ReadArray(RecordType i_type, int i_depth)
+    {
+        Record record;
+        record.m_eType = i_type;
+        record.m_iId = ReadId();
+        if (i_type == RecordType::BinaryArray)
+        {
+            if (static_cast<BinaryArrayType>(ReadByte()) != BinaryArrayType::Single)
+            {
+                Fail("unsupported array shape");
+            }
+            if (ReadInt32() != 1)
+            {
+                Fail("unsupported array rank");
+            }
+            record.m_iLength = ReadCount();
+            record.m_element = ReadTypeInfo(static_cast<BinaryType>(ReadByte()));
+        }
+        else
+        {
+            record.m_iLength = ReadCount();
+        }
+        Spend(record.m_iLength);
+        if (i_type == RecordType::ArraySinglePrimitive)
+        {
+            record.m_element.m_eBinary = BinaryType::Primitive;
+            record.m_element.m_ePrimitive = ReadPrimitiveType();
+            const std::size_t width = PrimitiveSize(record.m_element.m_ePrimitive);
+            if (width == 0)
+            {
+                // Char elements have a variable width: keep them as values.
+                std::vector<Value> values;
+                if (record.m_iLength > Left())
+                {
+                    Fail("array larger than the stream");
+                }
+                for (std::uint32_t i = 0; i < record.m_iLength; ++i)
+                {
+                    values.push_back(ReadPrimitive(PrimitiveType::Char));
+                }
+                record.m_iFirstValue = StoreValues(values);
+                record.m_iValueCount = record.m_iLength;
+            }
+            else
+            {
+                if (record.m_iLength > Left() / width)
+                {
+                    Fail("array larger than the stream");
+                }
+                const std::size_t bytes = record.m_iLength * width;
+                record.m_sBytes = std::string_view(reinterpret_cast<const char*>(m_bytes.data() + m_iPos), bytes);
+                if (record.m_element.m_ePrimitive == PrimitiveType::Boolean)
+                {
+                    for (std::size_t i = 0; i < bytes; ++i)
+                    {
+                        if (m_bytes[m_iPos + i] > 1)
+                        {
+                            Fail("malformed boolean");
+                        }
+                    }
+                }
+                m_iPos += bytes;
+            }
+        }
+        else
+        {
+            ReadElements(record, i_depth);
+        }
+        return RecordValue(AddRecord(std::move(record)));
+    }
+
+    Value ReadRecord(RecordType i_type, int i_depth, Position i_position)
+    {
+        if (i_depth > m_limits.m_iMaxDepth)
+        {
+            Fail("records nested too deeply");
+        }
+        Value value;
+        switch (i_type)
+        {
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+            return ReadClass(i_type, i_depth);
+        case RecordType::BinaryObjectString:
+        {
+            Record record;
+            record.m_eType = i_type;
+            record.m_iId = ReadId();
+            record.m_sBytes = ReadString();
+            return RecordValue(AddRecord(std::move(record)));
+        }
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return ReadArray(i_type, i_depth);
+        case RecordType::MemberReference:
+            if (i_position == Position::TopLevel)
+            {
+                break;
+            }
+            value.m_eKind = Value::EKind::Reference;
+            value.m_iBits = static_cast<std::uint32_t>(ReadId());
+            return value;
+        case RecordType::ObjectNull:
+            if (i_position == Position::TopLevel)
+            {
+                break;
+            }
+            return value;
+        case RecordType::ObjectNullMultiple256:
+        case RecordType::ObjectNullMultiple:
+        {
+            if (i_position != Position::Element)
+            {
+                break;
+            }
+            value.m_eKind = Value::EKind::NullRun;
+            value.m_iBits = i_type == RecordType::ObjectNullMultiple256 ? ReadByte() : ReadCount();
+            if (value.m_iBits == 0)
+            {
+                Fail("empty null run");
+            }
+            return value;
+        }
+        case RecordType::MemberPrimitiveTyped:
+            if (i_position == Position::TopLevel)
+            {
+                break;
+            }
+            return ReadPrimitive(ReadPrimitiveType());
+        default:
+            break;
+        }
+        Fail("unexpected record kind " + std::to_string(static_cast<int>(i_type)));
+    }
+
+    std::span<const std::uint8_t> m_bytes;
+    const ReadLimits& m_limits;
+    Document& m_document;
+    std::size_t m_iPos = 0;
+    std::size_t m_iElements = 0;
+};
+
+std::optional<Document> Document::Parse(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits,
+                                        std::string& o_error)
+{
+    Document document;
+    try
+    {
+        DocumentParser(i_bytes, i_limits, document).Run();
+    }
+    catch (const ParseFailure& failure)
+    {
+        o_error = failure.m_sMessage;
+        return std::nullopt;
+    }
+    catch (const std::bad_alloc&)
+    {
+        o_error = "out of memory";
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::optional<std::uint32_t> Document::FindObject(std::int32_t i_id) const
+{
+    const auto it = m_objects.find(i_id);
+    if (it == m_objects.end())
+    {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::string_view Document::LibraryName(std::int32_t i_id) const
+{
+    const auto it = m_libraries.find(i_id);
+    return it == m_libraries.end() ? std::string_view() : it->second;
+}
+
+} // namespace engine::nrbf

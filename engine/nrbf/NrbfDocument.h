@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/nrbf/NrbfFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::nrbf
+{
+
+// Declared type of one class member or of an array's elements.
+struct MemberType
+{
+    BinaryType m_eBinary = BinaryType::Primitive;
+    PrimitiveType m_ePrimitive = PrimitiveType::None;
+    std::string_view m_sClass;
+    std::int32_t m_iLibrary = 0;
+};
+
+struct ClassMeta
+{
+    std::string_view m_sName;
+    // 0 for a system class.
+    std::int32_t m_iLibrary = 0;
+    std::vector<std::string_view> m_memberNames;
+    std::vector<MemberType> m_memberTypes;
+};
+
+// One member value or array element as it stands in the stream.
+struct Value
+{
+    enum class EKind : std::uint8_t
+    {
+        Null,
+        NullRun,   // m_iBits nulls in a row (array elements only)
+        Primitive, // m_iBits holds the raw little-endian value (a code point for Char)
+        Reference, // m_iBits holds the referenced object id
+        Record,    // m_iBits holds the index of an inline record
+    };
+    EKind m_eKind = EKind::Null;
+    PrimitiveType m_ePrimitive = PrimitiveType::None;
+    std::uint64_t m_iBits = 0;
+};
+
+struct Record
+{
+    RecordType m_eType = RecordType::ObjectNull;
+    std::int32_t m_iId = 0;
+    // Class records: index into the document's metas.
+    std::uint32_t m_iMeta = 0;
+    // Members of a class or elements of an object, string or binary array.
+    std::uint32_t m_iFirstValue = 0;
+    std::uint32_t m_iValueCount = 0;
+    // Declared element count of an array.
+    std::uint32_t m_iLength = 0;
+    // Element type of a primitive array, or of a binary array.
+    MemberType m_element;
+    // String text, or the raw element bytes of a fixed-width primitive array.
+    std::string_view m_sBytes;
+};
+
+// A parsed stream: every record with its values, ids resolved to record indices. Views point into
+// the parsed bytes, which must outlive the document. Parsing checks structure only; which classes
+// are acceptable is decided by the typed reader.
+class Document
+{
+public:
+    static std::optional<Document> Parse(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits,
+                                         std::string& o_error);
+
+    std::uint32_t RootRecord() const { return m_iRoot; }
+    const Record& GetRecord(std::uint32_t i_index) const { return m_records[i_index]; }
+    std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(m_records.size()); }
+    const ClassMeta& Meta(const Record& i_record) const { return m_metas[i_record.m_iMeta]; }
+    const Value& GetValue(std::uint32_t i_index) const { return m_values[i_index]; }
+    // The record an object id names, if any.
+    std::optional<std::uint32_t> FindObject(std::int32_t i_id) const;
+    // The library name of a library id; empty for 0 (system) or an unknown id.
+    std::string_view LibraryName(std::int32_t i_id) const;
+
+private:
+    friend class DocumentParser;
+
+    std::vector<Record> m_records;
+    std::vector<Value> m_values;
+    std::vector<ClassMeta> m_metas;
+    std::unordered_map<std::int32_t, std::uint32_t> m_objects;
+    std::unordered_map<std::int32_t, std::uint32_t> m_metaById;
+    std::unordered_map<std::int32_t, std::string_view> m_libraries;
+    std::uint32_t m_iRoot = 0;
+};
+
+} // namespace engine::nrbf
