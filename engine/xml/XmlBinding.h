@@ -31,8 +31,9 @@
 //     };
 //
 //     std::string error;
-//     std::optional<AdGroup> group = engine::xml::FromXml<AdGroup>(text, &error);
-//     std::string text = engine::xml::ToXml(*group);
+//     std::optional<AdGroup> group = engine::xml::FromXml<AdGroup>(xmlText, &error); // root must be <AdGroup>
+//     std::string written = engine::xml::ToXml(*group);
+// FromXml also takes an XmlDocument (e.g. one patched in memory); FromElement reads any element.
 //
 // Types that cannot carry a member function specialise XmlDescription<T> instead.
 //
@@ -44,7 +45,10 @@
 //   Array(name, item, &T::m)         container element holding item elements
 //   Repeated(item, &T::m)            item elements directly inside this element
 // Scalars: std::string, bool, int32, int64, uint32, float, double, enumerations with an
-// engine::text::EnumTable (ValueOptions picks exact or case-insensitive names).
+// engine::text::EnumTable. Value forms are XML Schema's, culture-invariant: bools "true",
+// "false", "1", "0"; numbers trimmed, with "INF", "-INF", "NaN" for floats. Enumerations are
+// names matched exactly unless the member says otherwise:
+//     s.Attribute("AdType", &AdInfo::m_eAdType, {engine::xml::EEnumCase::IgnoreCase});
 // std::optional<X> members stay nullopt when the attribute or element is absent;
 // std::unique_ptr<Object> members stay null. Every other member keeps the value its
 // construction gave it when absent; a present element is read into a new object, and a
