@@ -1,7 +1,13 @@
 #include <iostream>
 
+#include "engine/backend/HeadlessRunner.h"
+
 int main()
 {
-    std::cout << "Skillet Stack: the game's scenes are not built yet; the engine started with no scene." << std::endl;
+    // Until the game's scenes exist, the app starts the headless engine with no scene and steps it briefly.
+    engine::backend::HeadlessRunner runner;
+    std::cout << "Skillet Stack: no scene is registered yet; running the engine without one." << std::endl;
+    runner.StepFrames(60);
+    runner.Quit();
     return 0;
 }

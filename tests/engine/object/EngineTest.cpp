@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/object/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneManager.h"
+#include "support/EngineFixture.h"
+
+namespace
+{
+
+using Log = std::vector<std::string>;
+
+// Writes every life-cycle call to a shared ordered log as "<id>:<hook>".
+class Recorder : public engine::Component
+{
+    ENGINE_COMPONENT(Recorder, "Test.Recorder")
+
+public:
+    Recorder(Log* i_pLog, std::string i_id) : m_pLog(i_pLog), m_sId(std::move(i_id)) {}
+
+    std::function<void(Recorder&)> m_onUpdate;
+
+protected:
+    void Awake() override { Write("Awake"); }
+    void OnEnable() override { Write("OnEnable"); }
+    void Start() override { Write("Start"); }
+    void Update() override
+    {
+        Write("Update");
+        if (m_onUpdate)
+        {
+            m_onUpdate(*this);
+        }
+    }
+    void LateUpdate() override { Write("LateUpdate"); }
+    void OnApplicationPause(bool i_bPaused) override { Write(i_bPaused ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Write("Quit"); }
+    void OnDisable() override { Write("OnDisable"); }
+    void OnDestroy() override { Write("OnDestroy"); }
+
+private:
+    void Write(const char* i_hook) { m_pLog->push_back(m_sId + ":" + i_hook); }
+
+    Log* m_pLog;
+    std::string m_sId;
+};
+
+struct LifecycleCase
+{
+    const char* m_name;
+    std::function<void(engine::backend::HeadlessRunner&, Log&)> m_run;
+    Log m_expected;
+};
+
+void MarkFrame(Log& io_log)
+{
+    io_log.push_back("--");
+}
+
+const LifecycleCase kLifecycleCases[] = {
+    {"AddedToActiveObjectAwakesAtOnceAndStartsNextFrame",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
+         MarkFrame(log);
+         runner.Step();
+         MarkFrame(log);
+         runner.Step();
+     },
+     {"a:Awake", "a:OnEnable", "--", "a:Start", "a:Update", "a:LateUpdate", "--", "a:Update", "a:LateUpdate"}},
+
+    {"SceneLoadAwakesAllAfterTheBuilderThenStartsAllBeforeAnyUpdate",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         engine::SceneManager::RegisterScene("S", [&log](engine::Scene) {
+             engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
+             log.push_back("built a");
+             engine::GameObject::Create("b").AddComponent<Recorder>(&log, "b");
+         });
+         auto loaded = engine::SceneManager::sceneLoaded().Subscribe(
+             [&log](engine::Scene i_scene, engine::LoadSceneMode) { log.push_back("loaded " + i_scene.name()); });
+         runner.OpenScene("S");
+         MarkFrame(log);
+         runner.Step();
+     },
+     {"built a", "a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "loaded S", "--", "a:Start", "b:Start",
+      "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}},
+
+    {"InactiveAtLoadAwakesAtFirstActivation",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         engine::SceneManager::RegisterScene("S", [&log](engine::Scene) {
+             auto& holder = engine::GameObject::Create("b");
+             holder.AddComponent<Recorder>(&log, "b");
+             holder.SetActive(false);
+         });
+         runner.OpenScene("S");
+         MarkFrame(log);
+         runner.Step();
+         MarkFrame(log);
+         engine::GameObject* b = nullptr;
+         for (const auto& object : runner.engine().gameObjects())
+         {
+             b = object->name() == "b" ? object.get() : b;
+         }
+         b->SetActive(true);
+         MarkFrame(log);
+         runner.Step();
+         b->SetActive(false);
+     },
+     {"--", "--", "b:Awake", "b:OnEnable", "--", "b:Start", "b:Update", "b:LateUpdate", "b:OnDisable"}},
+
+    {"DisabledComponentAwakesButStartsOnlyOnceEnabled",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         auto& holder = engine::GameObject::Create("a");
+         engine::GameObject::Create("x"); // the object stays active, only the component is off
+         auto& recorder = holder.AddComponent<Recorder>(&log, "a");
+         recorder.SetEnabled(false);
+         MarkFrame(log);
+         runner.Step();
+         recorder.SetEnabled(true);
+         MarkFrame(log);
+         runner.Step();
+     },
+     {"a:Awake", "a:OnEnable", "a:OnDisable", "--", "a:OnEnable", "--", "a:Start", "a:Update", "a:LateUpdate"}},
+
+    {"ComponentAddedDuringUpdateAwakesAtOnceAndUpdatesNextFrame",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         auto& a = engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
+         a.m_onUpdate = [&log](Recorder& self) {
+             self.m_onUpdate = nullptr;
+             self.gameObject().AddComponent<Recorder>(&log, "late");
+         };
+         MarkFrame(log);
+         runner.Step();
+         MarkFrame(log);
+         runner.Step();
+     },
+     {"a:Awake", "a:OnEnable", "--", "a:Start", "a:Update", "late:Awake", "late:OnEnable", "a:LateUpdate", "--",
+      "late:Start", "a:Update", "late:Update", "a:LateUpdate", "late:LateUpdate"}},
+
+    {"DestroyDuringUpdateSkipsLaterCallsAndFlushesAtTheEndOfTheFrame",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         auto& a = engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
+         auto& b = engine::GameObject::Create("b").AddComponent<Recorder>(&log, "b");
+         runner.Step();
+         log.clear();
+         const engine::ObjectRef<engine::GameObject> target(b.gameObject());
+         a.m_onUpdate = [target, &log](Recorder&) {
+             engine::Destroy(target);
+             log.push_back(target ? "b alive" : "b null");
+         };
+         runner.Step();
+         a.m_onUpdate = nullptr;
+         log.push_back(target ? "b alive" : "b null");
+     },
+     {"a:Update", "b alive", "a:LateUpdate", "b:OnDisable", "b:OnDestroy", "b null"}},
+
+    {"PauseAndQuitGoInReverseCreationOrderResumeInCreationOrder",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
+         engine::GameObject::Create("b").AddComponent<Recorder>(&log, "b");
+         runner.Step();
+         log.clear();
+         runner.Pause();
+         runner.Resume(5.0);
+         runner.Quit();
+         runner.Step();
+     },
+     {"b:Pause", "a:Pause", "a:Resume", "b:Resume", "b:Quit", "a:Quit", "a:OnDisable", "b:OnDisable", "a:OnDestroy",
+      "b:OnDestroy"}},
+
+    {"SingleLoadDestroysTheOldSceneButKeepsDontDestroyOnLoadObjects",
+     [](engine::backend::HeadlessRunner& runner, Log& log) {
+         engine::SceneManager::RegisterScene("One", [&log](engine::Scene) {
+             engine::GameObject::Create("one").AddComponent<Recorder>(&log, "one");
+             auto& kept = engine::GameObject::Create("kept");
+             kept.AddComponent<Recorder>(&log, "kept");
+             engine::DontDestroyOnLoad(kept);
+         });
+         engine::SceneManager::RegisterScene("Two", [&log](engine::Scene) {
+             engine::GameObject::Create("two").AddComponent<Recorder>(&log, "two");
+         });
+         runner.OpenScene("One");
+         runner.Step();
+         log.clear();
+         engine::SceneManager::LoadScene("Two");
+         log.push_back("asked");
+         runner.Step();
+         MarkFrame(log);
+         runner.Step();
+     },
+     {"asked", "one:Update", "kept:Update", "one:LateUpdate", "kept:LateUpdate", "one:OnDisable", "one:OnDestroy",
+      "two:Awake", "two:OnEnable", "--", "two:Start", "kept:Update", "two:Update", "kept:LateUpdate",
+      "two:LateUpdate"}},
+};
+
+void PrintTo(const LifecycleCase& i_case, std::ostream* o_stream)
+{
+    *o_stream << i_case.m_name;
+}
+
+class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase>
+{
+};
+
+TEST_P(LifecycleOrder, MatchesTheEngineOrder)
+{
+    Log log; // outlives the engine, whose teardown still logs
+    engine::backend::HeadlessRunner runner;
+    GetParam().m_run(runner, log);
+    EXPECT_EQ(log, GetParam().m_expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kLifecycleCases),
+                         [](const ::testing::TestParamInfo<LifecycleCase>& i_info) { return i_info.param.m_name; });
+
+} // namespace
