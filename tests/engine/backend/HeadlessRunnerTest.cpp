@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/backend/HeadlessRunner.h"
+#include "engine/thread/MainThreadQueue.h"
+#include "engine/time/Time.h"
+#include "support/EngineFixture.h"
+
+namespace
+{
+
+class HeadlessRunnerTest : public test::EngineFixture
+{
+};
+
+TEST_F(HeadlessRunnerTest, DrainsOtherThreadsPostsAtTheStartOfTheNextFrameInOrder)
+{
+    std::vector<int> ran;
+    std::vector<int> frames;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+        {
+            TheEngine().mainThreadQueue().Post([&ran, &frames, i] {
+                ran.push_back(i);
+                frames.push_back(engine::Time::frameCount());
+            });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+
+    Step();
+
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(frames, (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(HeadlessRunnerTest, APostDuringTheDrainWaitsForTheNextFrameAndAThrowIsContained)
+{
+    std::vector<int> ran;
+    engine::MainThreadQueue& queue = TheEngine().mainThreadQueue();
+    queue.Post([&] {
+        ran.push_back(1);
+        queue.Post([&] { ran.push_back(3); });
+    });
+    queue.Post([] { throw std::runtime_error("boom"); });
+    queue.Post([&] { ran.push_back(2); });
+
+    Step();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    Step();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(HeadlessRunner, EachRunnerIsCurrentForItsLifetime)
+{
+    engine::backend::HeadlessRunner outer;
+    {
+        engine::backend::HeadlessRunner inner;
+        EXPECT_EQ(engine::Engine::Current(), &inner.engine());
+    }
+    EXPECT_EQ(engine::Engine::Current(), &outer.engine());
+}
+
+TEST(HeadlessRunner, StepsNothingAfterQuit)
+{
+    engine::backend::HeadlessRunner runner;
+    runner.StepFrames(2);
+    runner.Quit();
+    runner.StepFrames(2);
+    EXPECT_TRUE(runner.engine().HasQuit());
+    EXPECT_EQ(runner.engine().clock().frameCount(), 2);
+}
+
+} // namespace
