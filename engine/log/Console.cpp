@@ -30,6 +30,7 @@ namespace engine
     void Console::Error(std::string_view i_message) { Write(ELogType::Error, i_message); }
     void Console::Assert(std::string_view i_message) { Write(ELogType::Assert, i_message); }
     void Console::Exception(std::string_view i_message) { Write(ELogType::Exception, i_message); }
+    void Console::Exception(const std::exception& i_exception) { Write(ELogType::Exception, i_exception.what()); }
 
     std::string_view Console::TypeName(ELogType i_eType)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string_view>
 
 namespace engine
@@ -37,6 +38,7 @@ namespace engine
         static void Assert(std::string_view i_message);
         // The exception output: i_message is the exception's message.
         static void Exception(std::string_view i_message);
+        static void Exception(const std::exception& i_exception);
 
         // Writes one entry of the given kind. A kind outside 0..4 is written
         // as it is (sinks see the raw value).

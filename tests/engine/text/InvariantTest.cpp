@@ -1,6 +1,7 @@
 #include "engine/text/EnumTable.h"
 #include "engine/text/Format.h"
 #include "engine/text/Invariant.h"
+#include "engine/text/UrlEscape.h"
 #include "engine/text/Version.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +160,13 @@ TEST(Version, ParseAndCompare)
     EXPECT_LT(*Version::Parse("1.9.9"), *Version::Parse("1.10"));
     EXPECT_GT(*Version::Parse("2.0"), *Version::Parse("1.99.99.99"));
     EXPECT_EQ(Version(1, 2).ToString(), "1.2");
+}
+
+TEST(UrlEscape, FormEscape)
+{
+    using engine::text::EscapeUrlForm;
+    EXPECT_EQ(EscapeUrlForm("Skillet Stack Issue"), "Skillet+Stack+Issue");
+    EXPECT_EQ(EscapeUrlForm("a+b&c=d/e?f!"), "a%2Bb%26c%3Dd%2Fe%3Ff%21") << "a literal plus stays distinct from a space";
+    EXPECT_EQ(EscapeUrlForm("-_.*09Az"), "-_.*09Az");
+    EXPECT_EQ(EscapeUrlForm("\xc3\xa9\n"), "%C3%A9%0A");
 }
