@@ -1,5 +1,6 @@
 #include "game/economy/BigNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -283,26 +284,54 @@ void BigNumber::SetToLimit()
 
 bool BigNumber::SetGroups(std::span<const float> i_groups)
 {
-    ResetNumber();
-    if (i_groups.size() > static_cast<std::size_t>(kGroupCount))
+    bool clean = i_groups.size() <= static_cast<std::size_t>(kGroupCount);
+    m_iCount = static_cast<std::int32_t>(std::min(i_groups.size(), static_cast<std::size_t>(kGroupCount)));
+    for (int i = 0; i < m_iCount; ++i)
     {
-        return false;
-    }
-    for (float value : i_groups)
-    {
+        const float value = i_groups[static_cast<std::size_t>(i)];
         if (!std::isfinite(value) || value < 0.0f)
         {
-            return false;
+            m_groups[i] = 0.0f;
+            clean = false;
+        }
+        else
+        {
+            m_groups[i] = value;
         }
     }
-    for (std::size_t i = 0; i < i_groups.size(); ++i)
-    {
-        m_groups[i] = i_groups[i];
-    }
-    m_iCount = static_cast<std::int32_t>(i_groups.size());
     // Multiplying by one spills stray fractions down and carries groups of 1000 or more.
     Multiply(1.0f);
-    return true;
+    return clean;
+}
+
+std::map<BigNumber::Multiplier, float> BigNumber::StoredForm() const
+{
+    std::map<Multiplier, float> number;
+    for (int i = 0; i < m_iCount; ++i)
+    {
+        number.emplace_hint(number.end(), static_cast<Multiplier>(i), m_groups[i]);
+    }
+    return number;
+}
+
+bool BigNumber::SetStoredForm(const std::map<Multiplier, float>& i_number)
+{
+    std::array<float, kGroupCount> groups{};
+    std::size_t count = 0;
+    bool clean = true;
+    for (const auto& [index, value] : i_number)
+    {
+        const auto group = static_cast<std::int32_t>(index);
+        if (group < 0 || group >= kGroupCount)
+        {
+            clean = false;
+            continue;
+        }
+        groups[static_cast<std::size_t>(group)] = value;
+        count = std::max(count, static_cast<std::size_t>(group) + 1);
+    }
+    clean = count == i_number.size() && clean;
+    return SetGroups(std::span<const float>(groups.data(), count)) && clean;
 }
 
 int BigNumber::RoundedGroups(std::array<std::int32_t, kGroupCount + 1>& o_groups) const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/nrbf/NrbfFormat.h"
+
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,10 +72,35 @@ public:
     float Group(int i_index) const { return i_index >= 0 && i_index < m_iCount ? m_groups[i_index] : 0.0f; }
     std::span<const float> Groups() const { return {m_groups.data(), static_cast<std::size_t>(m_iCount)}; }
 
-    // Replaces the amount with stored groups (group 0 first). False, leaving zero, when a value is
-    // negative or not finite or there are more than 58 groups; otherwise group fractions above
-    // group 0 spill down and the groups are normalised.
+    // Replaces the amount with stored groups (group 0 first); fractions above group 0 spill down and
+    // the groups are normalised. False when something had to be clamped: a negative or non-finite
+    // value counts as 0, groups beyond the 58th are dropped.
     bool SetGroups(std::span<const float> i_groups);
+
+    // Stored form: class "BigNumber" with the one member m_number, a Dictionary`2 from
+    // BigNumber+Multiplier to float. Reading fills gaps with zero groups, ignores indices outside
+    // the 58 groups and clamps values as SetGroups does.
+    static constexpr engine::nrbf::TypeName NrbfType{"BigNumber", engine::nrbf::kGameLibrary};
+    friend constexpr engine::nrbf::TypeName NrbfEnumType(Multiplier)
+    {
+        return {"BigNumber+Multiplier", engine::nrbf::kGameLibrary};
+    }
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        if constexpr (A::IsReading())
+        {
+            std::map<Multiplier, float> number;
+            io_a.Member("m_number", number);
+            SetStoredForm(number);
+        }
+        else
+        {
+            io_a.Member("m_number", StoredForm());
+        }
+    }
+    std::map<Multiplier, float> StoredForm() const;
+    bool SetStoredForm(const std::map<Multiplier, float>& i_number);
 
     // The suffix of a group ("" for group 0, "K", …, "ZZZ", "Limit").
     static std::string_view SuffixOf(int i_group);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -426,17 +428,25 @@ TEST(BigNumber, CopiesAreIndependent)
     EXPECT_EQ(original.ToList(), (std::vector<float>{1.0f, 1.0f, 50.0f}));
 }
 
-TEST(BigNumber, StoredGroupsAreCheckedAndNormalised)
+TEST(BigNumber, StoredGroupsAreClampedAndNormalised)
 {
     BigNumber number;
-    EXPECT_FALSE(number.SetGroups(std::vector<float>{1.0f, -1.0f}));
-    EXPECT_EQ(number.GroupCount(), 0);
-    EXPECT_FALSE(number.SetGroups(std::vector<float>{std::nanf("")}));
+    EXPECT_FALSE(number.SetGroups(std::vector<float>{1.0f, -1.0f, 2.0f}));
+    EXPECT_EQ(number.FormatToString(), "002000001");
+    EXPECT_FALSE(number.SetGroups(std::vector<float>{std::nanf(""), INFINITY}));
+    EXPECT_TRUE(number.IsEqual(BigNumber()));
     EXPECT_FALSE(number.SetGroups(std::vector<float>(59, 1.0f)));
+    EXPECT_EQ(number.GroupCount(), 58);
 
     // A fraction above group 0 spills down; a group of 1000 or more carries.
-    ASSERT_TRUE(number.SetGroups(std::vector<float>{0.0f, 1.5f, 2500.0f}));
+    EXPECT_TRUE(number.SetGroups(std::vector<float>{0.0f, 1.5f, 2500.0f}));
     EXPECT_EQ(number.FormatToString(), "002500001500");
+
+    // The stored dictionary may have gaps or indices beyond the top group.
+    using M = BigNumber::Multiplier;
+    EXPECT_FALSE(number.SetStoredForm({{M::U, 5.0f}, {M::M, 7.0f}, {static_cast<M>(99), 1.0f}}));
+    EXPECT_EQ(number.FormatToString(), "007000005");
+    EXPECT_EQ(number.StoredForm(), (std::map<M, float>{{M::U, 5.0f}, {M::K, 0.0f}, {M::M, 7.0f}}));
 }
 
 TEST(BigNumber, RandomCasesMatchExactArithmetic)

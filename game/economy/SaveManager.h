@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/nrbf/Nrbf.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The game's save files: one MS-NRBF object graph per file under the data folder's "/SaveData",
+// every byte XOR-ed with the repeating 8-byte key. Saves replace a file atomically, so a failed or
+// interrupted save keeps the previous copy. A file that cannot be read means the saved state is
+// damaged: the whole folder is deleted and the caller starts from defaults.
+//
+// A record may define `bool Validate()`, called after reading: it clamps out-of-range values and
+// answers false for a structural error, which counts as an unreadable file.
+class SaveManager
+{
+public:
+    static constexpr int SAVE_VERSION = 1;
+    static constexpr std::string_view SAVE_FOLDER = "/SaveData";
+    static constexpr std::string_view PROFILE_BIN = "/profile.bin";
+    static constexpr std::string_view GRID_BIN = "/grid.bin";
+    static constexpr std::string_view TILE_BIN = "/tile.bin";
+    static constexpr std::string_view STORE_BIN = "/store.bin";
+    static constexpr std::string_view ANALYTICS_BIN = "/analytics.bin";
+
+    // The data folder followed by "/SaveData", and by a file constant.
+    static std::string FolderPath();
+    static std::string FilePath(std::string_view i_savefile);
+
+    // Writes the record to the data folder + i_location + i_savefile, creating the folder. False,
+    // with a console line, when the record cannot be serialised or the file cannot be written.
+    template <class T>
+    static bool SaveData(std::string_view i_location, std::string_view i_savefile, const T& i_saveData)
+    {
+        std::optional<std::vector<std::uint8_t>> bytes = engine::nrbf::Serialize(i_saveData);
+        if (!bytes)
+        {
+            return ReportSaveFailure(i_savefile, "the record could not be serialised");
+        }
+        return WriteScrambled(i_location, i_savefile, *bytes);
+    }
+
+    // The record stored at the whole path i_savefile. Nothing, with no other effect, when there is no
+    // file; nothing after the failure rule (console line, save folder deleted) when it is unreadable,
+    // of another type or fails its Validate.
+    template <class T>
+    static std::optional<T> LoadData(const std::string& i_savefile)
+    {
+        std::optional<std::vector<std::uint8_t>> bytes = ReadScrambled(i_savefile);
+        if (!bytes)
+        {
+            return std::nullopt;
+        }
+        std::string error;
+        std::optional<T> record = engine::nrbf::Deserialize<T>(*bytes, &error);
+        if (!record)
+        {
+            FailLoad(i_savefile, error);
+            return std::nullopt;
+        }
+        if constexpr (requires(T& io_record) { { io_record.Validate() } -> std::convertible_to<bool>; })
+        {
+            if (!record->Validate())
+            {
+                FailLoad(i_savefile, "the record holds impossible values");
+                return std::nullopt;
+            }
+        }
+        return record;
+    }
+
+    // Deletes the save folder with everything in it, when it exists.
+    static void ResetSaveFolder();
+
+    struct Encryption
+    {
+        // Byte i ^= byte (i mod 8) of the key, least significant first; its own inverse.
+        static void EzPzXOREncrypty(std::span<std::uint8_t> i_data);
+    };
+
+private:
+    static bool WriteScrambled(std::string_view i_location, std::string_view i_savefile,
+                               std::vector<std::uint8_t>& io_bytes);
+    // The unscrambled bytes; nothing when the file is missing or (after the failure rule) unreadable.
+    static std::optional<std::vector<std::uint8_t>> ReadScrambled(const std::string& i_savefile);
+    static void FailLoad(const std::string& i_savefile, std::string_view i_message);
+    static bool ReportSaveFailure(std::string_view i_savefile, std::string_view i_message);
+};

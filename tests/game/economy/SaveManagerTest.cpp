@@ -1,0 +1,206 @@
+#include "game/economy/SaveManager.h"
+
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
+#include "game/economy/AnalyticsProfile.h"
+#include "support/ConsoleCapture.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace
+{
+    using AnalyticsData = AnalyticsProfile::AnalyticsData;
+    using StoreCounts = std::map<std::int32_t, std::uint32_t>;
+
+    AnalyticsData MakeTotals(const char* i_spent, const char* i_earned)
+    {
+        AnalyticsData data;
+        EXPECT_TRUE(data.GoldSpentInLevel.CreateFromString(i_spent));
+        EXPECT_TRUE(data.GoldEarnedInLevel.CreateFromString(i_earned));
+        return data;
+    }
+
+    std::vector<std::uint8_t> Bytes(const std::string& i_path)
+    {
+        return engine::Files::ReadAllBytes(i_path).value_or(std::vector<std::uint8_t>{});
+    }
+
+    std::string Fixture(const char* i_name)
+    {
+        return std::string(SKILLET_TEST_FIXTURES) + "/economy/" + i_name;
+    }
+
+    // Makes writes to regular files fail beyond a few bytes while in scope (as a full disk does).
+    class FileSizeLimit
+    {
+    public:
+        explicit FileSizeLimit(rlim_t i_bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &m_previous);
+            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = m_previous;
+            limit.rlim_cur = i_bytes;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+            std::signal(SIGXFSZ, m_oldHandler);
+        }
+        FileSizeLimit(const FileSizeLimit&) = delete;
+        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    private:
+        rlimit m_previous{};
+        void (*m_oldHandler)(int) = nullptr;
+    };
+}
+
+TEST(SaveManager, ScramblingIsItsOwnInverseWithTheKeyLeastSignificantByteFirst)
+{
+    std::vector<std::uint8_t> zeros(17, 0);
+    SaveManager::Encryption::EzPzXOREncrypty(zeros);
+    const std::vector<std::uint8_t> key = {0x0F, 0x78, 0xD2, 0xB4, 0xE1, 0x96, 0x3C, 0x5A};
+    EXPECT_EQ(std::vector<std::uint8_t>(zeros.begin(), zeros.begin() + 8), key);
+    EXPECT_EQ(std::vector<std::uint8_t>(zeros.begin() + 8, zeros.begin() + 16), key);
+    EXPECT_EQ(zeros[16], key[0]);
+
+    std::vector<std::uint8_t> data = {1, 2, 3, 250, 99};
+    const std::vector<std::uint8_t> original = data;
+    SaveManager::Encryption::EzPzXOREncrypty(data);
+    EXPECT_NE(data, original);
+    SaveManager::Encryption::EzPzXOREncrypty(data);
+    EXPECT_EQ(data, original);
+}
+
+TEST(SaveManager, RoundTripIsByteIdentical)
+{
+    test::TempDataFolder folder;
+    const std::string path = folder / "SaveData/analytics.bin";
+    EXPECT_EQ(SaveManager::FilePath(SaveManager::ANALYTICS_BIN), path);
+
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN,
+                                      MakeTotals("1050", "123456789012345678901234567890")));
+    const std::vector<std::uint8_t> first = Bytes(path);
+    ASSERT_FALSE(first.empty());
+
+    std::optional<AnalyticsData> loaded = SaveManager::LoadData<AnalyticsData>(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GoldSpentInLevel.FormatToString(), "001050");
+    EXPECT_EQ(loaded->GoldEarnedInLevel.FormatToString(), "123456789012345678901234567890");
+
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN, *loaded));
+    EXPECT_EQ(Bytes(path), first);
+
+    // The store counts are a bare dictionary at the root.
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, StoreCounts{{1, 3}, {5, 0}}));
+    EXPECT_EQ(SaveManager::LoadData<StoreCounts>(folder / "SaveData/store.bin"), (StoreCounts{{1, 3}, {5, 0}}));
+}
+
+TEST(SaveManager, GoldenFileKeepsItsFormat)
+{
+    test::TempDataFolder folder;
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN,
+                                      MakeTotals("1050", "999000000001")));
+    const std::vector<std::uint8_t> golden = Bytes(Fixture("analytics.bin"));
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(Bytes(folder / "SaveData/analytics.bin"), golden);
+
+    std::optional<AnalyticsData> loaded = SaveManager::LoadData<AnalyticsData>(Fixture("analytics.bin"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GoldEarnedInLevel.FormatToUI(), "999B");
+}
+
+TEST(SaveManager, MissingFileChangesNothing)
+{
+    test::TempDataFolder folder;
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, StoreCounts{{1, 2}}));
+    test::ConsoleCapture console(true);
+    EXPECT_FALSE(SaveManager::LoadData<AnalyticsData>(folder / "SaveData/analytics.bin"));
+    EXPECT_TRUE(engine::Files::Exists(folder / "SaveData/store.bin"));
+    EXPECT_EQ(console.Count(), 0u);
+}
+
+TEST(SaveManager, UnreadableFilesClearTheWholeFolder)
+{
+    struct Case
+    {
+        const char* m_what;
+        std::vector<std::uint8_t> m_bytes;
+    };
+    std::mt19937 random(42);
+    std::vector<std::uint8_t> noise(300);
+    for (std::uint8_t& byte : noise)
+    {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    // A real stream of another record type, scrambled as a save is.
+    test::TempDataFolder scratch;
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, StoreCounts{{1, 2}}));
+    const std::vector<std::uint8_t> otherType = Bytes(scratch / "SaveData/store.bin");
+    std::vector<std::uint8_t> truncated = otherType;
+    truncated.resize(truncated.size() / 2);
+
+    const Case cases[] = {
+        {"random bytes", noise},
+        {"another record type", otherType},
+        {"a cut-off stream", truncated},
+        {"an empty file", {}},
+    };
+    for (const Case& c : cases)
+    {
+        test::TempDataFolder folder;
+        ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, StoreCounts{{1, 2}}));
+        ASSERT_TRUE(engine::Files::WriteAllBytes(folder / "SaveData/analytics.bin", c.m_bytes));
+
+        test::ConsoleCapture console(true);
+        EXPECT_FALSE(SaveManager::LoadData<AnalyticsData>(folder / "SaveData/analytics.bin")) << c.m_what;
+        EXPECT_FALSE(engine::Files::DirectoryExists(folder / "SaveData")) << c.m_what;
+        EXPECT_TRUE(console.Contains("analytics.bin is unreadable")) << c.m_what;
+    }
+}
+
+TEST(SaveManager, FailedSaveKeepsThePreviousFile)
+{
+    test::TempDataFolder folder;
+    const std::string path = folder / "SaveData/analytics.bin";
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN, MakeTotals("7", "8")));
+
+    test::ConsoleCapture console(true);
+    {
+        const FileSizeLimit limit(16);
+        EXPECT_FALSE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN, MakeTotals("9", "9")));
+    }
+    EXPECT_TRUE(console.Contains("saving /analytics.bin failed"));
+
+    std::optional<AnalyticsData> loaded = SaveManager::LoadData<AnalyticsData>(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GoldSpentInLevel.FormatToUI(), "7");
+    // No temp file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "SaveData"), {}), 1);
+}
+
+TEST(SaveManager, ResetRemovesALinkWithoutFollowingIt)
+{
+    test::TempDataFolder folder;
+    test::TempDataFolder outside;
+    ASSERT_TRUE(engine::Files::WriteAllText(outside / "keep.txt", "precious"));
+    std::filesystem::create_directory_symlink(outside.Path(), folder / "SaveData");
+    {
+        // TempDataFolder points the data folder at the newest instance; go back to the first.
+        engine::DataFolder::SetPath(folder.Path());
+        SaveManager::ResetSaveFolder();
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "SaveData")));
+    EXPECT_TRUE(engine::Files::Exists(outside / "keep.txt"));
+}
