@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/text/Invariant.h"
 #include "engine/thread/WorkerPool.h"
 
 namespace engine::net
@@ -16,20 +17,6 @@ namespace engine::net
         {
             static std::once_flag s_once;
             std::call_once(s_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        }
-
-        std::string_view Trim(std::string_view i_text)
-        {
-            const auto isSpace = [](char i_c) { return i_c == ' ' || i_c == '\t' || i_c == '\r' || i_c == '\n'; };
-            while (!i_text.empty() && isSpace(i_text.front()))
-            {
-                i_text.remove_prefix(1);
-            }
-            while (!i_text.empty() && isSpace(i_text.back()))
-            {
-                i_text.remove_suffix(1);
-            }
-            return i_text;
         }
 
         bool EqualsIgnoreCase(std::string_view i_a, std::string_view i_b)
@@ -63,7 +50,7 @@ namespace engine::net
         {
             auto* request = static_cast<HttpRequest*>(i_user);
             const size_t bytes = i_size * i_count;
-            const std::string_view line = Trim(std::string_view(i_data, bytes));
+            const std::string_view line = engine::text::TrimWhiteSpace(std::string_view(i_data, bytes));
             if (line.starts_with("HTTP/"))
             {
                 // A new status line starts another reply (redirect, 100 Continue): keep only the last one's headers.
@@ -71,8 +58,8 @@ namespace engine::net
             }
             else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0)
             {
-                request->m_responseHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                        std::string(Trim(line.substr(colon + 1))));
+                request->m_responseHeaders.emplace_back(std::string(engine::text::TrimWhiteSpace(line.substr(0, colon))),
+                                                        std::string(engine::text::TrimWhiteSpace(line.substr(colon + 1))));
             }
             return bytes;
         }

@@ -1,5 +1,7 @@
 #include "engine/thread/WorkerPool.h"
 
+#include <curl/curl.h>
+
 namespace engine
 {
     WorkerPool::WorkerPool(std::size_t i_maxThreads) : m_maxThreads(i_maxThreads == 0 ? 1 : i_maxThreads) {}
@@ -21,7 +23,11 @@ namespace engine
 
     WorkerPool& WorkerPool::Shared()
     {
+        // libcurl (and through it OpenSSL) is initialised before the pool exists, so that its exit-time
+        // cleanup runs after the pool's destructor has joined the threads whose per-thread state it frees.
+        static const bool s_bNetworkingReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         static WorkerPool s_pool;
+        (void)s_bNetworkingReady;
         return s_pool;
     }
 
