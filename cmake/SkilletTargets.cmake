@@ -45,5 +45,5 @@ function(skillet_tests folder library)
     SKILLET_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/fixtures")
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SKILLET_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources;TZ=UTC")
+    PROPERTIES ENVIRONMENT "SKILLET_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/resources;TZ=UTC;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
