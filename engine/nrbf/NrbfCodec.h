@@ -525,7 +525,7 @@ struct Codec<std::optional<X>>
             o_value.reset();
             return true;
         }
-        o_value.emplace();
+        o_value = X{};
         return Codec<X>::Read(io_reader, i_value, *o_value);
     }
 };

@@ -1,0 +1,247 @@
+#include "NrbfTestTypes.h"
+
+#include "engine/nrbf/Nrbf.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The reader refuses anything but the records and classes it was asked for, cleanly.
+namespace
+{
+
+using Bytes = std::vector<std::uint8_t>;
+using skillet_test::ConformanceRecord;
+
+Bytes ReadFixture(const std::string& i_name)
+{
+    std::ifstream in(std::string(SKILLET_TEST_FIXTURES) + "/nrbf/" + i_name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Node
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Node", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_children", m_children);
+    }
+    std::vector<Node> m_children;
+};
+
+// Hand-made streams.
+struct Stream
+{
+    Bytes m_bytes;
+    Stream& U8(int i_value)
+    {
+        m_bytes.push_back(static_cast<std::uint8_t>(i_value));
+        return *this;
+    }
+    Stream& I32(std::int64_t i_value)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            U8(static_cast<int>((static_cast<std::uint64_t>(i_value) >> (8 * i)) & 0xFF));
+        }
+        return *this;
+    }
+    Stream& Str(std::string_view i_text)
+    {
+        U8(static_cast<int>(i_text.size()));
+        m_bytes.insert(m_bytes.end(), i_text.begin(), i_text.end());
+        return *this;
+    }
+    Stream& Header(int i_root = 1) { return U8(0).I32(i_root).I32(-1).I32(1).I32(0); }
+    Stream& Library(int i_id = 100) { return U8(12).I32(i_id).Str(engine::nrbf::kGameLibrary); }
+    Stream& NodeClass(int i_id) { return U8(5).I32(i_id).Str("Test.Node").I32(1).Str("m_children").U8(4).Str("Test.Node[]").I32(100).I32(100); }
+    Stream& NodeAgain(int i_id, int i_meta = 1) { return U8(1).I32(i_id).I32(i_meta); }
+    Stream& NodeArray(int i_id, int i_length) { return U8(7).I32(i_id).U8(0).I32(1).I32(i_length).U8(4).Str("Test.Node").I32(100); }
+    Stream& Ref(int i_id) { return U8(9).I32(i_id); }
+    Stream& End() { return U8(11); }
+};
+
+template <class T>
+bool FailsCleanly(const Bytes& i_bytes)
+{
+    std::string error;
+    const auto value = engine::nrbf::Deserialize<T>(i_bytes, &error);
+    return !value.has_value() && !error.empty();
+}
+
+TEST(NrbfGolden, FixturesPinTheFormat)
+{
+    // What we write is pinned byte for byte; what Mono's BinaryFormatter wrote reads back.
+    const auto ours = engine::nrbf::Serialize(skillet_test::MakeConformanceRecord());
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(*ours, ReadFixture("conformance-ours.bin"));
+
+    std::string error;
+    const auto mono = engine::nrbf::Deserialize<ConformanceRecord>(ReadFixture("conformance-mono.bin"), &error);
+    ASSERT_TRUE(mono) << error;
+    EXPECT_EQ(*mono, skillet_test::MakeConformanceRecord());
+}
+
+TEST(NrbfStrictReader, EveryTruncationFails)
+{
+    for (const char* name : {"conformance-mono.bin", "conformance-ours.bin"})
+    {
+        const Bytes full = ReadFixture(name);
+        ASSERT_FALSE(full.empty());
+        for (std::size_t length = 0; length < full.size(); ++length)
+        {
+            const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
+            EXPECT_TRUE(FailsCleanly<ConformanceRecord>(cut)) << name << " cut at " << length;
+        }
+    }
+}
+
+TEST(NrbfStrictReader, BitFlipsNeverCrash)
+{
+    // A flipped value bit may still give a valid record; a flipped structure bit must fail with
+    // a reason. Either way nothing is read out of bounds (the sanitizers watch).
+    const Bytes full = ReadFixture("conformance-mono.bin");
+    std::size_t failures = 0;
+    for (std::size_t at = 0; at < full.size(); ++at)
+    {
+        Bytes flipped = full;
+        flipped[at] ^= static_cast<std::uint8_t>(1u << (at % 8));
+        std::string error;
+        const auto value = engine::nrbf::Deserialize<ConformanceRecord>(flipped, &error);
+        if (!value)
+        {
+            EXPECT_FALSE(error.empty()) << "flip at " << at;
+            ++failures;
+        }
+    }
+    EXPECT_GT(failures, full.size() / 2);
+}
+
+TEST(NrbfStrictReader, RefusesMalformedStreams)
+{
+    Stream deepInline;
+    deepInline.Header().Library().NodeClass(1);
+    for (int depth = 0; depth < 10'000; ++depth)
+    {
+        deepInline.NodeArray(2 * depth + 2, 1).NodeAgain(2 * depth + 3);
+    }
+
+    // Thirty levels whose arrays each name the next node twice: 2^30 paths over 60 records.
+    Stream shared;
+    shared.Header().Library().NodeClass(1).Ref(2);
+    for (int level = 0; level < 30; ++level)
+    {
+        const int array = 2 * level + 2;
+        const int next = array + 1;
+        shared.NodeArray(array, 2).Ref(next).Ref(next).NodeAgain(next).Ref(array + 2);
+    }
+    shared.NodeArray(62, 0).End();
+
+    const struct
+    {
+        const char* m_sName;
+        Bytes m_bytes;
+    } cases[] = {
+        {"zero-length", {}},
+        {"no header", Stream().U8(11).m_bytes},
+        {"wrong version", Stream().U8(0).I32(1).I32(-1).I32(2).I32(0).End().m_bytes},
+        {"no message end", Stream().Header().Library().NodeClass(1).NodeArray(2, 0).m_bytes},
+        {"unknown record kind", Stream().Header().U8(21).End().m_bytes},
+        {"untyped class record", Stream().Header().Library().U8(3).I32(1).Str("Test.Node").I32(0).I32(100).End().m_bytes},
+        {"root missing", Stream().Header(7).Library().NodeClass(1).NodeArray(2, 0).End().m_bytes},
+        {"unknown library", Stream().Header().NodeClass(1).NodeArray(2, 0).End().m_bytes},
+        {"duplicate id", Stream().Header().Library().NodeClass(1).Ref(1).NodeArray(1, 0).End().m_bytes},
+        {"unresolved reference", Stream().Header().Library().NodeClass(1).Ref(9).End().m_bytes},
+        {"reference at top level", Stream().Header().Library().Ref(1).End().m_bytes},
+        {"null run outside an array", Stream().Header().Library().NodeClass(1).U8(13).U8(2).End().m_bytes},
+        {"null run past the array", Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 2).U8(13).U8(3).End().m_bytes},
+        {"string past the end", Stream().Header().U8(6).I32(1).U8(0x7F).U8('a').End().m_bytes},
+        {"2^31 primitive items in a tiny file", Stream().Header().U8(15).I32(1).I32(0x7FFFFFFF).U8(8).End().m_bytes},
+        {"2^31 null items in a tiny file", Stream().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().m_bytes},
+        {"negative length", Stream().Header().U8(15).I32(1).I32(-1).U8(8).End().m_bytes},
+        {"members beyond the stream", Stream().Header().Library().U8(5).I32(1).Str("Test.Node").I32(0x40000000).End().m_bytes},
+        {"data after the end", Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 0).End().U8(0).m_bytes},
+        {"10,000 nested records", deepInline.End().m_bytes},
+        {"reference cycle", Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 1).Ref(1).End().m_bytes},
+        {"shared references", shared.m_bytes},
+    };
+    for (const auto& test : cases)
+    {
+        EXPECT_TRUE(FailsCleanly<Node>(test.m_bytes)) << test.m_sName;
+    }
+    // The well-formed form of the same records reads.
+    const Bytes good = Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 1).NodeAgain(3).Ref(4).NodeArray(4, 0).End().m_bytes;
+    std::string error;
+    const auto node = engine::nrbf::Deserialize<Node>(good, &error);
+    ASSERT_TRUE(node) << error;
+    ASSERT_EQ(node->m_children.size(), 1u);
+}
+
+// Readers that expect another description of Test.Node.
+struct WrongType
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Node", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_children", m_children);
+    }
+    std::vector<std::int32_t> m_children;
+};
+struct MoreMembers
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Node", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_children", m_children);
+        io_a.Member("m_iExtra", m_iExtra);
+    }
+    std::vector<Node> m_children;
+    std::int32_t m_iExtra = 0;
+};
+struct NoMembers
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Node", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A&)
+    {
+    }
+};
+
+TEST(NrbfStrictReader, RefusesClassesTheCallerDidNotAskFor)
+{
+    const Bytes record = ReadFixture("conformance-mono.bin");
+    EXPECT_TRUE(FailsCleanly<Node>(record));
+    using Counts = std::map<std::int32_t, std::uint32_t>;
+    EXPECT_TRUE(FailsCleanly<Counts>(record));
+    EXPECT_TRUE(FailsCleanly<std::string>(record));
+
+    // A member of the wrong type, a missing member, an extra member.
+    const auto node = engine::nrbf::Serialize(Node{});
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(FailsCleanly<WrongType>(*node));
+    EXPECT_TRUE(FailsCleanly<MoreMembers>(*node));
+    EXPECT_TRUE(FailsCleanly<NoMembers>(*node));
+    EXPECT_TRUE(engine::nrbf::Deserialize<Node>(*node).has_value());
+}
+
+TEST(NrbfStrictReader, DeepGraphsAreRefusedNotOverflowed)
+{
+    Node root;
+    Node* last = &root;
+    for (int depth = 0; depth < 10'000; ++depth)
+    {
+        last->m_children.resize(1);
+        last = &last->m_children[0];
+    }
+    const auto bytes = engine::nrbf::Serialize(root);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(FailsCleanly<Node>(*bytes));
+}
+
+} // namespace
