@@ -63,7 +63,11 @@ namespace Brisko::Services::Rules
     {
         if (ms_instance == nullptr)
         {
-            s_createdInstance = std::make_unique<RuleManager>();
+            // The one created here lives to the end of the run, as callers may have kept it.
+            if (!s_createdInstance)
+            {
+                s_createdInstance = std::make_unique<RuleManager>();
+            }
             ms_instance = s_createdInstance.get();
         }
         return *ms_instance;
