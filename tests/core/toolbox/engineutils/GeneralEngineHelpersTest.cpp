@@ -6,6 +6,8 @@
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 
+#include "engine/object/SceneManager.h"
+
 #include <gtest/gtest.h>
 
 using namespace Brisko::Toolbox::EngineUtils;
@@ -119,4 +121,27 @@ TEST_F(EngineUtilsTest, DebugOnlyObjectsRemoveThemselves)
     object.AddComponent<DebugOnly>();
     Step();
     EXPECT_EQ(ref, nullptr);
+}
+
+TEST_F(EngineUtilsTest, KeepAliveSurvivesASceneLoadedThroughSceneLoader)
+{
+    using Quellmoor::Toolbox::EngineUtils::KeepAlive;
+    using Quellmoor::Toolbox::EngineUtils::EngineSceneUtils::SceneLoader;
+
+    engine::SceneManager::RegisterScene("First", [](engine::Scene) { engine::GameObject::Create("plain"); });
+    engine::SceneManager::RegisterScene("Second", [](engine::Scene) { engine::GameObject::Create("second"); });
+    ASSERT_TRUE(engine::SceneManager::LoadScene("First"));
+    Step();
+
+    engine::ObjectRef<engine::GameObject> plain(engine::GameObject::Find("plain"));
+    engine::GameObject& kept = engine::GameObject::Create("kept");
+    kept.AddComponent<KeepAlive>();
+    SceneLoader& loader = kept.AddComponent<SceneLoader>();
+    engine::ObjectRef<engine::GameObject> keptRef(&kept);
+
+    loader.LoadNewScene("Second");
+    StepFrames(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Second");
+    EXPECT_EQ(plain, nullptr);
+    EXPECT_NE(keptRef, nullptr);
 }
