@@ -1,6 +1,7 @@
 #include "core/time/NTPBasedTimeProvider.h"
 #include "core/time/NTPTime.h"
 
+#include "ChronyServer.h"
 #include "FakeNtpResponder.h"
 #include "TimeTestSupport.h"
 #include "core/connectivity/ConnectivityUtils.h"
@@ -233,6 +234,21 @@ namespace
         ASSERT_TRUE(StepUntilValid());
         EXPECT_GE(ntp.NetworkDateTimeUTC(), Utc(2024, 1, 1));
         EXPECT_LT(ntp.NetworkDateTimeUTC(), Utc(2024, 1, 1, 0, 1));
+    }
+
+    TEST_F(NTPTimeTest, ObtainsTimeFromARealNtpServerOnLoopback)
+    {
+        time_test::ChronyServer chrony;
+        if (!chrony.IsRunning())
+        {
+            GTEST_SKIP() << chrony.GetProblem();
+        }
+        NTPTime& ntp = MakeReal(ENTPTimeServiceImplType::BasicNTP, "127.0.0.1", chrony.GetPort(), "");
+        ASSERT_TRUE(StepUntilValid());
+        // chronyd serves the machine's own clock.
+        const auto systemNow = std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch()).count();
+        EXPECT_NEAR(static_cast<double>(ntp.NetworkTimeSinceEpochUTC()), static_cast<double>(systemNow), 5.0);
     }
 
     TEST_F(NTPTimeTest, ObtainsTimeFromALoopbackHttpDateHeader)
