@@ -63,6 +63,34 @@ bool HeadlessRunner::StepUntil(const std::function<bool()>& i_predicate, int i_m
     return i_predicate();
 }
 
+void HeadlessRunner::TouchBegin(Vector2 i_screen)
+{
+    m_engine->touchScreen().Begin(i_screen);
+}
+
+void HeadlessRunner::TouchMove(Vector2 i_screen)
+{
+    m_engine->touchScreen().Move(i_screen);
+}
+
+void HeadlessRunner::TouchEnd()
+{
+    m_engine->touchScreen().End();
+}
+
+void HeadlessRunner::TouchCancel()
+{
+    m_engine->touchScreen().Cancel();
+}
+
+void HeadlessRunner::Tap(Vector2 i_screen, float i_fDelta)
+{
+    TouchBegin(i_screen);
+    Step(i_fDelta);
+    TouchEnd();
+    Step(i_fDelta);
+}
+
 void HeadlessRunner::Pause()
 {
     m_engine->Pause(true);

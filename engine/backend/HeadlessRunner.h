@@ -45,6 +45,14 @@ public:
 
     // The app goes to the background; Resume brings it back after some real seconds away (the device clock
     // moves on by as much, and the next frame's real delta includes it).
+    // The one finger, in screen pixels; each call sets what the next frame reads.
+    void TouchBegin(Vector2 i_screen);
+    void TouchMove(Vector2 i_screen);
+    void TouchEnd();
+    void TouchCancel();
+    // Down in one frame, up in the next.
+    void Tap(Vector2 i_screen, float i_fDelta = kDefaultFrame);
+
     void Pause();
     void Resume(double i_dSecondsAway = 0.0);
     void Quit();

@@ -162,6 +162,8 @@ void Engine::Step(double i_dRealDelta)
     m_ePhase = EPhase::Destruction;
     FlushDestroys();
 
+    // The touch injected for this frame moves on (an ended touch goes away).
+    m_touchScreen.EndFrame();
     m_ePhase = EPhase::Idle;
     if (m_bQuitRequested)
     {

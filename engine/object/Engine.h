@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/event/Event.h"
+#include "engine/input/Input.h"
 #include "engine/object/AsyncOperation.h"
 #include "engine/object/Scene.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -88,6 +89,12 @@ public:
     RandomSource& random() { return m_random; }
     MainThreadQueue& mainThreadQueue() { return m_mainThreadQueue; }
     RoutineScheduler& routines() { return m_routines; }
+    TouchScreen& touchScreen() { return m_touchScreen; }
+    bool multiTouchEnabled() const { return m_bMultiTouch; }
+    void SetMultiTouchEnabled(bool i_bEnabled) { m_bMultiTouch = i_bEnabled; }
+    // The global audio pause (AudioListener::pause).
+    bool audioPaused() const { return m_bAudioPaused; }
+    void SetAudioPaused(bool i_bPaused) { m_bAudioPaused = i_bPaused; }
     EPhase phase() const { return m_ePhase; }
 
     // ---- scenes (SceneManager is the static face of these) ----
@@ -198,6 +205,9 @@ private:
     RandomSource m_random;
     MainThreadQueue m_mainThreadQueue;
     RoutineScheduler m_routines;
+    TouchScreen m_touchScreen;
+    bool m_bMultiTouch = true;
+    bool m_bAudioPaused = false;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/Animator.h"
+#include "support/EngineFixture.h"
+
+namespace
+{
+
+class AnimatorTest : public test::EngineFixture
+{
+};
+
+TEST_F(AnimatorTest, ATriggerPlaysItsStateWhoseEventsCallTheWiredOperations)
+{
+    auto& animator = engine::GameObject::Create("cover").AddComponent<engine::Animator>();
+    animator.AddClip({"Uncover", 0.5f, {{0.0f, "AnimEventWobble"}, {0.5f, "AnimEventUncoverEnd"}}});
+    animator.AddTransition("uncover", "Uncover");
+    std::vector<std::string> calls;
+    animator.SetEventHandler("AnimEventWobble", [&calls] { calls.push_back("wobble"); });
+    animator.SetEventHandler("AnimEventUncoverEnd", [&calls] { calls.push_back("end"); });
+
+    animator.SetTrigger("uncover");
+    animator.SetTrigger("glow"); // no transition: only recorded
+    StepFrames(2, 0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"wobble"}));
+    StepFrames(10, 0.1f);
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"wobble", "end"}));
+    EXPECT_EQ(animator.triggerHistory(), (std::vector<std::string>{"uncover", "glow"}));
+    EXPECT_TRUE(animator.IsTriggerSet("glow"));
+    EXPECT_FLOAT_EQ(animator.normalizedTime(), 1.0f);
+}
+
+TEST_F(AnimatorTest, ParticlesPlayForTheirDurationOfGameTime)
+{
+    auto& particles = engine::GameObject::Create("fx").AddComponent<engine::ParticleSystem>();
+    particles.SetDuration(0.5f);
+    Step();
+
+    particles.Play();
+    m_runner.StepSeconds(0.4f, 0.1f);
+    EXPECT_TRUE(particles.isPlaying());
+    m_runner.StepSeconds(0.2f, 0.1f);
+    EXPECT_FALSE(particles.isPlaying());
+}
+
+} // namespace
