@@ -1,20 +1,14 @@
 #pragma once
 
+#include "engine/render/Color.h"
+
 #include <optional>
 #include <string_view>
 
 namespace Brisko::Toolbox::Utils
 {
-    // Red, green, blue and alpha in 0..1.
-    struct Colour
-    {
-        float r = 1.0f;
-        float g = 1.0f;
-        float b = 1.0f;
-        float a = 1.0f;
-
-        bool operator==(const Colour&) const = default;
-    };
+    // The engine's RGBA colour, channels in 0..1.
+    using Colour = engine::Color;
 
     class ColourUtils
     {
