@@ -393,7 +393,7 @@ void Engine::OnComponentAdded(Component& i_component)
 
 void Engine::AwakeAndEnable(Component& i_component)
 {
-    if (i_component.m_bDead)
+    if (i_component.m_bDead || i_component.m_bDying)
     {
         return;
     }
@@ -422,7 +422,8 @@ void Engine::QueueStart(Component& i_component)
 
 void Engine::OnEnabledChanged(Component& i_component)
 {
-    if (i_component.m_bDead || !i_component.m_pGameObject->m_bActiveInHierarchy || !i_component.m_bAwoken)
+    if (i_component.m_bDead || i_component.m_bDying || !i_component.m_pGameObject->m_bActiveInHierarchy ||
+        !i_component.m_bAwoken)
     {
         return; // an object that is not active yet delivers at its activation, a load scope at its end
     }
