@@ -77,8 +77,7 @@ void RoutineScheduler::Finish(RoutineRecord& io_record)
     }
     io_record.m_bDone = true;
     io_record.m_bStopped = true;
-    io_record.m_predicate = nullptr;
-    io_record.m_operation.reset();
+    // The predicate stays until the record is erased: Finish may be reached from inside it.
     // Destroying the root destroys the nested frames too: each lives in an awaiter of its parent's frame.
     auto root = std::exchange(io_record.m_root, {});
     io_record.m_leaf = {};
@@ -149,34 +148,44 @@ void RoutineScheduler::StopAll()
     }
 }
 
-bool RoutineScheduler::IsDue(const RoutineRecord& i_record, EPhase i_phase) const
+bool RoutineScheduler::IsDue(RoutineRecord& io_record, EPhase i_phase)
 {
-    if (i_record.m_bDone || i_record.m_bStopped || i_record.m_bRunning)
+    if (io_record.m_bDone || io_record.m_bStopped || io_record.m_bRunning)
     {
         return false;
     }
-    if (m_clock.frameCount() < i_record.m_iEarliestFrame)
+    if (m_clock.frameCount() < io_record.m_iEarliestFrame)
     {
         return false;
     }
     if (i_phase == EPhase::EndOfFrame)
     {
-        return i_record.m_eWait == ERoutineWait::EndOfFrame;
+        return io_record.m_eWait == ERoutineWait::EndOfFrame;
     }
-    switch (i_record.m_eWait)
+    switch (io_record.m_eWait)
     {
     case ERoutineWait::NextFrame:
         return true;
     case ERoutineWait::GameSeconds:
-        return m_clock.time() >= i_record.m_dUntil;
+        return m_clock.time() >= io_record.m_dUntil;
     case ERoutineWait::RealSeconds:
-        return m_clock.realtimeSinceStartup() >= i_record.m_dUntil;
+        return m_clock.realtimeSinceStartup() >= io_record.m_dUntil;
     case ERoutineWait::Predicate:
-        return i_record.m_predicate && i_record.m_predicate() != i_record.m_bWhile;
+    {
+        if (!io_record.m_predicate)
+        {
+            return false;
+        }
+        // Counts as running: a stop from inside the predicate must not destroy the frame it may read.
+        io_record.m_bRunning = true;
+        const bool holds = io_record.m_predicate();
+        io_record.m_bRunning = false;
+        return holds != io_record.m_bWhile;
+    }
     case ERoutineWait::AsyncOperation:
-        return i_record.m_operation == nullptr || i_record.m_operation->m_bDone;
+        return io_record.m_operation == nullptr || io_record.m_operation->m_bDone;
     case ERoutineWait::Routine:
-        return !IsRunning(i_record.m_awaitedRoutine);
+        return !IsRunning(io_record.m_awaitedRoutine);
     case ERoutineWait::None:
     case ERoutineWait::EndOfFrame:
         return false;
@@ -193,7 +202,13 @@ void RoutineScheduler::Tick(EPhase i_phase)
     for (std::size_t i = 0; i < count; ++i)
     {
         RoutineRecord& record = *m_records[i];
-        if (!IsDue(record, i_phase))
+        const bool due = IsDue(record, i_phase);
+        if (record.m_bStopped && !record.m_bRunning)
+        {
+            Finish(record); // stopped from inside its predicate
+            continue;
+        }
+        if (!due)
         {
             continue;
         }

@@ -84,7 +84,7 @@ private:
     void Resume(RoutineRecord& io_record);
     void StopRecord(RoutineRecord& io_record);
     void Finish(RoutineRecord& io_record);
-    bool IsDue(const RoutineRecord& i_record, EPhase i_phase) const;
+    bool IsDue(RoutineRecord& io_record, EPhase i_phase);
     void Compact();
 
     const FrameClock& m_clock;

@@ -232,3 +232,41 @@ TEST_F(RoutineTest, WaitsOnAnAsyncSceneLoad)
 }
 
 } // namespace
+
+namespace
+{
+
+engine::Routine WaitsOnAPredicateThatStopsIt(Host& i_host, engine::RoutineHandle& io_self, Log& io_log)
+{
+    co_await engine::WaitUntil([&i_host, &io_self, &io_log] {
+        if (io_self.IsNull())
+        {
+            return false; // the first check, inside the start call
+        }
+        i_host.StopCoroutine(io_self);
+        io_log.push_back("checked");
+        return true;
+    });
+    io_log.push_back("never");
+}
+
+TEST_F(RoutineTest, APredicateMayStopItsOwnRoutine)
+{
+    engine::RoutineHandle self;
+    int calls = 0;
+    self = m_host.StartCoroutine([](int* i_pCalls) -> engine::Routine {
+        co_await engine::WaitUntil([i_pCalls] { return ++*i_pCalls > 1; });
+    }(&calls));
+    EXPECT_EQ(calls, 1); // checked once at the wait itself
+
+    engine::RoutineHandle other;
+    other = m_host.StartCoroutine(WaitsOnAPredicateThatStopsIt(m_host, other, m_log));
+    Step();
+    Step();
+
+    EXPECT_EQ(m_log, (Log{"checked"}));
+    EXPECT_FALSE(other.IsRunning());
+    EXPECT_FALSE(self.IsRunning());
+}
+
+} // namespace
