@@ -98,6 +98,11 @@ void Engine::Step(double i_dRealDelta)
     {
         return;
     }
+    if (m_ePhase != EPhase::Idle)
+    {
+        detail::LogError("Engine::Step called from inside a frame; ignored.");
+        return;
+    }
     Engine* previous = s_pCurrent;
     s_pCurrent = this;
 
@@ -327,6 +332,11 @@ void Engine::Quit()
 {
     if (m_bQuit)
     {
+        return;
+    }
+    if (m_ePhase != EPhase::Idle)
+    {
+        m_bQuitRequested = true; // destroying objects under a running hook is not safe; quit after the frame
         return;
     }
     Engine* previous = s_pCurrent;

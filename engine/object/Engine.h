@@ -74,7 +74,8 @@ public:
     void Pause(bool i_bPaused);
     // The app goes to the background, away for some real seconds, and returns.
     void AddRealTimeAway(double i_dSeconds);
-    // Every OnApplicationQuit, then every object destroyed; the engine stops stepping.
+    // Every OnApplicationQuit, then every object destroyed; the engine stops stepping. Called during a frame,
+    // it runs after that frame.
     void Quit();
     // A quit asked for by component code; it runs after the current frame.
     void RequestQuit() { m_bQuitRequested = true; }

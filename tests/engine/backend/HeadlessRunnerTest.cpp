@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/backend/HeadlessRunner.h"
+#include "engine/object/GameObject.h"
 #include "engine/thread/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
@@ -72,6 +73,41 @@ TEST(HeadlessRunner, StepsNothingAfterQuit)
     runner.StepFrames(2);
     EXPECT_TRUE(runner.engine().HasQuit());
     EXPECT_EQ(runner.engine().clock().frameCount(), 2);
+}
+
+} // namespace
+
+namespace
+{
+
+class Quitter : public engine::Component
+{
+    ENGINE_COMPONENT(Quitter, "Test.Quitter")
+
+public:
+    int m_updates = 0;
+    int m_quits = 0;
+
+protected:
+    void Update() override
+    {
+        ++m_updates;
+        engine::Engine::Current()->Quit();
+    }
+    void OnApplicationQuit() override { ++m_quits; }
+};
+
+TEST(HeadlessRunner, AQuitFromInsideAFrameRunsAfterThatFrame)
+{
+    engine::backend::HeadlessRunner runner;
+    engine::GameObject::Create("a").AddComponent<Quitter>();
+    const engine::ObjectRef<Quitter> second(engine::GameObject::Create("b").AddComponent<Quitter>());
+
+    runner.StepFrames(3);
+
+    EXPECT_TRUE(runner.engine().HasQuit());
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(runner.engine().clock().frameCount(), 1);
 }
 
 } // namespace
