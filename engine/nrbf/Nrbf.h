@@ -16,7 +16,10 @@ namespace engine::nrbf
 template <class T>
 std::optional<std::vector<std::uint8_t>> Serialize(const T& i_root)
 {
-    static_assert(!Primitive<T>, "the root of a stream is an object");
+    if constexpr (Primitive<T>)
+    {
+        return Serialize(Boxed<T>{i_root});
+    }
     LibrarySet libraries;
     Codec<T>::Collect(libraries);
     Writer writer;
@@ -43,6 +46,11 @@ template <class T>
 std::optional<T> Deserialize(std::span<const std::uint8_t> i_bytes, std::string* o_error = nullptr,
                              const ReadLimits& i_limits = {})
 {
+    if constexpr (Primitive<T>)
+    {
+        auto boxed = Deserialize<Boxed<T>>(i_bytes, o_error, i_limits);
+        return boxed ? std::optional<T>(boxed->m_value) : std::nullopt;
+    }
     std::string error;
     std::optional<Document> document = Document::Parse(i_bytes, i_limits, error);
     if (document)

@@ -62,10 +62,44 @@ struct ObjectArray : std::vector<std::optional<T>>
 template <class T, class Enable = void>
 struct Codec;
 
+// A generic stored class whose runtime name depends on its arguments names itself with
+// `static std::string NrbfName()` and `static constexpr std::string_view NrbfLibrary`.
 template <class T>
 concept StoredClass = requires {
     { T::NrbfType } -> std::convertible_to<TypeName>;
+} || requires {
+    { T::NrbfName() } -> std::convertible_to<std::string>;
+    { T::NrbfLibrary } -> std::convertible_to<std::string_view>;
 };
+
+template <StoredClass T>
+const std::string& StoredName()
+{
+    static const std::string s_name = [] {
+        if constexpr (requires { T::NrbfType; })
+        {
+            return std::string(T::NrbfType.m_sName);
+        }
+        else
+        {
+            return std::string(T::NrbfName());
+        }
+    }();
+    return s_name;
+}
+
+template <StoredClass T>
+constexpr std::string_view StoredLibrary()
+{
+    if constexpr (requires { T::NrbfType; })
+    {
+        return T::NrbfType.m_sLibrary;
+    }
+    else
+    {
+        return T::NrbfLibrary;
+    }
+}
 
 template <class T>
 concept StoredEnum = std::is_enum_v<T> && requires(T i_value) {
@@ -371,6 +405,46 @@ struct Codec<T>
     }
 };
 
+// A primitive at the root of a stream, boxed as the runtime boxes it: a system class named
+// after the primitive with one member "m_value".
+template <Primitive T>
+struct Boxed
+{
+    T m_value{};
+};
+
+template <Primitive T>
+struct Codec<Boxed<T>>
+{
+    static const ClassLayout& Layout()
+    {
+        static const ClassLayout s_layout = [] {
+            ClassLayout layout;
+            layout.m_sName = std::string(PrimitiveTraits<T>::kName);
+            layout.m_memberNames = {"m_value"};
+            layout.m_members = {SpecOf<T>()};
+            return layout;
+        }();
+        return s_layout;
+    }
+    static MemberSpec BuildSpec() { return ClassSpec(RuntimeName(), {}); }
+    static std::string RuntimeName() { return std::string(PrimitiveTraits<T>::kName); }
+    static std::string_view Library() { return {}; }
+    static void Collect(LibrarySet&) {}
+    static void Write(Writer& io_writer, const Boxed<T>& i_value) { WriteRecord(io_writer, i_value, io_writer.NextId()); }
+    static void WriteRecord(Writer& io_writer, const Boxed<T>& i_value, std::int32_t i_id)
+    {
+        io_writer.BeginClass(Layout(), i_id);
+        WritePrimitive(io_writer, i_value.m_value);
+    }
+    static bool Read(Reader& io_reader, const Value& i_value, Boxed<T>& o_value)
+    {
+        ClassView view(io_reader, i_value, Layout().m_sName, {});
+        const Value* value = view.Find("m_value", SpecOf<T>());
+        return value != nullptr && ReadPrimitiveValue(io_reader, *value, o_value.m_value) && view.Finish();
+    }
+};
+
 template <>
 struct Codec<std::string>
 {
@@ -403,8 +477,8 @@ template <StoredClass T>
 struct Codec<T>
 {
     static MemberSpec BuildSpec() { return ClassSpec(RuntimeName(), Library()); }
-    static std::string RuntimeName() { return std::string(T::NrbfType.m_sName); }
-    static std::string_view Library() { return T::NrbfType.m_sLibrary; }
+    static std::string RuntimeName() { return StoredName<T>(); }
+    static std::string_view Library() { return StoredLibrary<T>(); }
     static void Collect(LibrarySet& io_set) { io_set.AddLayout(LayoutOf<T>()); }
     // A class that stands for a runtime struct sets `static constexpr bool NrbfValueType = true;`
     // and is written inline.
@@ -432,7 +506,7 @@ struct Codec<T>
     }
     static bool Read(Reader& io_reader, const Value& i_value, T& o_value)
     {
-        ClassView view(io_reader, i_value, T::NrbfType.m_sName, T::NrbfType.m_sLibrary);
+        ClassView view(io_reader, i_value, StoredName<T>(), StoredLibrary<T>());
         if (!view.Ok())
         {
             return false;
@@ -448,8 +522,8 @@ const ClassLayout& LayoutOf()
 {
     static const ClassLayout s_layout = [] {
         ClassLayout layout;
-        layout.m_sName = std::string(T::NrbfType.m_sName);
-        layout.m_sLibrary = T::NrbfType.m_sLibrary;
+        layout.m_sName = StoredName<T>();
+        layout.m_sLibrary = StoredLibrary<T>();
         T probe{};
         LayoutBuilder builder(layout);
         probe.NrbfMembers(builder);
