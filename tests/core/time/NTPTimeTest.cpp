@@ -2,6 +2,7 @@
 #include "core/time/NTPTime.h"
 
 #include "ChronyServer.h"
+#include "ScriptedNtpFetcher.h"
 #include "FakeNtpResponder.h"
 #include "TimeTestSupport.h"
 #include "core/connectivity/ConnectivityUtils.h"
@@ -19,48 +20,12 @@ namespace
 {
     using Brisko::Toolbox::BasicConnectivity::ConnectivityUtils;
     using Brisko::Toolbox::TimeUtils::ENTPTimeServiceImplType;
-    using Brisko::Toolbox::TimeUtils::INTPTimeServiceImpl;
-    using Brisko::Toolbox::TimeUtils::INTPTimeServiceImplListener;
     using Brisko::Toolbox::TimeUtils::NTPBasedTimeProvider;
     using Brisko::Toolbox::TimeUtils::NTPTime;
-    using Brisko::Toolbox::TimeUtils::NTPTimeServiceError;
     using engine::DateTime;
+    using time_test::ScriptedFetcher;
     using engine::net::ENetworkReachability;
     using time_test::Utc;
-
-    // A fetcher the test finishes by hand: it counts refreshes and stays busy until told the outcome.
-    class ScriptedFetcher : public INTPTimeServiceImpl
-    {
-    public:
-        std::string GetID() const override { return "ScriptedFetcher"; }
-        ENTPTimeServiceImplType GetOnlineTimeServiceType() const override { return ENTPTimeServiceImplType::BasicNTP; }
-        void Init(INTPTimeServiceImplListener* i_listener) override { m_listener = i_listener; }
-        void Process(float) override {}
-        void RefreshConnection() override
-        {
-            if (!m_bBusy)
-            {
-                m_bBusy = true;
-                ++m_refreshes;
-            }
-        }
-        bool IsBusy() const override { return m_bBusy; }
-
-        void Succeed(DateTime i_time)
-        {
-            m_bBusy = false;
-            m_listener->OnNTPTimeServiceImpl_ObtainedServerTimeUTC(i_time);
-        }
-        void Fail()
-        {
-            m_bBusy = false;
-            m_listener->OnNTPTimeServiceImpl_FailedToObtainServerTimeUTC(NTPTimeServiceError{"scripted"});
-        }
-
-        int m_refreshes = 0;
-        bool m_bBusy = false;
-        INTPTimeServiceImplListener* m_listener = nullptr;
-    };
 
     class NTPTimeTest : public test::EngineFixture
     {
