@@ -68,6 +68,26 @@ TEST_F(ObjectRefTest, ReadsNullAfterItsSceneUnloads)
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "B");
 }
 
+TEST_F(ObjectRefTest, ComparesByIdentityAcrossTypesAndNullAfterDestruction)
+{
+    auto& object = engine::GameObject::Create("x");
+    const engine::ObjectRef<Marker> a(object.AddComponent<Marker>());
+    const engine::ObjectRef<Marker> b = a;
+    const engine::ObjectRef<engine::Component> base = a;
+    const engine::ObjectRef<Marker> other(engine::GameObject::Create("y").AddComponent<Marker>());
+
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(base == a);
+    EXPECT_FALSE(a == other);
+    EXPECT_TRUE(a == a.Get());
+
+    engine::Destroy(a);
+    engine::Destroy(other);
+    Step();
+    EXPECT_TRUE(a == other); // both read null, as the engine's null does
+    EXPECT_TRUE(nullptr == a);
+}
+
 TEST_F(ObjectRefTest, AHandleNeverResolvesToALaterObjectInTheSameSlot)
 {
     auto& first = engine::GameObject::Create("first");
