@@ -3,6 +3,7 @@
 #include "engine/log/Console.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/time/Time.h"
+#include "game/board/ElementScript.h"
 #include "game/economy/AnalyticsProfile.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/GameAnalytics.h"
@@ -59,11 +60,15 @@ void PlayerProfile::Awake()
 {
     ms_instance = this;
     m_internalData = NewRecord();
+    m_merged = ElementScript::OnElementMerged.Subscribe([this](int i_level) { AddExperience(i_level); });
+    m_goldProduced = ElementScript::OnElementGoldProduced.Subscribe([this](const BigNumber& i_gold) { AddGold(i_gold); });
 }
 
 void PlayerProfile::OnDestroy()
 {
     StopAllCoroutines();
+    m_merged.Reset();
+    m_goldProduced.Reset();
     if (ms_instance == this)
     {
         ms_instance.Reset();

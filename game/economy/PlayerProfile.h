@@ -145,6 +145,8 @@ private:
     static engine::ObjectRef<PlayerProfile> ms_instance;
 
     ProfileData m_internalData;
+    engine::Subscription m_merged;
+    engine::Subscription m_goldProduced;
     bool m_dirty = false;
     bool m_loaded = false;
 };
