@@ -11,6 +11,7 @@ namespace engine
 // Non-owning reference to an engine object that reads as null once the object is destroyed (the engine's
 // "destroyed object is null"). It keeps only the handle and resolves it on each read, so it is safe to keep
 // across frames, in statics and in containers; never keep the raw pointer it hands out across frames.
+// Main thread only, like the objects themselves.
 template <class T>
 class ObjectRef
 {
