@@ -32,6 +32,9 @@ namespace Brisko::Toolbox::Singletons
             return instance;
         }
 
+        // Drops the kept asset; the next use loads it again (a fresh start for tests).
+        static void ForgetInstance() { Stored().reset(); }
+
     private:
         static std::shared_ptr<T>& Stored()
         {

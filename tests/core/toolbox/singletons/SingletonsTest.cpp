@@ -107,6 +107,7 @@ TEST(SingletonAsset, LogsEveryFailedReadThenKeepsTheLoadedAsset)
 {
     test::ConsoleCapture console(true);
     engine::Resources::ClearSettingsAssets();
+    GameSettings::ForgetInstance();
     EXPECT_EQ(GameSettings::Instance(), nullptr);
     EXPECT_EQ(GameSettings::Instance(), nullptr);
     EXPECT_EQ(console.Lines(engine::ELogType::Error),
