@@ -1,16 +1,20 @@
 #include "game/board/TileScript.h"
 
+#include "game/board/ElementScript.h"
 #include "game/economy/PlayerProfile.h"
 
 void TileScript::Awake()
 {
     m_collider = GetComponent<engine::BoxCollider2D>();
     m_prestige = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
+    m_hovering = ElementScript::OnElementHovering.Subscribe(
+        [this](engine::Vector3 i_position, bool i_reset) { HighlightTile(i_position, i_reset); });
 }
 
 void TileScript::OnDestroy()
 {
     m_prestige.Reset();
+    m_hovering.Reset();
 }
 
 void TileScript::HighlightTile(engine::Vector3 i_position, bool i_reset)

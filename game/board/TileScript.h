@@ -36,5 +36,6 @@ private:
 
     engine::ObjectRef<engine::BoxCollider2D> m_collider;
     engine::Subscription m_prestige;
+    engine::Subscription m_hovering;
     int m_level = -1;
 };

@@ -89,7 +89,9 @@ namespace
             m_tiles->TileTemplate = engine::Prefab("Tile", [](engine::GameObject& io_root) {
                 io_root.SetLayer(kTileLayer);
                 io_root.AddComponent<engine::BoxCollider2D>();
-                io_root.AddComponent<TileScript>().TileSame = &engine::GameObject::Create("Same", &io_root);
+                TileScript& tile = io_root.AddComponent<TileScript>();
+                tile.TileSame = &engine::GameObject::Create("Same", &io_root);
+                tile.TileHighlight = &engine::GameObject::Create("Highlight", &io_root);
             });
             m_elements = &engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
             m_elements->ElementRoot = &engine::GameObject::Create("ElementRoot");
@@ -228,6 +230,24 @@ TEST_F(BoardTest, TwoEqualDishesMergeIntoTheNextLevel)
     Step();
     EXPECT_EQ(m_elements->ElementRoot->childCount(), 1u);
     EXPECT_EQ(Dish({2, 1}), nullptr);
+}
+
+TEST_F(BoardTest, DraggingMarksSameLevelDishesAndHighlightsTheTileBelow)
+{
+    Place({2, 1}, 4, true);
+    Place({3, 3}, 4, true);
+    Place({3, 1}, 6, true);
+    ASSERT_FALSE(Dish({2, 1})->ElementInitialTap());
+    EXPECT_TRUE(m_tiles->GetTileScript({3, 3})->TileSame->activeSelf());
+    EXPECT_FALSE(m_tiles->GetTileScript({3, 1})->TileSame->activeSelf());
+
+    m_neighbours.m_touchMove.Raise(ScreenOf({3, 2}));
+    EXPECT_TRUE(m_tiles->GetTileScript({3, 2})->TileHighlight->activeSelf());
+    EXPECT_FALSE(m_tiles->GetTileScript({3, 3})->TileHighlight->activeSelf());
+
+    m_neighbours.m_touchReleased.Raise(ScreenOf({3, 2}));
+    EXPECT_FALSE(m_tiles->GetTileScript({3, 3})->TileSame->activeSelf());
+    EXPECT_FALSE(m_tiles->GetTileScript({3, 2})->TileHighlight->activeSelf());
 }
 
 TEST_F(BoardTest, UnequalOrCoveredTargetsSwap)
