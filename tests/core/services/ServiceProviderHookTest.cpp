@@ -230,3 +230,46 @@ TEST(ServiceManagerLifecycle, SaverAndLoaderCheck)
     EXPECT_FALSE(ServiceManagerLifecycle::HasValidSaverAndLoader(current.get()));
     EXPECT_FALSE(ServiceManagerLifecycle::HasValidSaverAndLoader<FakeSaver>(nullptr));
 }
+
+namespace
+{
+    // An adapter that is a component on the hook's own object.
+    class ComponentAdapter : public engine::Component, public IFakeService
+    {
+        ENGINE_COMPONENT(ComponentAdapter, "test.ComponentAdapter")
+    public:
+        ServiceProviderID GetFakeServiceID() override { return ServiceProviderID("Component"); }
+    };
+
+    class ComponentHook : public FakeHook
+    {
+        ENGINE_COMPONENT(ComponentHook, "test.ComponentHook")
+    public:
+        ServiceObjectRef GetProviderAdapterInstance(const BriskoServiceID&) override
+        {
+            ComponentAdapter* adapter = GetComponent<ComponentAdapter>();
+            if (adapter == nullptr)
+            {
+                adapter = &gameObject().AddComponent<ComponentAdapter>();
+            }
+            return ServiceObjectRef::FromEngineObject(adapter);
+        }
+    };
+}
+
+TEST_F(ServiceProviderHookTest, ComponentAdaptersReadNullOnceDestroyed)
+{
+    ComponentHook& hook = engine::GameObject::Create("hook").AddComponent<ComponentHook>();
+    const ServiceProviderHookList hooks{&hook};
+    auto aggregator = MakeAggregator();
+    aggregator.RegisterTheseProviders(&hooks);
+
+    IFakeService* adapter = aggregator.GetService(ServiceProviderID("Component"));
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter, static_cast<IFakeService*>(hook.GetComponent<ComponentAdapter>()));
+
+    engine::Destroy(*hook.GetComponent<ComponentAdapter>());
+    Step();
+    EXPECT_EQ(aggregator.GetService(ServiceProviderID("Component")), nullptr);
+    EXPECT_TRUE(aggregator.GetAllServices().empty());
+}
