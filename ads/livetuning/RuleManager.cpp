@@ -3,6 +3,7 @@
 #include "ads/livetuning/ITrackingLogCollection.h"
 #include "ads/livetuning/RuleLog.h"
 #include "core/assets/AssetLoadingUtil.h"
+#include "core/storage/DeviceStorageManager.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/device/Application.h"
 
@@ -10,6 +11,8 @@ namespace Brisko::Services::Rules
 {
     namespace
     {
+        using Brisko::Toolbox::DeviceStorage::DeviceStorageManager;
+        using Brisko::Toolbox::DeviceStorage::EStorageOperationType;
         using Brisko::Toolbox::Logging::BriskoLogger;
 
         constexpr std::string_view kRulesItemName = "Rules";
@@ -43,10 +46,6 @@ namespace Brisko::Services::Rules
         };
 
         std::unique_ptr<RuleManager> s_createdInstance;
-
-        // FIXME: ask the device storage gate and report the read to it once the gate exists.
-        bool AreStorageReadsBanned() { return false; }
-        void ReportRulesRead(const RuleManager&) {}
     }
 
     RuleManager* RuleManager::ms_instance = nullptr;
@@ -81,7 +80,7 @@ namespace Brisko::Services::Rules
     void RuleManager::Init(std::shared_ptr<Brisko::Toolbox::AssetUtils::IAssetSource> i_assetSource,
                            bool i_bIsReload)
     {
-        if (AreStorageReadsBanned() || (m_bInitialised && !i_bIsReload))
+        if (DeviceStorageManager::AreReadsBanned() || (m_bInitialised && !i_bIsReload))
         {
             return;
         }
@@ -101,7 +100,7 @@ namespace Brisko::Services::Rules
             rule.PostLoadFixup();
         }
         RebuildRuleCache();
-        ReportRulesRead(*this);
+        DeviceStorageManager::OnDeviceStorageUsed(this, EStorageOperationType::Read);
         m_bInitialised = true;
     }
 

@@ -8,6 +8,7 @@
 
 #include "ads/livetuning/RulesDatabase.h"
 #include "core/assets/AssetSources.h"
+#include "core/storage/DeviceStorageTypes.h"
 #include "core/toolbox/logging/IBriskoLoggerUser.h"
 
 namespace Brisko::Services::Rules
@@ -24,7 +25,8 @@ namespace Brisko::Services::Rules
     // CheckRule, with everything it nests, may evaluate at most kEvaluationBudget clauses; past
     // that it answers false, so rules that refer to each other cannot stall a frame.
     // Main thread only.
-    class RuleManager : public Brisko::Toolbox::Logging::IBriskoLoggerUser
+    class RuleManager : public Brisko::Toolbox::DeviceStorage::IDeviceStorageUser,
+                        public Brisko::Toolbox::Logging::IBriskoLoggerUser
     {
     public:
         static constexpr unsigned RECURSE_LIMIT = 50;
@@ -45,7 +47,7 @@ namespace Brisko::Services::Rules
                           bool i_bIsReload);
         // The base supplies none: it logs an error and the manager stays uninitialised.
         virtual ITrackingLogCollection* LoadTrackingLogCollection();
-        virtual std::string GetID() const { return "RuleManager"; }
+        std::string GetID() const override { return "RuleManager"; }
         virtual void PreInit() {}
         // Reads the "Rules" item from the asset source; false when nothing was read.
         virtual bool LoadRulesDatabase();

@@ -60,7 +60,7 @@ TEST(ClauseData, ParsesNamesExactlyAndNumbersAsThemselves)
         const char* m_compare;
         EClauseType m_eType;
         EClauseOpType m_eOp;
-        int m_leftType_parsed;
+        int m_iLeftType;
         EComparisonType m_eCompare;
     };
     const std::vector<Case> cases{
@@ -103,7 +103,7 @@ TEST(ClauseData, ParsesNamesExactlyAndNumbersAsThemselves)
         EXPECT_TRUE(clause.IsParsed());
         EXPECT_EQ(clause.GetClauseType(), c.m_eType);
         EXPECT_EQ(clause.GetOpType(), c.m_eOp);
-        EXPECT_EQ(clause.GetLeftType(), c.m_leftType_parsed);
+        EXPECT_EQ(clause.GetLeftType(), c.m_iLeftType);
         EXPECT_EQ(clause.GetRightType(), static_cast<int>(EValueType::Const));
         EXPECT_EQ(clause.GetComparisonType(), c.m_eCompare);
     }

@@ -1,11 +1,15 @@
 #include "ads/livetuning/RuleManager.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ads/livetuning/QuellmoorRuleManager.h"
 #include "ads/livetuning/RuleTestSupport.h"
+#include "core/storage/DeviceStorageManager.h"
+#include "engine/object/GameObject.h"
 #include "support/ConsoleCapture.h"
 
 using namespace Brisko::Services::Rules;
@@ -73,6 +77,36 @@ TEST_F(RuleManagerChecks, ReadsTheShippedRules)
 {
     m_manager.Init(std::make_shared<Brisko::Toolbox::AssetUtils::ResourcesDirAsAssetSource>(), false);
     EXPECT_TRUE(m_manager.IsInitialised());
+}
+
+TEST_F(RuleManagerChecks, ReadsOnlyWhileTheStorageGateAllowsAndReportsTheRead)
+{
+    using namespace Brisko::Toolbox::DeviceStorage;
+    struct Recorder final : IDeviceStorageManagerListener
+    {
+        std::string GetID() const override { return "Recorder"; }
+        void OnDeviceStorageUsed(IDeviceStorageUser* i_user, EStorageOperationType i_eOperation,
+                                 const std::optional<std::string>&, const std::optional<std::string>&) override
+        {
+            m_reports.push_back(i_user->GetID() + " " + std::string(ToString(i_eOperation)));
+        }
+        std::vector<std::string> m_reports;
+    } recorder;
+    DeviceStorageManager& gate = engine::GameObject::Create("Gate").AddComponent<DeviceStorageManager>();
+    gate.Init(nullptr);
+    gate.RegisterListener(&recorder);
+    const EStorageOperationType reads[] = {EStorageOperationType::Read};
+
+    gate.BanOps("CLOUDSAVE_LOAD_FROM_CLOUD", reads);
+    test::rules::InitFromXml(m_manager, kTrueRule);
+    EXPECT_FALSE(m_manager.IsInitialised());
+    EXPECT_TRUE(recorder.m_reports.empty());
+
+    gate.UnBanOps("CLOUDSAVE_LOAD_FROM_CLOUD", reads);
+    test::rules::InitFromXml(m_manager, kTrueRule);
+    EXPECT_TRUE(Check("Yes"));
+    EXPECT_EQ(recorder.m_reports, std::vector<std::string>{"RuleManager Read"});
+    gate.UnregisterListener(&recorder);
 }
 
 TEST_F(RuleManagerChecks, InitialisesOnceUnlessReloaded)
