@@ -166,8 +166,8 @@ namespace Brisko::Services::Rules
             if (scope.IsOutermost())
             {
                 BriskoLogger::LogWarning(this, "Rule '" + std::string(i_ruleName) + "' needed more than " +
-                                                          std::to_string(kEvaluationBudget) +
-                                                          " clause evaluations; answering false.");
+                                                   std::to_string(kEvaluationBudget) +
+                                                   " clause evaluations; answering false.");
             }
         }
         if (bResult && rule->IsRuleTimeLimited() && m_trackingLogCollection != nullptr)

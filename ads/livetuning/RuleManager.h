@@ -1,10 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <map>
 
 #include "ads/livetuning/RulesDatabase.h"
 #include "core/assets/AssetSources.h"
