@@ -418,6 +418,14 @@ void ElementScript::IsSameLevel(ElementScript* i_dragged, int i_level)
     }
 }
 
+void ElementScript::OnApplicationPause(bool i_bPaused)
+{
+    if (i_bPaused)
+    {
+        CancelDrag();
+    }
+}
+
 void ElementScript::OnPrestigeStarted()
 {
     CancelDrag();

@@ -76,7 +76,8 @@ public:
     bool ElementInitialTap();
     void ElementMove(engine::Vector2 i_screen);
     void ElementDrop(engine::Vector2 i_screen);
-    // Ends a drag that the touch input abandoned (cancelled, blocked or paused): the dish goes back.
+    // Ends a drag that the touch input abandoned (cancelled or blocked): the dish goes back. A pause
+    // ends it too.
     void CancelDrag();
     void IsSameLevel(ElementScript* i_dragged, int i_level);
 
@@ -86,6 +87,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool i_bPaused) override;
     void OnDestroy() override;
 
 private:

@@ -3,7 +3,8 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 #include "engine/log/Console.h"
-#include "game/economy/SaveKeys.h"
+#include "core/storage/EzEncDec.h"
+#include "core/storage/ScramblingKeys.h"
 
 #include <climits>
 #include <filesystem>
@@ -21,10 +22,8 @@ std::string SaveManager::FilePath(std::string_view i_savefile)
 
 void SaveManager::Encryption::EzPzXOREncrypty(std::span<std::uint8_t> i_data)
 {
-    for (std::size_t i = 0; i < i_data.size(); ++i)
-    {
-        i_data[i] ^= static_cast<std::uint8_t>(SaveKeys::kSaveFileKey >> (8 * (i % 8)));
-    }
+    Brisko::Toolbox::Serialization::EzEncDec::Apply(i_data,
+                                                    Brisko::Toolbox::Serialization::ScramblingKeys::GameSaveKey());
 }
 
 bool SaveManager::WriteScrambled(std::string_view i_location, std::string_view i_savefile,

@@ -320,6 +320,15 @@ TEST_F(BoardTest, OnlyOneDishIsDraggedAtATime)
     EXPECT_EQ(second->GridPosition(), LineRow(2, 1));
     EXPECT_EQ(first->GridPosition(), LineRow(3, 1));
     EXPECT_EQ(ElementScript::Dragged(), nullptr);
+
+    // A pause ends a drag: the dish is back on its tile and later touches do not reach it.
+    EXPECT_FALSE(first->ElementInitialTap());
+    m_neighbours.m_touchMove.Raise({0.0f, 0.0f});
+    m_runner.Pause();
+    EXPECT_EQ(ElementScript::Dragged(), nullptr);
+    EXPECT_EQ(first->transform().position().x, m_tiles->GetTilePositionAtIndex(3, 1).x);
+    m_neighbours.m_touchReleased.Raise(ScreenOf({2, 1}));
+    EXPECT_EQ(first->GridPosition(), LineRow(3, 1));
 }
 
 TEST_F(BoardTest, SavedGridIsRebuiltAndReconciledWithTheTiles)

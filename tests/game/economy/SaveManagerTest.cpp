@@ -70,7 +70,7 @@ TEST(SaveManager, ScramblingIsItsOwnInverseWithTheKeyLeastSignificantByteFirst)
 {
     std::vector<std::uint8_t> zeros(17, 0);
     SaveManager::Encryption::EzPzXOREncrypty(zeros);
-    const std::vector<std::uint8_t> key = {0x0F, 0x78, 0xD2, 0xB4, 0xE1, 0x96, 0x3C, 0x5A};
+    const std::vector<std::uint8_t> key = {0xF6, 0x03, 0x8A, 0xE5, 0x27, 0x9C, 0x1D, 0x4B};
     EXPECT_EQ(std::vector<std::uint8_t>(zeros.begin(), zeros.begin() + 8), key);
     EXPECT_EQ(std::vector<std::uint8_t>(zeros.begin() + 8, zeros.begin() + 16), key);
     EXPECT_EQ(zeros[16], key[0]);
