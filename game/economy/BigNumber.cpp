@@ -1,6 +1,7 @@
 #include "game/economy/BigNumber.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,11 +141,31 @@ void BigNumber::Add(const BigNumber& i_toAdd)
     {
         m_iCount = i_toAdd.m_iCount;
     }
-    for (int i = 0; i < i_toAdd.m_iCount; ++i)
+    // Both amounts are normalised, so a group sum with its carry stays below 2000 and one carry of
+    // 1000 brings it back into range: adding and normalising go in one pass.
+    float carry = 0.0f;
+    int i = 0;
+    for (; i < i_toAdd.m_iCount; ++i)
     {
-        m_groups[i] += i_toAdd.m_groups[i];
+        const float sum = m_groups[i] + i_toAdd.m_groups[i] + carry;
+        carry = sum >= 1000.0f ? 1.0f : 0.0f;
+        m_groups[i] = sum - carry * 1000.0f;
     }
-    NormaliseSmall();
+    for (; carry != 0.0f && i < m_iCount; ++i)
+    {
+        const float sum = m_groups[i] + carry;
+        carry = sum >= 1000.0f ? 1.0f : 0.0f;
+        m_groups[i] = sum - carry * 1000.0f;
+    }
+    if (carry != 0.0f)
+    {
+        if (m_iCount == kGroupCount)
+        {
+            SetToLimit();
+            return;
+        }
+        m_groups[m_iCount++] = carry;
+    }
 }
 
 void BigNumber::Substract(const BigNumber& i_toSub)
@@ -157,48 +178,46 @@ void BigNumber::Substract(const BigNumber& i_toSub)
     {
         m_iCount = i_toSub.m_iCount;
     }
-    for (int i = 0; i < i_toSub.m_iCount; ++i)
+    // A group difference with its borrow lies in -1000..999, so one borrow of 1000 brings it back.
+    float borrow = 0.0f;
+    int i = 0;
+    for (; i < i_toSub.m_iCount; ++i)
     {
-        m_groups[i] -= i_toSub.m_groups[i];
+        const float difference = m_groups[i] - i_toSub.m_groups[i] - borrow;
+        borrow = difference < 0.0f ? 1.0f : 0.0f;
+        m_groups[i] = difference + borrow * 1000.0f;
     }
-    NormaliseSmall();
+    for (; borrow != 0.0f && i < m_iCount; ++i)
+    {
+        const float difference = m_groups[i] - borrow;
+        borrow = difference < 0.0f ? 1.0f : 0.0f;
+        m_groups[i] = difference + borrow * 1000.0f;
+    }
+    if (borrow != 0.0f)
+    {
+        // The highest group went negative: the amount went below zero.
+        for (int k = 0; k < m_iCount; ++k)
+        {
+            m_groups[k] = 0.0f;
+        }
+    }
 }
 
 void BigNumber::NormaliseSmall()
 {
-    // Operands are normalised, so one carry or one borrow of 1000 brings each group back into
-    // range; a borrow may leave the next group at -1, which borrows in its turn.
-    for (int i = 0; i < m_iCount; ++i)
+    for (int i = 0; i < m_iCount && m_groups[i] >= 1000.0f; ++i)
     {
-        float& group = m_groups[i];
-        if (group >= 1000.0f)
+        if (i == kTop)
         {
-            if (i == kTop)
-            {
-                SetToLimit();
-                return;
-            }
-            group -= 1000.0f;
-            if (i + 1 == m_iCount)
-            {
-                m_groups[m_iCount++] = 0.0f;
-            }
-            m_groups[i + 1] += 1.0f;
+            SetToLimit();
+            return;
         }
-        else if (group < 0.0f)
+        m_groups[i] -= 1000.0f;
+        if (i + 1 == m_iCount)
         {
-            if (i + 1 == m_iCount)
-            {
-                // The highest group is negative: the amount went below zero.
-                for (int k = 0; k < m_iCount; ++k)
-                {
-                    m_groups[k] = 0.0f;
-                }
-                return;
-            }
-            group += 1000.0f;
-            m_groups[i + 1] -= 1.0f;
+            m_groups[m_iCount++] = 0.0f;
         }
+        m_groups[i + 1] += 1.0f;
     }
 }
 
@@ -232,15 +251,102 @@ void BigNumber::Multiply(float i_mul)
         }
         return;
     }
+    if (!MultiplyModerate(i_mul))
+    {
+        MultiplyLarge(i_mul);
+    }
+    // A group 0 just under 1000 can round up to 1000 as a float.
+    if (m_groups[0] >= 1000.0f)
+    {
+        NormaliseSmall();
+    }
+}
+
+bool BigNumber::MultiplyModerate(float i_mul)
+{
+    // The factor as numerator / 2^shift with a numerator below 2^40. The amount times the numerator,
+    // divided by 2^shift from the top group down, is exact in int64: each remainder moves down a
+    // group as remainder x 1000, so every group above 0 ends up a whole number and all fractions reach
+    // group 0 without loss.
+    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
+    const auto biased = static_cast<int>((bits >> 23) & 0xFFu);
+    if (biased == 0 || biased == 0xFF)
+    {
+        return false;
+    }
+    auto numerator = static_cast<std::int64_t>((bits & 0x7FFFFFu) | 0x800000u);
+    int shift = 150 - biased;
+    if (shift < 0)
+    {
+        if (shift < -16)
+        {
+            return false;
+        }
+        numerator <<= -shift;
+        shift = 0;
+    }
+    if (shift > 40)
+    {
+        return false;
+    }
+    const std::int64_t mask = (std::int64_t{1} << shift) - 1;
+
+    std::array<std::int64_t, kGroupCount + 1> whole;
+    std::int64_t remainder = 0;
+    for (int k = m_iCount - 1; k >= 1; --k)
+    {
+        const std::int64_t value = remainder * 1000 + static_cast<std::int64_t>(m_groups[k]) * numerator;
+        whole[k] = value >> shift;
+        remainder = value & mask;
+    }
+    const auto unitWhole = static_cast<std::int64_t>(m_groups[0]);
+    const double unitFraction = static_cast<double>(m_groups[0]) - static_cast<double>(unitWhole);
+    const std::int64_t unitValue = remainder * 1000 + unitWhole * numerator;
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - shift) << 52);
+    double unit = static_cast<double>(unitValue >> shift) + static_cast<double>(unitValue & mask) * scale +
+                  unitFraction * static_cast<double>(i_mul);
+
+    std::int64_t carry = 0;
+    if (unit >= 1000.0)
+    {
+        carry = static_cast<std::int64_t>(unit / 1000.0);
+        unit -= static_cast<double>(carry) * 1000.0;
+        if (unit < 0.0)
+        {
+            unit += 1000.0;
+            --carry;
+        }
+    }
+    m_groups[0] = static_cast<float>(unit);
+    int count = m_iCount;
+    for (int k = 1; k < count || carry != 0; ++k)
+    {
+        if (k == kGroupCount)
+        {
+            SetToLimit();
+            return true;
+        }
+        const std::int64_t value = (k < count ? whole[k] : 0) + carry;
+        carry = value / 1000;
+        m_groups[k] = static_cast<float>(value - carry * 1000);
+        count = std::max(count, k + 1);
+    }
+    m_iCount = count;
+    return true;
+}
+
+void BigNumber::MultiplyLarge(float i_mul)
+{
+    // The same spill in double, with carries in double for factors whose products pass int64.
     std::array<double, kGroupCount> work;
     const double mul = i_mul;
     double spill = 0.0;
     for (int k = m_iCount - 1; k >= 1; --k)
     {
         const double value = static_cast<double>(m_groups[k]) * mul + spill;
-        const double whole = std::floor(value);
-        work[k] = whole;
-        spill = (value - whole) * 1000.0;
+        const double integer = std::floor(value);
+        work[k] = integer;
+        spill = (value - integer) * 1000.0;
     }
     work[0] = static_cast<double>(m_groups[0]) * mul + spill;
 
@@ -269,11 +375,6 @@ void BigNumber::Multiply(float i_mul)
     {
         m_groups[k] = static_cast<float>(work[k]);
     }
-    // A group 0 just under 1000 can round up to 1000 as a float.
-    if (m_groups[0] >= 1000.0f)
-    {
-        NormaliseSmall();
-    }
 }
 
 void BigNumber::SetToLimit()
@@ -300,7 +401,11 @@ bool BigNumber::SetGroups(std::span<const float> i_groups)
         }
     }
     // Multiplying by one spills stray fractions down and carries groups of 1000 or more.
-    Multiply(1.0f);
+    if (m_iCount > 0)
+    {
+        MultiplyLarge(1.0f);
+        NormaliseSmall();
+    }
     return clean;
 }
 

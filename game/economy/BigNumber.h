@@ -108,8 +108,11 @@ public:
     static std::string_view NameOf(int i_group);
 
 private:
-    // Carry and borrow after Add and Substract (every group within -1000..1999).
+    // Carries a group 0 of 1000 or more (every group below 2000) upward.
     void NormaliseSmall();
+    // False, changing nothing, for factors too large or too small for its int64 arithmetic.
+    bool MultiplyModerate(float i_mul);
+    void MultiplyLarge(float i_mul);
     // Clamps to the largest amount: 58 groups of 999.
     void SetToLimit();
     // Group 0 rounded to a whole number and carried upward into a scratch copy; the number of
