@@ -18,6 +18,11 @@ std::atomic<std::size_t> g_allocations{0};
 
 } // namespace
 
+// The replacements below pair malloc with free; GCC cannot see through the replaced operators
+// at -O3 and reports the pairing as mismatched.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t i_size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -52,6 +57,8 @@ void operator delete[](void* i_memory, std::size_t) noexcept
 {
     std::free(i_memory);
 }
+
+#pragma GCC diagnostic pop
 
 namespace
 {

@@ -4,6 +4,13 @@ add_library(skillet_options INTERFACE)
 target_compile_options(skillet_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+# GCC 12 reports -Wrestrict inside std::string concatenation and -Wmaybe-uninitialized inside
+# std::optional at -O2/-O3 where no such access exists (known false positives); the debug
+# build keeps both checks.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(skillet_options INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-maybe-uninitialized>)
+endif()
 if(SKILLET_WERROR)
   target_compile_options(skillet_options INTERFACE -Werror)
 endif()

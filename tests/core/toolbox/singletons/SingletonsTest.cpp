@@ -75,11 +75,13 @@ TEST_F(SingletonsTest, OnDemandCreatesRootReusesItAndRefusesAfterQuit)
     EXPECT_EQ(&instance->gameObject(), root);
     EXPECT_EQ(OnDemand::Instance(), instance);
 
+    const engine::ObjectRef<OnDemand> first(instance);
     engine::Destroy(*instance);
     Step();
     OnDemand* again = OnDemand::Instance();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, instance);
+    EXPECT_EQ(first, nullptr); // the allocator may hand the new one the old address
+    EXPECT_EQ(engine::ObjectRef<OnDemand>(again), again);
     EXPECT_EQ(&again->gameObject(), root);
 
     TheEngine().Quit();
