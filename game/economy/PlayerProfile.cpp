@@ -3,6 +3,7 @@
 #include "engine/log/Console.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/time/Time.h"
+#include "game/board/ElementManager.h"
 #include "game/board/ElementScript.h"
 #include "game/economy/AnalyticsProfile.h"
 #include "game/economy/DataManager.h"
@@ -195,7 +196,8 @@ void PlayerProfile::SetProgressParameters()
 {
     IGameAnalytics& analytics = GameAnalytics::Get();
     analytics.SetIntegerParameter("MeasureId_PRESTIGE_COUNT", AsInteger(m_internalData.prestigeCount));
-    analytics.SetStringParameter("MeasureId_EARN_RATE", ProfileNeighbours::Get().BaseGoldPerSecond().FormatToUI());
+    const ElementManager* grid = ElementManager::Instance();
+    analytics.SetStringParameter("MeasureId_EARN_RATE", grid != nullptr ? grid->GetGoldPerSecond(true).FormatToUI() : "0");
     analytics.SetBooleanParameter("MeasureId_AD_DOUBLER", CoinDoublerActive());
 }
 

@@ -7,7 +7,6 @@ namespace
     public:
         void PlayLevelUpSound() override {}
         std::string StoreItemTitle(int) override { return {}; }
-        BigNumber BaseGoldPerSecond() override { return {}; }
     };
 
     NoNeighbours s_none;

@@ -11,6 +11,7 @@
 #include "engine/render/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/economy/DataManager.h"
+#include "game/economy/GameAnalytics.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/economy/SaveManager.h"
 #include "support/ConsoleCapture.h"
@@ -248,6 +249,44 @@ TEST_F(BoardTest, DraggingMarksSameLevelDishesAndHighlightsTheTileBelow)
     m_neighbours.m_touchReleased.Raise(ScreenOf({3, 2}));
     EXPECT_FALSE(m_tiles->GetTileScript({3, 3})->TileSame->activeSelf());
     EXPECT_FALSE(m_tiles->GetTileScript({3, 2})->TileHighlight->activeSelf());
+}
+
+TEST_F(BoardTest, LevelUpReportsTheBoardsBaseEarnRate)
+{
+    struct EarnRate final : IGameAnalytics
+    {
+        void SetIntegerParameter(std::string_view, int) override {}
+        void SetStringParameter(std::string_view i_id, std::string_view i_value) override
+        {
+            if (i_id == "MeasureId_EARN_RATE")
+            {
+                m_sLast = i_value;
+            }
+        }
+        void SetBooleanParameter(std::string_view, bool) override {}
+        void SendEvent(std::string_view i_id) override
+        {
+            if (i_id == "EventId_LevelUp")
+            {
+                m_sAtLevelUp = m_sLast;
+            }
+        }
+        std::string m_sLast;
+        std::string m_sAtLevelUp;
+    } analytics;
+    GameAnalytics::Set(&analytics);
+
+    // Two merges of level-4 dishes give 10 experience, the first tile level's threshold; the board
+    // then holds two uncovered level-5 dishes.
+    Place({2, 1}, 4, true);
+    Place({2, 2}, 4, true);
+    Place({3, 1}, 4, true);
+    Place({3, 2}, 4, true);
+    Drag({2, 1}, ScreenOf({2, 2}));
+    Drag({3, 1}, ScreenOf({3, 2}));
+    GameAnalytics::Set(nullptr);
+    EXPECT_EQ(m_profile->TileLevel(), 2);
+    EXPECT_EQ(analytics.m_sAtLevelUp, "670");
 }
 
 TEST_F(BoardTest, UnequalOrCoveredTargetsSwap)

@@ -52,12 +52,6 @@ namespace
     public:
         void PlayLevelUpSound() override { ++m_iLevelUpSounds; }
         std::string StoreItemTitle(int i_level) override { return "Dish " + std::to_string(i_level); }
-        BigNumber BaseGoldPerSecond() override
-        {
-            BigNumber gold;
-            gold.CreateFromString("1050");
-            return gold;
-        }
         int m_iLevelUpSounds = 0;
     };
 
@@ -150,10 +144,10 @@ TEST_F(PlayerProfileTest, ExperienceRaisesTheTileLevelOnceAPassAndReports)
     EXPECT_EQ(m_events, (std::vector<std::string>{"ElementLevelUp 30", "TileLevelUp"}));
     EXPECT_EQ(m_analytics.m_log,
               (std::vector<std::string>{"MeasureId_UNLOCK_INDEX=30", "MeasureId_FOOD_UNLOCKED_NAME=Dish 30",
-                                        "MeasureId_LEVEL=1", "MeasureId_PRESTIGE_COUNT=0", "MeasureId_EARN_RATE=1.05K",
+                                        "MeasureId_LEVEL=1", "MeasureId_PRESTIGE_COUNT=0", "MeasureId_EARN_RATE=0",
                                         "MeasureId_AD_DOUBLER=false", "MeasureId_EXP=30", "send:EventId_FoodUnlocked",
                                         "MeasureId_LEVEL=2", "MeasureId_LEVEL_NAME=2", "MeasureId_PRESTIGE_COUNT=0",
-                                        "MeasureId_EARN_RATE=1.05K", "MeasureId_AD_DOUBLER=false",
+                                        "MeasureId_EARN_RATE=0", "MeasureId_AD_DOUBLER=false",
                                         "MeasureId_GOLD_SPENT=200", "MeasureId_GOLD_EARNED=500", "send:EventId_LevelUp"}));
     // The level's totals start again after the report.
     EXPECT_EQ(m_record->GoldEarnedInLevel().FormatToUI(), "0");
