@@ -206,6 +206,7 @@ namespace engine
         Json entries = Json::array();
         {
             std::lock_guard lock(m_mutex);
+            m_bDirty = false;
             for (const auto& [key, value] : m_values)
             {
                 Json entry = Json::object();
@@ -246,17 +247,20 @@ namespace engine
         root["entries"] = std::move(entries);
 
         const std::string dir = Files::DirectoryName(m_sFilePath);
-        if (!dir.empty() && !Files::CreateDirectories(dir))
+        if ((!dir.empty() && !Files::CreateDirectories(dir)) || !Files::WriteAtomicText(m_sFilePath, root.dump(1)))
         {
             Console::Error("Prefs: cannot save: " + Files::LastError());
-            return false;
-        }
-        if (!Files::WriteAtomicText(m_sFilePath, root.dump(1)))
-        {
-            Console::Error("Prefs: cannot save: " + Files::LastError());
+            std::lock_guard lock(m_mutex);
+            m_bDirty = true;
             return false;
         }
         return true;
+    }
+
+    bool PrefsStore::HasUnsavedChanges() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_bDirty;
     }
 
     template <typename T>
@@ -286,18 +290,21 @@ namespace engine
     {
         std::lock_guard lock(m_mutex);
         m_values.insert_or_assign(std::string(i_key), Value(std::string(i_value)));
+        m_bDirty = true;
     }
 
     void PrefsStore::SetInt(std::string_view i_key, int i_value)
     {
         std::lock_guard lock(m_mutex);
         m_values.insert_or_assign(std::string(i_key), Value(i_value));
+        m_bDirty = true;
     }
 
     void PrefsStore::SetFloat(std::string_view i_key, float i_value)
     {
         std::lock_guard lock(m_mutex);
         m_values.insert_or_assign(std::string(i_key), Value(i_value));
+        m_bDirty = true;
     }
 
     bool PrefsStore::HasKey(std::string_view i_key) const
@@ -313,12 +320,14 @@ namespace engine
         if (it != m_values.end())
         {
             m_values.erase(it);
+            m_bDirty = true;
         }
     }
 
     void PrefsStore::DeleteAll()
     {
         std::lock_guard lock(m_mutex);
+        m_bDirty = m_bDirty || !m_values.empty();
         m_values.clear();
     }
 
@@ -348,6 +357,16 @@ namespace engine
     void Prefs::DeleteKey(std::string_view i_key) { Store()->DeleteKey(i_key); }
     void Prefs::DeleteAll() { Store()->DeleteAll(); }
     bool Prefs::Save() { return Store()->Save(); }
+
+    bool Prefs::SaveIfChanged()
+    {
+        std::shared_ptr<PrefsStore> store;
+        {
+            std::lock_guard lock(s_prefsMutex);
+            store = s_prefs;
+        }
+        return store == nullptr || !store->HasUnsavedChanges() || store->Save();
+    }
 
     void Prefs::Reload()
     {

@@ -34,6 +34,8 @@ namespace engine
         // Writes the file atomically, creating its folder. False on failure
         // (logged); the previous file is then kept.
         bool Save();
+        // True after a change that no successful Save has written yet.
+        bool HasUnsavedChanges() const;
 
         const std::string& FilePath() const { return m_sFilePath; }
 
@@ -47,6 +49,7 @@ namespace engine
         std::string m_sFilePath;
         mutable std::mutex m_mutex;
         std::map<std::string, Value, std::less<>> m_values;
+        bool m_bDirty = false;
     };
 
     // The engine's preferences: one PrefsStore at DataFolder/"prefs.json",
@@ -67,6 +70,9 @@ namespace engine
         static void DeleteKey(std::string_view i_key);
         static void DeleteAll();
         static bool Save();
+        // Saves when the store is open and holds unsaved changes; the engine calls it at quit,
+        // as the platform writes its preferences when the application ends.
+        static bool SaveIfChanged();
         static void Reload();
     };
 }

@@ -1,11 +1,14 @@
 #include "engine/object/Engine.h"
 
+#include "engine/io/Prefs.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <exception>
 #include <string>
 
+#include "engine/io/Prefs.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Private/Log.h"
@@ -359,6 +362,7 @@ void Engine::Quit()
         }
     }
     m_bQuit = true;
+    Prefs::SaveIfChanged();
     m_routines.StopAll();
     DestroyEverything();
     m_routines.StopAll();

@@ -1,3 +1,4 @@
+#include "engine/backend/HeadlessRunner.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 
@@ -96,4 +97,18 @@ TEST(Prefs, MalformedFileIsLoggedAndReplacedOnSave)
     ASSERT_TRUE(Prefs::Save());
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("x"), 1);
+}
+
+TEST(Prefs, QuitWritesUnsavedChanges)
+{
+    test::TempDataFolder folder;
+    {
+        engine::backend::HeadlessRunner runner;
+        runner.Step();
+        Prefs::SetString("GDPR", "1");
+        runner.Quit();
+    }
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("GDPR"), "1");
+
 }
