@@ -884,15 +884,20 @@ bool ReadComparer(Reader& io_reader, const Value& i_value)
     {
         return true;
     }
-    const std::string suffix = "EqualityComparer`1[[" + QualifiedName<K>() + "]]";
-    for (const char* kind : {"Generic", "Enum", "Object"})
+    // The runtimes record one of these comparers, depending on the key type and version.
+    static const std::array<std::string, 3> s_names = [] {
+        const std::string suffix = "EqualityComparer`1[[" + QualifiedName<K>() + "]]";
+        return std::array<std::string, 3>{"System.Collections.Generic.Generic" + suffix,
+                                          "System.Collections.Generic.Enum" + suffix,
+                                          "System.Collections.Generic.Object" + suffix};
+    }();
+    std::optional<std::uint32_t> index;
+    if (!io_reader.Resolve(i_value, index))
     {
-        const std::string name = std::string("System.Collections.Generic.") + kind + suffix;
-        std::optional<std::uint32_t> index;
-        if (!io_reader.Resolve(i_value, index))
-        {
-            return false;
-        }
+        return false;
+    }
+    for (const std::string& name : s_names)
+    {
         if (io_reader.IsClass(io_reader.Doc().GetRecord(*index), name, {}))
         {
             ClassView view(io_reader, i_value, name, {});
@@ -930,7 +935,8 @@ bool ReadHashHeader(ClassView& io_view, const char* i_sizeName)
 {
     Reader& reader = io_view.GetReader();
     const Value* version = io_view.Find("Version", SpecOf<std::int32_t>());
-    const Value* comparer = io_view.Find("Comparer", ClassSpec(ComparerName<K>(), {}));
+    static const MemberSpec s_comparer = ClassSpec(ComparerName<K>(), {});
+    const Value* comparer = io_view.Find("Comparer", s_comparer);
     const Value* size = io_view.Find(i_sizeName, SpecOf<std::int32_t>());
     std::int32_t value = 0;
     return version != nullptr && comparer != nullptr && size != nullptr && ReadComparer<K>(reader, *comparer) &&

@@ -1,5 +1,8 @@
 #include "engine/nrbf/NrbfDocument.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace engine::nrbf
@@ -21,6 +24,10 @@ public:
     DocumentParser(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits, Document& o_document)
         : m_bytes(i_bytes), m_limits(i_limits), m_document(o_document)
     {
+        // Rough sizes for a typical stream, to spare regrowth.
+        m_document.m_records.reserve(i_bytes.size() / 16);
+        m_document.m_values.reserve(i_bytes.size() / 8);
+        m_document.m_objects.reserve(i_bytes.size() / 16);
     }
 
     void Run()
@@ -65,12 +72,19 @@ public:
         {
             Fail("data after the end of the message");
         }
-        for (const Value& value : m_document.m_values)
+        IndexObjects();
+        // Resolve every reference once: from here on it names its record like an inline one.
+        for (Value& value : m_document.m_values)
         {
-            if (value.m_eKind == Value::EKind::Reference &&
-                !m_document.FindObject(static_cast<std::int32_t>(value.m_iBits)))
+            if (value.m_eKind == Value::EKind::Reference)
             {
-                Fail("reference to an unknown object");
+                const auto record = m_document.FindObject(static_cast<std::int32_t>(value.m_iBits));
+                if (!record)
+                {
+                    Fail("reference to an unknown object");
+                }
+                value.m_eKind = Value::EKind::Record;
+                value.m_iBits = *record;
             }
         }
         const auto root = m_document.FindObject(rootId);
@@ -111,9 +125,40 @@ private:
     {
         Need(i_width);
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < i_width; ++i)
+        if constexpr (std::endian::native == std::endian::little)
         {
-            value |= static_cast<std::uint64_t>(m_bytes[m_iPos + i]) << (8 * i);
+            // Fixed-size copies compile to single loads.
+            const std::uint8_t* at = m_bytes.data() + m_iPos;
+            switch (i_width)
+            {
+            case 1:
+                value = *at;
+                break;
+            case 2:
+            {
+                std::uint16_t part = 0;
+                std::memcpy(&part, at, 2);
+                value = part;
+                break;
+            }
+            case 4:
+            {
+                std::uint32_t part = 0;
+                std::memcpy(&part, at, 4);
+                value = part;
+                break;
+            }
+            default:
+                std::memcpy(&value, at, 8);
+                break;
+            }
+        }
+        else
+        {
+            for (std::size_t i = 0; i < i_width; ++i)
+            {
+                value |= static_cast<std::uint64_t>(m_bytes[m_iPos + i]) << (8 * i);
+            }
         }
         m_iPos += i_width;
         return value;
@@ -243,7 +288,7 @@ private:
     {
         const std::int32_t id = ReadId();
         const std::string_view name = ReadString();
-        if (!m_document.m_libraries.emplace(id, name).second || m_document.m_objects.count(id) != 0)
+        if (!m_document.m_libraries.emplace(id, name).second)
         {
             Fail("duplicate library id");
         }
@@ -278,6 +323,26 @@ private:
         return type;
     }
 
+    // Repeated classes alternate among a few metas: a two-entry cache spares the hash lookups.
+    std::uint32_t FindMeta(std::int32_t i_id)
+    {
+        for (const auto& [id, index] : m_recentMetas)
+        {
+            if (id == i_id && id != 0)
+            {
+                return index;
+            }
+        }
+        const auto it = m_document.m_metaById.find(i_id);
+        if (it == m_document.m_metaById.end())
+        {
+            Fail("class metadata not found");
+        }
+        m_recentMetas[1] = m_recentMetas[0];
+        m_recentMetas[0] = {i_id, it->second};
+        return it->second;
+    }
+
     void RequireLibrary(std::int32_t i_id) const
     {
         if (m_document.m_libraries.count(i_id) == 0)
@@ -286,19 +351,41 @@ private:
         }
     }
 
-    std::uint32_t AddRecord(Record&& i_record)
+    // Takes the next record slot before the record's nested records are read, so records (and,
+    // for our own streams, their ids) stand in stream order.
+    std::uint32_t ReserveRecord(std::int32_t i_id)
     {
-        if (i_record.m_iId != 0)
+        const auto index = static_cast<std::uint32_t>(m_document.m_records.size());
+        m_document.m_records.emplace_back();
+        if (i_id != 0)
         {
-            if (m_document.m_libraries.count(i_record.m_iId) != 0 ||
-                !m_document.m_objects.emplace(i_record.m_iId, static_cast<std::uint32_t>(m_document.m_records.size()))
-                     .second)
+            m_document.m_objects.emplace_back(i_id, index);
+        }
+        return index;
+    }
+
+    Value StoreRecord(std::uint32_t i_index, Record&& i_record)
+    {
+        m_document.m_records[i_index] = std::move(i_record);
+        return RecordValue(i_index);
+    }
+
+    // Sorts the object ids for lookup and refuses duplicates and ids shared with libraries.
+    void IndexObjects()
+    {
+        auto& objects = m_document.m_objects;
+        if (!std::is_sorted(objects.begin(), objects.end()))
+        {
+            std::sort(objects.begin(), objects.end());
+        }
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            if ((i > 0 && objects[i].first == objects[i - 1].first) ||
+                m_document.m_libraries.count(objects[i].first) != 0)
             {
                 Fail("duplicate object id");
             }
         }
-        m_document.m_records.push_back(std::move(i_record));
-        return static_cast<std::uint32_t>(m_document.m_records.size() - 1);
     }
 
     Value RecordValue(std::uint32_t i_index) const
@@ -323,15 +410,11 @@ private:
         Record record;
         record.m_eType = i_type;
         record.m_iId = ReadId();
+        const std::uint32_t index = ReserveRecord(record.m_iId);
         std::uint32_t metaIndex = 0;
         if (i_type == RecordType::ClassWithId)
         {
-            const auto it = m_document.m_metaById.find(ReadInt32());
-            if (it == m_document.m_metaById.end())
-            {
-                Fail("class metadata not found");
-            }
-            metaIndex = it->second;
+            metaIndex = FindMeta(ReadInt32());
         }
         else
         {
@@ -370,24 +453,20 @@ private:
         }
         record.m_iMeta = metaIndex;
         const std::size_t count = m_document.m_metas[metaIndex].m_memberTypes.size();
-        std::vector<Value> values;
-        values.reserve(count);
+        // Slots for the members first; nested records append their values after them.
+        const auto first = static_cast<std::uint32_t>(m_document.m_values.size());
+        m_document.m_values.resize(first + count);
         for (std::size_t i = 0; i < count; ++i)
         {
             // Re-read the member type each time: nested records may grow the meta list.
             const MemberType type = m_document.m_metas[metaIndex].m_memberTypes[i];
-            if (type.m_eBinary == BinaryType::Primitive)
-            {
-                values.push_back(ReadPrimitive(type.m_ePrimitive));
-            }
-            else
-            {
-                values.push_back(ReadNested(i_depth + 1, Position::Member));
-            }
+            const Value value = type.m_eBinary == BinaryType::Primitive ? ReadPrimitive(type.m_ePrimitive)
+                                                                        : ReadNested(i_depth + 1, Position::Member);
+            m_document.m_values[first + i] = value;
         }
-        record.m_iFirstValue = StoreValues(values);
-        record.m_iValueCount = static_cast<std::uint32_t>(values.size());
-        return RecordValue(AddRecord(std::move(record)));
+        record.m_iFirstValue = first;
+        record.m_iValueCount = static_cast<std::uint32_t>(count);
+        return StoreRecord(index, std::move(record));
     }
 
     Value ReadNested(int i_depth, Position i_position)
@@ -436,6 +515,7 @@ private:
         Record record;
         record.m_eType = i_type;
         record.m_iId = ReadId();
+        const std::uint32_t index = ReserveRecord(record.m_iId);
         if (i_type == RecordType::BinaryArray)
         {
             if (static_cast<BinaryArrayType>(ReadByte()) != BinaryArrayType::Single)
@@ -499,7 +579,7 @@ private:
         {
             ReadElements(record, i_depth);
         }
-        return RecordValue(AddRecord(std::move(record)));
+        return StoreRecord(index, std::move(record));
     }
 
     Value ReadRecord(RecordType i_type, int i_depth, Position i_position)
@@ -520,8 +600,9 @@ private:
             Record record;
             record.m_eType = i_type;
             record.m_iId = ReadId();
+            const std::uint32_t index = ReserveRecord(record.m_iId);
             record.m_sBytes = ReadString();
-            return RecordValue(AddRecord(std::move(record)));
+            return StoreRecord(index, std::move(record));
         }
         case RecordType::BinaryArray:
         case RecordType::ArraySinglePrimitive:
@@ -574,6 +655,7 @@ private:
     Document& m_document;
     std::size_t m_iPos = 0;
     std::size_t m_iElements = 0;
+    std::array<std::pair<std::int32_t, std::uint32_t>, 2> m_recentMetas{};
 };
 
 std::optional<Document> Document::Parse(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits,
@@ -599,8 +681,8 @@ std::optional<Document> Document::Parse(std::span<const std::uint8_t> i_bytes, c
 
 std::optional<std::uint32_t> Document::FindObject(std::int32_t i_id) const
 {
-    const auto it = m_objects.find(i_id);
-    if (it == m_objects.end())
+    const auto it = std::lower_bound(m_objects.begin(), m_objects.end(), std::pair<std::int32_t, std::uint32_t>(i_id, 0));
+    if (it == m_objects.end() || it->first != i_id)
     {
         return std::nullopt;
     }

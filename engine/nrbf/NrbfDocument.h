@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine::nrbf
@@ -39,8 +40,8 @@ struct Value
         Null,
         NullRun,   // m_iBits nulls in a row (array elements only)
         Primitive, // m_iBits holds the raw little-endian value (a code point for Char)
-        Reference, // m_iBits holds the referenced object id
-        Record,    // m_iBits holds the index of an inline record
+        Reference, // m_iBits holds the referenced object id (while parsing only)
+        Record,    // m_iBits holds the index of the record, inline or referenced
     };
     EKind m_eKind = EKind::Null;
     PrimitiveType m_ePrimitive = PrimitiveType::None;
@@ -89,7 +90,8 @@ private:
     std::vector<Record> m_records;
     std::vector<Value> m_values;
     std::vector<ClassMeta> m_metas;
-    std::unordered_map<std::int32_t, std::uint32_t> m_objects;
+    // (object id, record index), sorted once parsing ends.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> m_objects;
     std::unordered_map<std::int32_t, std::uint32_t> m_metaById;
     std::unordered_map<std::int32_t, std::string_view> m_libraries;
     std::uint32_t m_iRoot = 0;

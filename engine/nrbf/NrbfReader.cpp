@@ -88,15 +88,31 @@ void Reader::Leave(std::uint32_t i_record)
     --m_iDepth;
 }
 
-bool Reader::IsClass(const Record& i_record, std::string_view i_name, std::string_view i_library) const
+bool Reader::IsClass(const Record& i_record, std::string_view i_name, std::string_view i_library)
 {
     if (i_record.m_eType != RecordType::ClassWithId && i_record.m_eType != RecordType::ClassWithMembersAndTypes &&
         i_record.m_eType != RecordType::SystemClassWithMembersAndTypes)
     {
         return false;
     }
+    // Repeated records share a meta; the expected names are static strings, so a meta that once
+    // matched a name (by its address) matches it again without comparing the long texts.
+    if (i_record.m_iMeta < m_matched.size() && m_matched[i_record.m_iMeta].first == i_name.data() &&
+        m_matched[i_record.m_iMeta].second == i_library.data())
+    {
+        return true;
+    }
     const ClassMeta& meta = m_document.Meta(i_record);
-    return meta.m_sName == i_name && m_document.LibraryName(meta.m_iLibrary) == i_library;
+    if (meta.m_sName != i_name || m_document.LibraryName(meta.m_iLibrary) != i_library)
+    {
+        return false;
+    }
+    if (i_record.m_iMeta >= m_matched.size())
+    {
+        m_matched.resize(i_record.m_iMeta + 1, {nullptr, nullptr});
+    }
+    m_matched[i_record.m_iMeta] = {i_name.data(), i_library.data()};
+    return true;
 }
 
 bool IsCompatible(const MemberSpec& i_spec, const MemberType& i_type)
@@ -142,7 +158,10 @@ ClassView::ClassView(Reader& io_reader, const Value& i_value, std::string_view i
     }
     m_pRecord = &record;
     m_iRecord = *index;
-    m_used.assign(record.m_iValueCount, false);
+    if (record.m_iValueCount > 64)
+    {
+        m_usedBeyond.assign(record.m_iValueCount - 64, false);
+    }
     if (!m_reader.Spend(record.m_iValueCount))
     {
         m_reader.Leave(m_iRecord);
@@ -188,7 +207,8 @@ const Value* ClassView::Find(std::string_view i_name, const MemberSpec& i_spec, 
             }
         }
     }
-    if (index == count || m_used[index])
+    const bool used = index < 64 ? (m_iUsedMask >> index & 1u) != 0 : (index < count && m_usedBeyond[index - 64]);
+    if (index == count || used)
     {
         if (!i_optional)
         {
@@ -196,7 +216,14 @@ const Value* ClassView::Find(std::string_view i_name, const MemberSpec& i_spec, 
         }
         return nullptr;
     }
-    m_used[index] = true;
+    if (index < 64)
+    {
+        m_iUsedMask |= std::uint64_t{1} << index;
+    }
+    else
+    {
+        m_usedBeyond[index - 64] = true;
+    }
     ++m_iUsed;
     m_iCursor = index + 1;
     if (!IsCompatible(i_spec, meta.m_memberTypes[index]))

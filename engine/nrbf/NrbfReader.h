@@ -38,10 +38,12 @@ public:
     bool Enter(std::uint32_t i_record);
     void Leave(std::uint32_t i_record);
 
-    // Does the class record carry this class name and library?
-    bool IsClass(const Record& i_record, std::string_view i_name, std::string_view i_library) const;
+    // Does the class record carry this class name and library? Both must be static strings (a
+    // layout's, a stored class's): matches are remembered by address.
+    bool IsClass(const Record& i_record, std::string_view i_name, std::string_view i_library);
 
 private:
+    std::vector<std::pair<const char*, const char*>> m_matched;
     const Document& m_document;
     ReadLimits m_limits;
     std::string m_sError;
@@ -54,7 +56,8 @@ private:
 class ClassView
 {
 public:
-    // Resolves the value, checks the class, enters it; check Ok() afterwards.
+    // Resolves the value, checks the class (static name and library strings), enters it; check
+    // Ok() afterwards.
     ClassView(Reader& io_reader, const Value& i_value, std::string_view i_name, std::string_view i_library);
     ~ClassView();
     ClassView(const ClassView&) = delete;
@@ -75,7 +78,9 @@ private:
     Reader& m_reader;
     const Record* m_pRecord = nullptr;
     std::uint32_t m_iRecord = 0;
-    std::vector<bool> m_used;
+    // Members taken: a bit mask for the first 64, a list beyond.
+    std::uint64_t m_iUsedMask = 0;
+    std::vector<bool> m_usedBeyond;
     std::size_t m_iUsed = 0;
     std::size_t m_iCursor = 0;
     bool m_bNull = false;

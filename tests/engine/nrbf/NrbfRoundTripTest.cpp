@@ -102,3 +102,21 @@ TEST(Nrbf, DateTimeKeepsItsKind)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(Nrbf, PrimitiveRootsAreBoxedAsTheRuntimeBoxesThem)
+{
+    // What Mono's BinaryFormatter writes for a boxed 7.
+    const std::vector<std::uint8_t> mono = {
+        0x00, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x04, 0x01, 0x00, 0x00, 0x00, 0x0c, 'S',  'y',  's',  't',  'e',  'm',  '.',  'I',  'n',  't',  '3',
+        '2',  0x01, 0x00, 0x00, 0x00, 0x07, 'm',  '_',  'v',  'a',  'l',  'u',  'e',  0x00, 0x08, 0x07, 0x00,
+        0x00, 0x00, 0x0b};
+    EXPECT_EQ(engine::nrbf::Serialize(std::int32_t{7}), mono);
+    EXPECT_EQ(engine::nrbf::Deserialize<std::int32_t>(mono), 7);
+    EXPECT_FALSE(engine::nrbf::Deserialize<std::int64_t>(mono).has_value());
+}
+
+} // namespace
