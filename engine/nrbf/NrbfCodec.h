@@ -33,8 +33,10 @@
 // The same NrbfMembers drives the layout, the writer and the reader, so it must list the same
 // members (names are string literals) whatever the object's state. `io_a.IsReading()` lets a class
 // with custom members compute what it writes and decode what it read; `TryMember` reads a member
-// without failing the whole read. Inherited members are listed as the runtime names them (for
-// example "Base+m_field" for a base class's private field).
+// without failing the whole read. Inherited members are listed as the runtime names them: the
+// runtime writes the class's own fields, then the base class's public and protected ones, then
+// every non-public field of the base prefixed with its name ("Base+m_field"; a protected field
+// thus appears twice).
 //
 // An enum is stored by the runtime as a class with one member "value__"; it declares its name
 // through a function found by argument lookup:  constexpr engine::nrbf::TypeName NrbfEnumType(EKind);
@@ -373,12 +375,12 @@ public:
         {
             return false;
         }
-        // A scratch reader keeps a failure here out of the enclosing read.
+        // A failure here stays out of the enclosing read; depth and budget still count.
         Reader& reader = m_view.GetReader();
-        Reader scratch(reader.Doc(), ReadLimits{});
         T read{};
-        if (!Codec<T>::Read(scratch, *value, read))
+        if (!Codec<T>::Read(reader, *value, read))
         {
+            reader.ClearError();
             return false;
         }
         o_value = std::move(read);

@@ -25,6 +25,8 @@ public:
 
     bool Fail(std::string_view i_message);
     bool Failed() const { return !m_sError.empty(); }
+    // Forgets a failure that an optional read recovered from.
+    void ClearError() { m_sError.clear(); }
     const std::string& Error() const { return m_sError; }
 
     // Counts materialised values against the budget.
