@@ -35,12 +35,14 @@ struct Holder
         io_a.Member("m_tags", m_tags);
         io_a.Member("m_empty", m_empty);
         io_a.Member("m_chars", m_chars);
+        io_a.Member("m_boxed", m_boxed);
     }
     std::vector<ConformanceRecord::Cell> m_cells;
     std::unordered_map<std::string, std::int64_t> m_index;
     std::unordered_set<std::int32_t> m_tags;
     std::map<std::int32_t, float> m_empty;
     std::vector<char16_t> m_chars;
+    engine::nrbf::ObjectArray<std::int32_t> m_boxed; // MemberPrimitiveTyped elements
     bool operator==(const Holder&) const = default;
 };
 
@@ -54,6 +56,7 @@ TEST(Nrbf, EveryShapeRoundTripsInOneGraph)
     holder.m_index = {{"a", -1}, {"b", 1LL << 40}};
     holder.m_tags = {5, 7};
     holder.m_chars = {u'a', u'\u20ac', u'z'};
+    holder.m_boxed = {1, std::nullopt, -7};
     EXPECT_EQ(RoundTrip(holder), holder);
 }
 
@@ -117,6 +120,34 @@ TEST(Nrbf, PrimitiveRootsAreBoxedAsTheRuntimeBoxesThem)
     EXPECT_EQ(engine::nrbf::Serialize(std::int32_t{7}), mono);
     EXPECT_EQ(engine::nrbf::Deserialize<std::int32_t>(mono), 7);
     EXPECT_FALSE(engine::nrbf::Deserialize<std::int64_t>(mono).has_value());
+}
+
+} // namespace
+
+namespace
+{
+
+// A description that lists other members depending on the state breaks the one-layout rule.
+struct Unsteady
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Unsteady", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_iFirst", m_iFirst);
+        if (m_bExtra)
+        {
+            io_a.Member("m_iExtra", m_iFirst);
+        }
+    }
+    std::int32_t m_iFirst = 0;
+    bool m_bExtra = false;
+};
+
+TEST(Nrbf, AMisdescribedGraphIsNotWritten)
+{
+    EXPECT_TRUE(engine::nrbf::Serialize(Unsteady{}).has_value());
+    EXPECT_FALSE(engine::nrbf::Serialize(Unsteady{1, true}).has_value());
 }
 
 } // namespace
