@@ -1,0 +1,7 @@
+#include "core/connectivity/QuellmoorConnectivityManager.h"
+
+namespace Quellmoor::Services::Connectivity
+{
+    QuellmoorConnectivityManager::QuellmoorConnectivityManager() = default;
+    QuellmoorConnectivityManager::~QuellmoorConnectivityManager() = default;
+}
