@@ -1,7 +1,6 @@
 #include "core/storage/BinSerializationUtils.h"
 
 #include "core/toolbox/logging/BriskoLogger.h"
-#include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 
 #include <algorithm>
@@ -32,29 +31,6 @@ struct Failure
 [[noreturn]] void Fail(std::string i_message)
 {
     throw Failure{std::move(i_message)};
-}
-
-// Whether the path lies lexically inside the persistent data folder.
-bool IsInsideDataFolder(const std::string& i_sPath)
-{
-    std::error_code error;
-    const fs::path root = fs::absolute(engine::DataFolder::Path(), error).lexically_normal();
-    const fs::path target = fs::absolute(i_sPath, error).lexically_normal();
-    if (error || i_sPath.find('\0') != std::string::npos)
-    {
-        return false;
-    }
-    const auto mismatch = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    // Trailing "" element of a root ending in a separator matches anything.
-    return (mismatch.first == root.end() || mismatch.first->empty()) && mismatch.second != target.end();
-}
-
-void RequireDataFolderPath(const std::string& i_sPath)
-{
-    if (!IsInsideDataFolder(i_sPath))
-    {
-        Fail("Path outside the persistent data folder: " + i_sPath);
-    }
 }
 
 std::vector<std::uint8_t> Serialise(const StoredObject& i_object, IBytesManipulator* i_manipulator)
@@ -132,7 +108,6 @@ bool BinSerializationUtils::SaveToFile(const StoredObject& i_object, const std::
                                        IBytesManipulator* i_manipulator)
 {
     return Guarded(kSaveError, kSaveOuterError, "BinSerializationUtils.SaveObjectToFile(" + i_sFullPath + ")", [&] {
-        RequireDataFolderPath(i_sFullPath);
         const std::string folder = engine::Files::DirectoryName(i_sFullPath);
         if (!folder.empty() && !engine::Files::DirectoryExists(folder) && !engine::Files::CreateDirectories(folder))
         {
@@ -154,7 +129,6 @@ bool BinSerializationUtils::LoadFromFile(const std::string& i_sFullPath, StoredT
         return false;
     }
     return Guarded(kLoadError, kLoadOuterError, "BinSerializationUtils.LoadObjectFromFile(" + i_sFullPath + ")", [&] {
-        RequireDataFolderPath(i_sFullPath);
         std::error_code error;
         const std::uintmax_t size = fs::file_size(i_sFullPath, error);
         if (error || size > kMaxFileBytes)

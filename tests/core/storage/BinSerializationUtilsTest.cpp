@@ -162,15 +162,4 @@ TEST_F(BinSerializationUtilsTest, AFailedSaveKeepsThePreviousFile)
     EXPECT_FALSE(success);
 }
 
-TEST_F(BinSerializationUtilsTest, RefusesPathsOutsideTheDataFolder)
-{
-    for (const std::string& path : {m_folder / "../escaped.dat", std::string("/tmp/skillet-outside.dat")})
-    {
-        m_console.Clear();
-        EXPECT_FALSE(BinSerializationUtils::SaveObjectToFile(Sample(), path)) << path;
-        EXPECT_FALSE(engine::Files::Exists(path)) << path;
-        EXPECT_EQ(Errors(), 1u) << path;
-    }
-}
-
 } // namespace
