@@ -8,8 +8,8 @@
 namespace Brisko::Services::Analytics::AnalyticsMeasureSets
 {
     // A named group of standard keys an event can carry next to its own parameters. Stored with the
-    // binary object format: derived classes list these two fields after their own (the runtime's order
-    // for inherited non-private fields).
+    // binary object format: derived classes list these two fields after their own, then once more under
+    // the base class's prefix, as the runtime writes inherited protected fields.
     class MeasureSet
     {
     public:
@@ -33,6 +33,8 @@ namespace Brisko::Services::Analytics::AnalyticsMeasureSets
         {
             io_a.Member("m_measureSetName", m_measureSetName);
             io_a.Member("m_hasLoadedLocalFileData", m_hasLoadedLocalFileData);
+            io_a.Member("MeasureSet+m_measureSetName", m_measureSetName);
+            io_a.Member("MeasureSet+m_hasLoadedLocalFileData", m_hasLoadedLocalFileData);
         }
 
         std::string m_measureSetName;

@@ -5,6 +5,8 @@
 #include "analytics/service/MeasureSets.h"
 #include "analytics/service/TransactionEvent.h"
 #include "engine/backend/HeadlessRunner.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace
 {
@@ -113,6 +115,8 @@ namespace
 
     TEST(AnalyticEvent, UniversalSetFillsTheInstallFactsOnceAndANewSessionIdPerLoad)
     {
+        test::TempDataFolder folder; // the cohort date asks for the manager, which stores a user id
+        test::ConsoleCapture capture(true);
         engine::backend::HeadlessRunner runner;
         AnalyticsMeasureSets::UniversalMeasureSet set;
         set.LoadData();

@@ -141,6 +141,7 @@ namespace
     TEST_F(AnalyticsDataTest, RecordsRoundTripThroughTheirFiles)
     {
         test::TempDataFolder folder;
+        test::ConsoleCapture capture(true);
         DefaultAnalyticsManagerSaverAndLoader saver;
         AnalyticsData record = FirstLaunch();
         record.totalGameTime = 321;

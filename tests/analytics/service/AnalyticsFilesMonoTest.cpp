@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "analytics/service/AnalyticsData.h"
+#include "analytics/service/DefaultAnalyticsManagerSaverAndLoader.h"
+#include "analytics/service/MeasureSets.h"
+#include "engine/io/Files.h"
+#include "tests/support/TempDataFolder.h"
+
+// The two analytics files against a real .NET runtime: Mono's BinaryFormatter reads what we write and we
+// read what it writes, over the types of fixtures/peer/AnalyticsPeer.cs.
+namespace
+{
+    namespace fs = std::filesystem;
+    using Brisko::Services::Analytics::AnalyticsMeasureSets::MeasureSetStore;
+    using Brisko::Services::Analytics::AnalyticsStorage::AnalyticsData;
+    using Brisko::Services::Analytics::AnalyticsStorage::DefaultAnalyticsManagerSaverAndLoader;
+
+    struct CommandResult
+    {
+        int m_iStatus = -1;
+        std::string m_sOutput;
+    };
+
+    CommandResult Shell(const std::string& i_command)
+    {
+        CommandResult run;
+        FILE* pipe = popen((i_command + " 2>&1").c_str(), "r");
+        if (pipe == nullptr)
+        {
+            return run;
+        }
+        std::array<char, 512> buffer{};
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        {
+            run.m_sOutput += buffer.data();
+        }
+        const int status = pclose(pipe);
+        run.m_iStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    class AnalyticsFilesMono : public ::testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            if (Shell("command -v mcs && command -v mono").m_iStatus != 0)
+            {
+                return;
+            }
+            ms_dir = fs::temp_directory_path() / ("skillet-analytics-peer-" + std::to_string(getpid()));
+            fs::create_directories(ms_dir);
+            const CommandResult build = Shell("mcs -nologo -out:" + Peer() + " " SKILLET_TEST_FIXTURES "/peer/AnalyticsPeer.cs");
+            ms_sBuildLog = build.m_sOutput;
+            ms_bReady = build.m_iStatus == 0;
+        }
+        static void TearDownTestSuite()
+        {
+            if (!ms_dir.empty())
+            {
+                std::error_code ignored;
+                fs::remove_all(ms_dir, ignored);
+            }
+        }
+        void SetUp() override
+        {
+            if (ms_dir.empty())
+            {
+                GTEST_SKIP() << "mcs and mono are not installed (scripts/setup installs them)";
+            }
+            ASSERT_TRUE(ms_bReady) << ms_sBuildLog;
+        }
+
+        static std::string Peer() { return (ms_dir / "Assembly-CSharp.exe").string(); }
+
+        static std::string Run(const std::string& i_verb, const std::string& i_path)
+        {
+            const CommandResult run = Shell("mono " + Peer() + " " + i_verb + " " + i_path);
+            EXPECT_EQ(run.m_iStatus, 0) << run.m_sOutput;
+            return run.m_sOutput.substr(0, run.m_sOutput.find('\n'));
+        }
+
+        test::TempDataFolder m_folder;
+        DefaultAnalyticsManagerSaverAndLoader m_saver;
+        static inline fs::path ms_dir;
+        static inline std::string ms_sBuildLog;
+        static inline bool ms_bReady = false;
+    };
+
+    TEST_F(AnalyticsFilesMono, RuntimeReadsBothFilesWeWrite)
+    {
+        AnalyticsData record;
+        record.sessionCount = 5;
+        record.sessionsToday = 2;
+        record.firstDayPlayed = engine::TimeSpan(123456789);
+        record.firstVersion = "1.0.0";
+        record.userType = u'n';
+        record.totalGameTime = 77;
+        record.GetAnalyticEventMetadata().SetCounts(3, 4);
+        ASSERT_TRUE(m_saver.SaveObject("AnalyticsData", "AnalyticsData", record));
+        EXPECT_EQ(Run("dump-data", DefaultAnalyticsManagerSaverAndLoader::AnalyticsDataPath()),
+                  "data 5 2 123456789 1.0.0 null n 77 False AnalyticEventMetaData_MeasureSet 4 False -1");
+
+        MeasureSetStore store;
+        store.MakeSureInternalsInit();
+        store.m_universalMS->m_gameVersion = "1.2.3";
+        ASSERT_TRUE(m_saver.SaveObject("AnalyticsManager", "MeasureSetStore", store));
+        EXPECT_EQ(Run("dump-store", DefaultAnalyticsManagerSaverAndLoader::MeasureSetStorePath()),
+                  "store Universal 1.2.3 null -1 GameAgnostic_MeasureSet 0 null");
+    }
+
+    TEST_F(AnalyticsFilesMono, WeReadBothFilesTheRuntimeWrites)
+    {
+        ASSERT_TRUE(engine::Files::CreateDirectories(engine::Files::DirectoryName(DefaultAnalyticsManagerSaverAndLoader::AnalyticsDataPath())));
+        Run("write-data", DefaultAnalyticsManagerSaverAndLoader::AnalyticsDataPath());
+        bool bSuccess = false;
+        const AnalyticsData record = m_saver.LoadObject<AnalyticsData>("AnalyticsData", "AnalyticsData", nullptr, bSuccess);
+        ASSERT_TRUE(bSuccess);
+        EXPECT_EQ(record.sessionCount, 41);
+        EXPECT_EQ(record.firstDayPlayed, engine::TimeSpan::FromDays(20000));
+        EXPECT_EQ(record.firstVersion, "0.9.0");
+        EXPECT_EQ(record.userType, u'r');
+        EXPECT_TRUE(record.playerReactivated);
+        EXPECT_EQ(record.totalGameTime, 7200);
+        EXPECT_EQ(record.eventMetaData.GetNumTriggeredLifetime(), 99);
+        EXPECT_EQ(record.eventMetaData.GetMeasureSetName(), "AnalyticEventMetaData_MeasureSet");
+
+        ASSERT_TRUE(engine::Files::CreateDirectories(engine::Files::DirectoryName(DefaultAnalyticsManagerSaverAndLoader::MeasureSetStorePath())));
+        Run("write-store", DefaultAnalyticsManagerSaverAndLoader::MeasureSetStorePath());
+        const MeasureSetStore store = m_saver.LoadObject<MeasureSetStore>("AnalyticsManager", "MeasureSetStore", nullptr, bSuccess);
+        ASSERT_TRUE(bSuccess);
+        ASSERT_TRUE(store.m_universalMS.has_value());
+        EXPECT_FALSE(store.m_gameAgnosticMS.has_value());
+        EXPECT_EQ(store.m_universalMS->m_gameVersion, "0.9.0");
+        EXPECT_EQ(store.m_universalMS->m_deviceID, "ABCDEF");
+        EXPECT_TRUE(store.m_universalMS->HasLoadedLocalFileData());
+    }
+}
