@@ -215,6 +215,12 @@ namespace
         EXPECT_FALSE(m_pEvents->SendEvent("EventId_Bare"));
         EXPECT_EQ(engine::FindObjectsOfType<Brisko::Services::Analytics::AnalyticsManager>(true).size(), 0u)
             << "asking never creates a manager";
+
+        engine::GameObject::Create("Plain").AddComponent<Brisko::Services::Analytics::AnalyticsManager>();
+        Step();
+        EXPECT_EQ(QuellmoorAnalyticsManager::Get(), nullptr) << "a manager of another class is not the app's";
+        EXPECT_FALSE(m_pEvents->SendEvent("EventId_Bare"));
+        EXPECT_EQ(engine::FindObjectsOfType<Brisko::Services::Analytics::AnalyticsManager>(true).size(), 1u);
     }
 
     TEST_F(CatalogueTest, InteractionSendsTheButtonAndItsScreen)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "analytics/catalogue/AnalyticsConstants.h"
@@ -258,6 +259,11 @@ namespace
         world.Launch();
         EXPECT_EQ(world.Manager().GetTotalSessionCount(), 1);
         const auto firstDay = world.Manager().GetGeneralAnalyticsData()->firstDayPlayed;
+        bool bSuccess = false;
+        const engine::TimeSpan sinceStart =
+            world.Manager().GetFirstDayPlayedUTC(bSuccess) - engine::FakeDeviceClock::DefaultStart();
+        EXPECT_LT(std::abs(sinceStart.TotalSeconds()), 1.0) << "made during the first frame";
+        EXPECT_TRUE(bSuccess);
         world.QuitAndClose();
 
         world.Launch(engine::FakeDeviceClock::DefaultStart().AddHours(2));
