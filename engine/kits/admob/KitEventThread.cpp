@@ -48,9 +48,11 @@ namespace engine::kits::admob
             const auto next = std::min_element(m_items.begin(), m_items.end(), [](const Item& i_a, const Item& i_b) {
                 return i_a.m_due != i_b.m_due ? i_a.m_due < i_b.m_due : i_a.m_iOrder < i_b.m_iOrder;
             });
-            if (next->m_due > std::chrono::steady_clock::now())
+            // A copy: posts made while waiting may move the items.
+            const std::chrono::steady_clock::time_point due = next->m_due;
+            if (due > std::chrono::steady_clock::now())
             {
-                m_wake.wait_until(lock, next->m_due);
+                m_wake.wait_until(lock, due);
                 continue;
             }
             std::function<void()> action = std::move(next->m_action);
