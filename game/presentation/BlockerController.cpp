@@ -1,0 +1,3 @@
+#include "game/presentation/BlockerController.h"
+
+engine::Event<bool> BlockerController::OnBlock;

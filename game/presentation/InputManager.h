@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/event/Event.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/Vector.h"
+
+// Reads the first touch each frame while no blocker is shown: a touch-down is offered to the dish
+// under the finger, and the movement and release of a touch that began there are raised for the
+// dragged dish. A cancelled touch, a block or a pause abandons the touch and sends any dragged dish
+// back to its cell.
+class InputManager : public engine::Component
+{
+    ENGINE_COMPONENT(InputManager, "InputManager")
+
+public:
+    static InputManager* Instance() { return ms_instance.Get(); }
+    // Screen positions, z = 0.
+    static engine::Event<engine::Vector3> OnTouchMove;
+    static engine::Event<engine::Vector3> OnTouchReleased;
+
+    // One more (true) or one fewer (false) active blocker; never below 0.
+    void BlockInput(bool i_block);
+    int BlockRequests() const { return m_blockRequests; }
+    // Offers the touch-down to the dish under the screen point; true when the dish used the touch up.
+    bool DoInitalRaycast(engine::Vector3 i_screen);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool i_bPaused) override;
+    void OnDestroy() override;
+
+private:
+    void AbandonTouch();
+
+    static engine::ObjectRef<InputManager> ms_instance;
+
+    bool m_tapBegin = false;
+    engine::Vector3 m_initialPosition;
+    int m_blockRequests = 0;
+    engine::Subscription m_block;
+};
