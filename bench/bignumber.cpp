@@ -243,11 +243,12 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann
     }
     std::printf("\nBigNumber vs break_infinity.js %s (node %s), operations per second (theirs: best of three runs)\n",
                 i_peer.value("version", std::string("?")).c_str(), node.c_str());
-    std::printf("%-16s %12s %12s %8s %6s\n", "operation/set", "ours", "theirs", "ratio", "goal");
+    std::printf("%-16s %13s %13s %8s %6s\n", "operation/set", "ours", "theirs", "ratio", "goal");
     bool allMet = true;
     for (const AmountSet& set : Sets())
     {
         const nlohmann::json& theirs = i_peer["sets"][set.m_sName];
+        bool compared = false;
         for (const Goal& goal : kGoals)
         {
             const std::string name = std::string(goal.m_sOperation) + "/" + set.m_sName;
@@ -259,14 +260,18 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann
             }
             const double ratio = ours->second / peer;
             const bool met = ratio >= goal.m_fRatio;
+            compared = true;
             allMet = allMet && met;
             std::printf("%-16s %10.2fM/s %10.2fM/s %7.2fx %5.0fx %s\n", name.c_str(), ours->second / 1e6, peer / 1e6, ratio,
                         goal.m_fRatio, met ? "met" : "MISSED");
         }
-        std::printf("display texts equal to ours on set %s: %d of %d\n", set.m_sName.c_str(),
-                    theirs.value("textsAgreeing", 0), theirs.value("count", 0));
+        if (compared)
+        {
+            std::printf("display texts equal to ours on set %s: %d of %d\n", set.m_sName.c_str(),
+                        theirs.value("textsAgreeing", 0), theirs.value("count", 0));
+        }
     }
-    std::printf("goals %s\n", allMet ? "met" : "missed");
+    std::printf("goals %s (for the operations run)\n", allMet ? "met" : "missed");
 }
 
 } // namespace
