@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "analytics/service/AnalyticsData.h"
 #include "analytics/service/DefaultAnalyticsManagerSaverAndLoader.h"
 #include "analytics/service/MeasureSets.h"
 #include "engine/io/Files.h"
+#include "tests/support/MonoPeer.h"
 #include "tests/support/TempDataFolder.h"
 
 // The two analytics files against a real .NET runtime: Mono's BinaryFormatter reads what we write and we
@@ -22,76 +19,22 @@ namespace
     using Brisko::Services::Analytics::AnalyticsStorage::AnalyticsData;
     using Brisko::Services::Analytics::AnalyticsStorage::DefaultAnalyticsManagerSaverAndLoader;
 
-    struct CommandResult
+    class AnalyticsFilesMono : public test::MonoPeerTest<AnalyticsFilesMono>
     {
-        int m_iStatus = -1;
-        std::string m_sOutput;
-    };
+    public:
+        static constexpr const char* kPeerName = "analytics-peer";
+        static constexpr const char* kPeerSource = SKILLET_TEST_FIXTURES "/peer/AnalyticsPeer.cs";
 
-    CommandResult Shell(const std::string& i_command)
-    {
-        CommandResult run;
-        FILE* pipe = popen((i_command + " 2>&1").c_str(), "r");
-        if (pipe == nullptr)
-        {
-            return run;
-        }
-        std::array<char, 512> buffer{};
-        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        {
-            run.m_sOutput += buffer.data();
-        }
-        const int status = pclose(pipe);
-        run.m_iStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
-
-    class AnalyticsFilesMono : public ::testing::Test
-    {
     protected:
-        static void SetUpTestSuite()
-        {
-            if (Shell("command -v mcs && command -v mono").m_iStatus != 0)
-            {
-                return;
-            }
-            ms_dir = fs::temp_directory_path() / ("skillet-analytics-peer-" + std::to_string(getpid()));
-            fs::create_directories(ms_dir);
-            const CommandResult build = Shell("mcs -nologo -out:" + Peer() + " " SKILLET_TEST_FIXTURES "/peer/AnalyticsPeer.cs");
-            ms_sBuildLog = build.m_sOutput;
-            ms_bReady = build.m_iStatus == 0;
-        }
-        static void TearDownTestSuite()
-        {
-            if (!ms_dir.empty())
-            {
-                std::error_code ignored;
-                fs::remove_all(ms_dir, ignored);
-            }
-        }
-        void SetUp() override
-        {
-            if (ms_dir.empty())
-            {
-                GTEST_SKIP() << "mcs and mono are not installed (scripts/setup installs them)";
-            }
-            ASSERT_TRUE(ms_bReady) << ms_sBuildLog;
-        }
-
-        static std::string Peer() { return (ms_dir / "Assembly-CSharp.exe").string(); }
-
         static std::string Run(const std::string& i_verb, const std::string& i_path)
         {
-            const CommandResult run = Shell("mono " + Peer() + " " + i_verb + " " + i_path);
+            const test::CommandResult run = Peer(i_verb + " " + i_path);
             EXPECT_EQ(run.m_iStatus, 0) << run.m_sOutput;
             return run.m_sOutput.substr(0, run.m_sOutput.find('\n'));
         }
 
         test::TempDataFolder m_folder;
         DefaultAnalyticsManagerSaverAndLoader m_saver;
-        static inline fs::path ms_dir;
-        static inline std::string ms_sBuildLog;
-        static inline bool ms_bReady = false;
     };
 
     TEST_F(AnalyticsFilesMono, RuntimeReadsBothFilesWeWrite)

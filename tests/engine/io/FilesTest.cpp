@@ -1,16 +1,15 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -34,29 +33,7 @@ namespace
         return extra;
     }
 
-    // Lowers the file-size limit for the scope, so that writes past it fail
-    // with EFBIG as on a full disk.
-    class FileSizeLimit
-    {
-    public:
-        explicit FileSizeLimit(rlim_t i_bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &m_previous);
-            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit = m_previous;
-            limit.rlim_cur = i_bytes;
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &m_previous);
-            std::signal(SIGXFSZ, m_oldHandler);
-        }
-
-    private:
-        rlimit m_previous{};
-        void (*m_oldHandler)(int) = nullptr;
-    };
+    using test::FileSizeLimit;
 }
 
 TEST(Files, WriteReadAndDelete)

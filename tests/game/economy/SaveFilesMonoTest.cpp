@@ -5,17 +5,14 @@
 #include "game/economy/SaveManager.h"
 
 #include "engine/io/Files.h"
+#include "support/MonoPeer.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // The save files against a real .NET runtime: Mono's BinaryFormatter reads the records we write (once
 // unscrambled) and we load the records it writes (once scrambled), over the types of peer/SavePeer.cs.
@@ -24,30 +21,6 @@ namespace
     namespace fs = std::filesystem;
     using StoreCounts = std::map<std::int32_t, std::uint32_t>;
 
-    struct CommandResult
-    {
-        int m_iStatus = -1;
-        std::string m_sOutput;
-    };
-
-    CommandResult Shell(const std::string& i_command)
-    {
-        CommandResult run;
-        FILE* pipe = popen((i_command + " 2>&1").c_str(), "r");
-        if (pipe == nullptr)
-        {
-            return run;
-        }
-        std::array<char, 512> buffer{};
-        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        {
-            run.m_sOutput += buffer.data();
-        }
-        const int status = pclose(pipe);
-        run.m_iStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
-
     BigNumber Amount(const char* i_text)
     {
         BigNumber amount;
@@ -55,47 +28,21 @@ namespace
         return amount;
     }
 
-    class SaveFilesMono : public ::testing::Test
+    class SaveFilesMono : public test::MonoPeerTest<SaveFilesMono>
     {
-    protected:
-        static void SetUpTestSuite()
-        {
-            if (Shell("command -v mcs && command -v mono").m_iStatus != 0)
-            {
-                return;
-            }
-            ms_dir = fs::temp_directory_path() / ("skillet-save-peer-" + std::to_string(getpid()));
-            fs::create_directories(ms_dir);
-            const CommandResult build = Shell("mcs -nologo -out:" + (ms_dir / "Assembly-CSharp.exe").string() + " " +
-                                              SKILLET_TEST_FIXTURES "/economy/peer/SavePeer.cs");
-            ms_sBuildLog = build.m_sOutput;
-            ms_bReady = build.m_iStatus == 0;
-        }
-        static void TearDownTestSuite()
-        {
-            if (!ms_dir.empty())
-            {
-                std::error_code ignored;
-                fs::remove_all(ms_dir, ignored);
-            }
-        }
-        void SetUp() override
-        {
-            if (ms_dir.empty())
-            {
-                GTEST_SKIP() << "mcs and mono are not installed (scripts/setup installs them)";
-            }
-            ASSERT_TRUE(ms_bReady) << ms_sBuildLog;
-        }
+    public:
+        static constexpr const char* kPeerName = "save-peer";
+        static constexpr const char* kPeerSource = SKILLET_TEST_FIXTURES "/economy/peer/SavePeer.cs";
 
+    protected:
         // The runtime's view of a save file we wrote.
         std::string Dump(std::string_view i_savefile) const
         {
             std::vector<std::uint8_t> bytes = *engine::Files::ReadAllBytes(SaveManager::FilePath(i_savefile));
             SaveManager::Encryption::EzPzXOREncrypty(bytes);
-            const std::string plain = (ms_dir / "plain.bin").string();
+            const std::string plain = (PeerFolder() / "plain.bin").string();
             EXPECT_TRUE(engine::Files::WriteAllBytes(plain, bytes));
-            const CommandResult run = Shell("mono " + (ms_dir / "Assembly-CSharp.exe").string() + " dump " + plain);
+            const test::CommandResult run = Peer("dump " + plain);
             EXPECT_EQ(run.m_iStatus, 0) << run.m_sOutput;
             return run.m_sOutput.substr(0, run.m_sOutput.find('\n'));
         }
@@ -103,9 +50,9 @@ namespace
         // A record the runtime wrote, scrambled into the save file.
         void WriteFromRuntime(const char* i_kind, std::string_view i_savefile) const
         {
-            const std::string plain = (ms_dir / "runtime.bin").string();
-            const CommandResult run =
-                Shell("mono " + (ms_dir / "Assembly-CSharp.exe").string() + " write " + i_kind + " " + plain);
+            const std::string plain = (PeerFolder() / "runtime.bin").string();
+            const test::CommandResult run =
+                Peer(std::string("write ") + i_kind + " " + plain);
             ASSERT_EQ(run.m_iStatus, 0) << run.m_sOutput;
             std::vector<std::uint8_t> bytes = *engine::Files::ReadAllBytes(plain);
             SaveManager::Encryption::EzPzXOREncrypty(bytes);
@@ -114,9 +61,6 @@ namespace
         }
 
         test::TempDataFolder m_folder;
-        static inline fs::path ms_dir;
-        static inline std::string ms_sBuildLog;
-        static inline bool ms_bReady = false;
     };
 }
 

@@ -4,17 +4,16 @@
 #include "engine/io/Files.h"
 #include "game/economy/AnalyticsProfile.h"
 #include "support/ConsoleCapture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -40,30 +39,7 @@ namespace
         return std::string(SKILLET_TEST_FIXTURES) + "/economy/" + i_name;
     }
 
-    // Makes writes to regular files fail beyond a few bytes while in scope (as a full disk does).
-    class FileSizeLimit
-    {
-    public:
-        explicit FileSizeLimit(rlim_t i_bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &m_previous);
-            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit = m_previous;
-            limit.rlim_cur = i_bytes;
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &m_previous);
-            std::signal(SIGXFSZ, m_oldHandler);
-        }
-        FileSizeLimit(const FileSizeLimit&) = delete;
-        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    private:
-        rlimit m_previous{};
-        void (*m_oldHandler)(int) = nullptr;
-    };
+    using test::FileSizeLimit;
 }
 
 TEST(SaveManager, ScramblingIsItsOwnInverseWithTheKeyLeastSignificantByteFirst)
