@@ -7,6 +7,7 @@
 #include "core/time/NTPBasedTimeProvider.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/Animator.h"
 #include "engine/text/Format.h"
 #include "engine/time/Time.h"
 
@@ -977,7 +978,58 @@ namespace Brisko::Services::Ads
         SetDirty();
     }
 
+    void AdManager::SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer,
+                                        engine::Animator* io_animator, const std::string& i_stateName)
+    {
+        if (m_bInitialised)
+        {
+            SetupAdClaimTimeout(i_adID, io_timer, io_animator, i_stateName,
+                                static_cast<float>(GetAdClaimTimeoutSeconds(i_adID)));
+        }
+    }
+
+    void AdManager::SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer,
+                                        engine::Animator* io_animator, const std::string& i_stateName, float i_fSeconds)
+    {
+        if (io_timer == nullptr || io_animator == nullptr || !m_bInitialised)
+        {
+            return;
+        }
+        io_timer->Reset();
+        io_timer->StartTimer_WithTickDelay(i_fSeconds, -1.0f, -1);
+        SetupAdClaimTimeout(i_adID, io_animator, i_stateName);
+    }
+
+    void AdManager::SetupAdClaimTimeout(const AdID& i_adID, engine::Animator* io_animator, const std::string& i_stateName)
+    {
+        if (m_bInitialised && io_animator != nullptr)
+        {
+            SetupAdClaimTimeout(i_adID, io_animator, i_stateName, static_cast<float>(GetAdClaimTimeoutSeconds(i_adID)), 0.0f);
+        }
+    }
+
+    void AdManager::SetupAdClaimTimeout(const AdID&, engine::Animator* io_animator, const std::string& i_stateName,
+                                        float i_fTotalSeconds, float i_fNormalisedStart)
+    {
+        if (!m_bInitialised || io_animator == nullptr || io_animator->clips().empty())
+        {
+            return;
+        }
+        io_animator->SetSpeed(io_animator->clips().front().m_fLength / i_fTotalSeconds);
+        io_animator->Play(i_stateName, 0, i_fNormalisedStart);
+    }
+
     // ---- save data ----
+
+    AdInfoSaveData* AdManager::GetAdInfoSaveData(const AdID& i_adID)
+    {
+        if (!m_bInitialised || !UsesAdEngagementStructure() || !UsesManagerSaveData() || !m_adMangSaveData)
+        {
+            return nullptr;
+        }
+        const AdInfo* info = GetAdInfo(i_adID);
+        return info != nullptr ? m_adMangSaveData->GetAdInfoSaveData(info->GetID()) : nullptr;
+    }
 
     std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> AdManager::CreateSaverAndLoader()
     {

@@ -10,6 +10,7 @@
 #include "core/storage/ISaverAndLoader.h"
 #include "core/time/TimeProviders.h"
 #include "core/toolbox/rewards/UnlockRequirement.h"
+#include "core/toolbox/timeutils/GenericTimer.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 
@@ -20,6 +21,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace engine
+{
+    class Animator;
+}
 
 namespace Brisko::Services::Ads
 {
@@ -121,6 +127,16 @@ namespace Brisko::Services::Ads
         void UnregisterListener(AdsModelLayer::IAdEventListener* i_listener);
         void UnregisterListener(const std::string& i_listenerID);
 
+        // Starts the timer ticking every claim timeout (or the given seconds) and plays the state so
+        // that it runs over the advert's claim timeout; nothing before Init or without the pieces.
+        void SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer, engine::Animator* io_animator,
+                                 const std::string& i_stateName);
+        void SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer, engine::Animator* io_animator,
+                                 const std::string& i_stateName, float i_fSeconds);
+        void SetupAdClaimTimeout(const AdID& i_adID, engine::Animator* io_animator, const std::string& i_stateName);
+        void SetupAdClaimTimeout(const AdID& i_adID, engine::Animator* io_animator, const std::string& i_stateName,
+                                 float i_fTotalSeconds, float i_fNormalisedStart);
+
         void ForceMarkAdAsWatched(const AdID& i_adID) { HandleAdOfferFinished(i_adID, true); }
         void MarkAdOfferAsExpired(const AdID& i_adID) { HandleAdOfferFinished(i_adID, false); }
 
@@ -149,6 +165,10 @@ namespace Brisko::Services::Ads
         virtual std::shared_ptr<Toolbox::RewardsBase::UnlockRequirementUtil> CreateUnlockRequirementUtils();
         [[nodiscard]] virtual bool IsAdAllowed(const AdID& i_adID);
         virtual void HandleAdOfferFinished(const AdID& i_adID, bool i_bClaimed);
+
+        // The advert's save record; null before Init, without configuration or save data, or for
+        // an unknown advert.
+        [[nodiscard]] AdsModelLayer::AdInfoSaveData* GetAdInfoSaveData(const AdID& i_adID);
 
         void SetPlacementListForAdService(const ServiceProviderID& i_providerID,
                                           const std::map<EAdType, std::vector<std::string>>& i_placements);

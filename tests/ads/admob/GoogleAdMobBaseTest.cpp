@@ -264,4 +264,18 @@ namespace
         EXPECT_TRUE(m_console.Contains("Brisko.Ads: Failed to invoke Show RewardAd as it wasn't loaded. Placement: 'Prestige'."));
         EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to ShowRewardAd at Placement 'LowerCaseFormat', but placement does not exist."));
     }
+
+    TEST_F(GoogleAdMobBaseTest, HookOffersAdsOnlyAndKeepsOneAdapter)
+    {
+        EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>(), m_adapter);
+        EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ANALYTICS).As<GoogleAdMobBase>(), nullptr);
+        EXPECT_FALSE(m_hook->GetProviderAdapterSettings(BriskoServiceIDConstants::ANALYTICS));
+        EXPECT_EQ(m_hook->gameObject().GetComponents<GoogleAdMobBase>().size(), 1u);
+
+        auto& other = engine::GameObject::Create("Other");
+        auto& existing = other.AddComponent<GoogleAdMobBase>();
+        auto& hook = other.AddComponent<GoogleAdMobServiceHook>();
+        EXPECT_EQ(hook.GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>(), &existing);
+        EXPECT_EQ(other.GetComponents<GoogleAdMobBase>().size(), 1u);
+    }
 }

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/io/Files.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Animator.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -295,5 +296,34 @@ namespace
         manager.Init(ResourcesSettings(), nullptr, false, true);
         EXPECT_EQ(manager.GetServiceMetaDataForPrimaryProvider()->GetServiceProviderID().GetIDValue(), "Second");
         EXPECT_FALSE(manager.AreAllAdServicesInitialised());
+    }
+
+    TEST_F(AdManagerTest, ClaimTimeoutRunsTheTimerAndTheAnimationOverTheTimeout)
+    {
+        auto& animator = engine::GameObject::Create("Claim").AddComponent<engine::Animator>();
+        animator.AddClip({"Claim", 2.0f, {}});
+        Brisko::Toolbox::TimeUtils::GenericTimer timer;
+        m_manager->SetupAdClaimTimeout(EAdID::WatchAdToPrestige, &timer, &animator, "Claim");
+        EXPECT_TRUE(timer.IsTimerOn());
+        EXPECT_FLOAT_EQ(timer.SecondsLeftSinceLastTick(), 10.0f);
+        EXPECT_EQ(animator.currentState(), "Claim");
+        EXPECT_FLOAT_EQ(animator.speed(), 0.2f);
+    }
+
+    TEST_F(AdManagerTest, SaverServesOnlyItsObjectIdAndResetWritesBlankData)
+    {
+        Ads::DefaultAdManagerSaverAndLoader saver;
+        EXPECT_FALSE(saver.SaveObject("AdManager", "admanagersavedata", AdManagerSaveData{}));
+        EXPECT_FALSE(engine::Files::Exists(SavePath()));
+        bool bOk = true;
+        (void)saver.LoadObject<AdManagerSaveData>("AdManager", "AdManagerSaveData", nullptr, bOk);
+        EXPECT_FALSE(bOk) << "no file yet";
+
+        m_manager->ResetAllSaveData();
+        EXPECT_FALSE(m_manager->IsDirty());
+        AdManagerSaveData blank = ReadSaveFile();
+        EXPECT_TRUE(blank.GetAllRecords().empty());
+        EXPECT_TRUE(blank.GetAllQueuedOfferwallRewards().empty());
+        EXPECT_EQ(blank.GetTotalOfferwallCreditsReceived(), 0);
     }
 }
