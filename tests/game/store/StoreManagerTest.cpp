@@ -1,0 +1,213 @@
+#include "../core/CoreWorld.h"
+
+#include "engine/io/Files.h"
+#include "engine/json/Json.h"
+#include "engine/ui/Widgets.h"
+#include "game/economy/SaveManager.h"
+#include "support/ConsoleCapture.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+    // Levels 1 to 8 at 1000 gold, x1.5 per purchase, with a second level-2 entry and an unreadable one.
+    std::string SmallTable()
+    {
+        std::string table = R"({"store":[)";
+        for (int level = 1; level <= 8; ++level)
+        {
+            table += R"({"level":)" + std::to_string(level) + R"(,"title":"Dish )" + std::to_string(level) +
+                     R"(","description":"About )" + std::to_string(level) + R"(","multiplier":1.5,"price":"1000"},)";
+        }
+        table += R"({"level":2,"title":"Again","description":"","multiplier":2,"price":"5"},)";
+        table += R"({"level":9,"title":"Broken","multiplier":2,"price":"5"}]})";
+        return table;
+    }
+
+    test::CoreWorldSettings WithSmallTable()
+    {
+        test::CoreWorldSettings settings;
+        settings.m_storeTable = SmallTable();
+        return settings;
+    }
+
+    class StoreManagerTest : public ::testing::Test
+    {
+    protected:
+        StoreAssetScript& Item(int i_level) const { return *m_world.Store().GetStoreAsset(i_level); }
+        void GiveGold(const char* i_amount)
+        {
+            BigNumber gold;
+            gold.CreateFromString(i_amount);
+            m_world.Profile().AddGold(gold);
+        }
+
+        test::TempDataFolder m_folder;
+        test::ConsoleCapture m_console{true};
+        test::CoreWorld m_world{WithSmallTable()};
+    };
+}
+
+TEST_F(StoreManagerTest, BuildsOneItemPerLevelAndSkipsWhatItCannotUse)
+{
+    EXPECT_EQ(m_world.Store().StoreContent->childCount(), 8u);
+    EXPECT_EQ(Item(2).AssetTitleText->text(), "Dish 2");
+    EXPECT_EQ(Item(2).AssetBodyText->text(), "About 2");
+    EXPECT_EQ(Item(2).ButtonText->text(), "1K");
+    EXPECT_EQ(Item(2).AssetSprite->sprite(), m_world.Elements().ElementsSprites[2]);
+    EXPECT_EQ(m_world.Store().GetStoreAsset(9), nullptr);
+    EXPECT_TRUE(m_console.Contains("a second item of level 2"));
+    EXPECT_TRUE(m_console.Contains("store entry 9 skipped"));
+    // Every item's count starts at 0 and is written in the next frame.
+    m_world.Step();
+    const auto saved = SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), 8u);
+}
+
+TEST_F(StoreManagerTest, ThePriceGrowsByTheMultiplierPerPurchase)
+{
+    StoreAssetScript& item = Item(1);
+    item.PurchaseCount = 2;
+    item.Setup();
+    EXPECT_EQ(item.Price.FormatToString(), "002250");
+    EXPECT_EQ(item.ButtonText->text(), "2.25K");
+    item.PurchaseConfirmed();
+    EXPECT_EQ(item.ButtonText->text(), "3.37K");
+    EXPECT_EQ(m_world.Store().Purchases().at(1), 1u);
+    EXPECT_EQ(m_world.m_neighbours.m_voices, (std::vector<int>{1}));
+
+    // A count from an edited file is far beyond any price: set-up stays quick and the price saturates.
+    item.PurchaseCount = 4'000'000'000u;
+    item.Setup();
+    EXPECT_TRUE(m_console.Contains("beyond the price's range"));
+}
+
+TEST_F(StoreManagerTest, ItemsUnlockAtTheirLevelAndSellFromFourLevelsLater)
+{
+    m_world.Profile().AddExperience(6);
+    for (int level = 1; level <= 8; ++level)
+    {
+        SCOPED_TRACE(level);
+        StoreAssetScript& item = Item(level);
+        EXPECT_EQ(item.ShownGroup->activeSelf(), level <= 6);
+        EXPECT_EQ(item.HiddenGroup->activeSelf(), level > 6);
+        if (level <= 6)
+        {
+            EXPECT_EQ(item.BuyButton->gameObject().activeSelf(), level <= 2);
+        }
+    }
+}
+
+TEST_F(StoreManagerTest, TheBuyButtonFollowsTheWalletAndAFullBoardShowsTheMessage)
+{
+    engine::Button& buy = *Item(1).BuyButton;
+    m_world.Profile().AddExperience(1);
+    m_world.Store().OpenStore();
+    m_world.StepSeconds(0.2f);
+    EXPECT_FALSE(buy.interactable());
+    GiveGold("999");
+    m_world.StepSeconds(0.2f);
+    EXPECT_FALSE(buy.interactable());
+    GiveGold("1");
+    m_world.StepSeconds(0.2f);
+    EXPECT_TRUE(buy.interactable());
+
+    while (m_world.Elements().HasEmptySpace())
+    {
+        m_world.Place(m_world.Elements().GetEmptySpace().front(), 1, true);
+    }
+    std::vector<int> pressed;
+    engine::Subscription buyPressed = StoreAssetScript::OnBuyPressed.Subscribe([&](int i_level) { pressed.push_back(i_level); });
+    EXPECT_TRUE(buy.Press());
+    EXPECT_EQ(pressed, (std::vector<int>{1}));
+    EXPECT_EQ(m_world.Profile().Wallet().FormatToString(), "001000");
+    ASSERT_EQ(buy.transform().childCount(), 2u);
+    EXPECT_EQ(buy.transform().GetChild(1)->gameObject().name(), "FullText(Clone)");
+}
+
+TEST_F(StoreManagerTest, APrestigeClearsTheCountsAndThePrices)
+{
+    GiveGold("100000");
+    m_world.Profile().AddExperience(5);
+    for (int i = 0; i < 2; ++i)
+    {
+        StoreAssetScript::OnStoreAssetRequested.Raise(&Item(1), false);
+    }
+    ASSERT_EQ(Item(1).ButtonText->text(), "2.25K");
+
+    bool ended = false;
+    engine::Subscription prestige = PlayerProfile::OnPrestigeEnded.Subscribe([&] { ended = true; });
+    m_world.Profile().PrestigePlayer();
+    ASSERT_TRUE(m_world.Runner().StepUntil([&] { return ended; }, 10));
+    m_world.Step();
+    EXPECT_EQ(Item(1).PurchaseCount, 0u);
+    EXPECT_EQ(Item(1).ButtonText->text(), "1K");
+    EXPECT_TRUE(Item(5).HiddenGroup->activeSelf());
+    const auto saved = SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->empty());
+}
+
+TEST_F(StoreManagerTest, OpeningCountsTheViewsAndReports)
+{
+    int opened = 0;
+    engine::Subscription open = StoreManager::OnStoreOpen.Subscribe([&] { ++opened; });
+    m_world.Store().ScrollArea->SetVerticalNormalizedPosition(0.3f);
+    m_world.Store().OpenStore();
+    EXPECT_TRUE(m_world.Store().Group->activeSelf());
+    EXPECT_FLOAT_EQ(m_world.Store().ScrollArea->verticalNormalizedPosition(), 1.0f);
+    EXPECT_EQ(m_world.Profile().StoreViews(), 1);
+    EXPECT_EQ(m_world.m_analytics.m_events.back(), "EventId_UiInteraction");
+    EXPECT_EQ(m_world.m_analytics.m_sent.back(), (std::map<std::string, std::string>{{"MeasureId_UI_NAME", "ShopOpen"},
+                                                                                    {"MeasureId_UI_SCREEN", "Core"},
+                                                                                    {"MeasureId_UI_ACTION", "CLICK"},
+                                                                                    {"MeasureId_UI_TYPE", "BUTTON"}}));
+    for (int i = 0; i < CoreScene::kStoreViewsForAd; ++i)
+    {
+        m_world.Store().OpenStore();
+    }
+    EXPECT_EQ(m_world.Profile().StoreViews(), 0);
+    EXPECT_EQ(opened, CoreScene::kStoreViewsForAd + 1);
+}
+
+TEST_F(StoreManagerTest, ClosingReportsUploadsAndStaysOpenDuringThePurchaseStep)
+{
+    m_world.Store().OpenStore();
+    m_world.m_neighbours.m_bStorePurchase = true;
+    m_world.Store().CloseStore();
+    EXPECT_TRUE(m_world.Store().Group->activeSelf());
+    EXPECT_EQ(m_world.m_analytics.m_sent.back().at("MeasureId_UI_NAME"), "ClosePopup");
+    EXPECT_EQ(m_world.m_analytics.m_sent.back().at("MeasureId_UI_SCREEN"), "ShopPopup");
+    EXPECT_EQ(m_world.m_neighbours.m_iUploads, 1);
+
+    m_world.m_neighbours.m_bStorePurchase = false;
+    m_world.Store().CloseStore();
+    EXPECT_FALSE(m_world.Store().Group->activeSelf());
+    EXPECT_EQ(m_world.m_neighbours.m_iUploads, 2);
+}
+
+TEST(StoreTable, TheShippedTableSellsEveryDishLevelAtRisingPrices)
+{
+    const std::string text = engine::Files::ReadAllText(std::string(SKILLET_SOURCE_DIR) + "/resources/StoreData.json").value_or("");
+    const std::optional<nlohmann::json> table = engine::json::Parse(text);
+    ASSERT_TRUE(table.has_value());
+    const nlohmann::json& items = table->at("store");
+    ASSERT_EQ(items.size(), 40u);
+    BigNumber previous;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].at("level").get<int>(), static_cast<int>(i));
+        EXPECT_FALSE(items[i].at("title").get<std::string>().empty());
+        EXPECT_FALSE(items[i].at("description").get<std::string>().empty());
+        EXPECT_GT(items[i].at("multiplier").get<double>(), 1.0);
+        BigNumber price;
+        ASSERT_TRUE(price.CreateFromString(items[i].at("price").get<std::string>()));
+        EXPECT_TRUE(previous < price);
+        previous = price;
+    }
+}
