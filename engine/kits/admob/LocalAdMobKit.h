@@ -29,6 +29,8 @@ namespace engine::kits::admob
 
         // An advert is on screen (for a backend that draws one).
         [[nodiscard]] bool IsAdShowing() const { return m_iShowing > 0; }
+        // Blocks until every event scheduled so far has been raised.
+        void WaitIdle() { m_thread.WaitIdle(); }
 
     private:
         Settings m_settings;
