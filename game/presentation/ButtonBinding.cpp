@@ -1,5 +1,6 @@
 #include "game/presentation/ButtonBinding.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/ui/Widgets.h"
 
 void ButtonBinding::Awake()
