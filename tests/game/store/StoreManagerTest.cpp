@@ -4,11 +4,13 @@
 #include "engine/json/Json.h"
 #include "engine/ui/Widgets.h"
 #include "game/economy/SaveManager.h"
+#include "game/store/StoreButtonController.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -138,6 +140,8 @@ TEST_F(StoreManagerTest, APrestigeClearsTheCountsAndThePrices)
         StoreAssetScript::OnStoreAssetRequested.Raise(&Item(1), false);
     }
     ASSERT_EQ(Item(1).ButtonText->text(), "2.25K");
+    const engine::GameObject& sticker = *engine::FindObjectOfType<StoreButtonController>()->NewSticker;
+    EXPECT_TRUE(sticker.activeSelf());
 
     bool ended = false;
     engine::Subscription prestige = PlayerProfile::OnPrestigeEnded.Subscribe([&] { ended = true; });
@@ -147,6 +151,7 @@ TEST_F(StoreManagerTest, APrestigeClearsTheCountsAndThePrices)
     EXPECT_EQ(Item(1).PurchaseCount, 0u);
     EXPECT_EQ(Item(1).ButtonText->text(), "1K");
     EXPECT_TRUE(Item(5).HiddenGroup->activeSelf());
+    EXPECT_FALSE(sticker.activeSelf());
     const auto saved = SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
     ASSERT_TRUE(saved.has_value());
     EXPECT_TRUE(saved->empty());
@@ -210,4 +215,32 @@ TEST(StoreTable, TheShippedTableSellsEveryDishLevelAtRisingPrices)
         EXPECT_TRUE(previous < price);
         previous = price;
     }
+}
+
+TEST_F(StoreManagerTest, AFailedCountsWriteIsRetried)
+{
+    m_world.Step();
+    const std::string folder = SaveManager::FolderPath();
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(engine::Files::WriteAllText(folder, "in the way"));
+    m_world.Store().StorePurchaseDone(1);
+    m_world.Step();
+
+    std::filesystem::remove(folder);
+    m_world.StepSeconds(1.1f);
+    const auto saved = SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->at(1), 1u);
+}
+
+TEST_F(StoreManagerTest, TheBiographyOpensExceptFromThePurchaseStepOn)
+{
+    m_world.Profile().AddExperience(3);
+    m_world.Store().OpenStore();
+    engine::Button& bio = *Item(3).ShownGroup->FindChild("BioButton")->GetComponent<engine::Button>();
+    m_world.m_neighbours.m_bStorePurchase = true;
+    bio.Press();
+    m_world.m_neighbours.m_bStorePurchase = false;
+    bio.Press();
+    EXPECT_EQ(m_world.m_neighbours.m_bios, (std::vector<int>{3}));
 }
