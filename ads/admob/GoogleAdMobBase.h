@@ -95,7 +95,17 @@ namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob
         [[nodiscard]] bool AdService_IsInterstitialBeingLoaded(const std::optional<std::string>& i_adPlacementID) const;
         [[nodiscard]] bool AdService_IsRewardVideoBeingLoaded(const std::optional<std::string>& i_adPlacementID) const;
         [[nodiscard]] bool AdService_IsOfferwallBeingLoaded(const std::optional<std::string>&) const { return false; }
+        [[nodiscard]] bool AdService_IsBannerAdBeingShown(const std::optional<std::string>& i_adPlacementID) const
+        {
+            return m_inProgressAdShowStore && m_inProgressAdShowStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultBannerAd));
+        }
+        [[nodiscard]] bool AdService_IsInterstitialBeingShown(const std::optional<std::string>& i_adPlacementID) const
+        {
+            return m_inProgressAdShowStore &&
+                   m_inProgressAdShowStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultInterstitialAd));
+        }
         [[nodiscard]] bool AdService_IsRewardVideoBeingShown(const std::optional<std::string>& i_adPlacementID) const;
+        [[nodiscard]] bool AdService_IsOfferwallBeingShown(const std::optional<std::string>&) const { return false; }
         [[nodiscard]] bool AdService_IsAdBeingLoaded(EAdType i_eAdType, const std::optional<std::string>& i_adPlacementID) const;
         [[nodiscard]] bool AdService_IsAdBeingShown(EAdType i_eAdType, const std::optional<std::string>& i_adPlacementID) const;
         [[nodiscard]] bool AdService_IsAnyRewardVideoBeingShown() const { return m_bRewardAdShowing; }

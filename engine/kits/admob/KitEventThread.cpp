@@ -1,5 +1,7 @@
 #include "engine/kits/admob/KitEventThread.h"
 
+#include "engine/log/Console.h"
+
 #include <algorithm>
 
 namespace engine::kits::admob
@@ -63,9 +65,14 @@ namespace engine::kits::admob
             {
                 action();
             }
-            catch (...)
+            catch (const std::exception& i_exception)
             {
                 // A receiver's failure must not end the kit's thread.
+                Console::Exception(i_exception);
+            }
+            catch (...)
+            {
+                Console::Error("AdMob kit: an event receiver failed.");
             }
             lock.lock();
             m_bRunning = false;
