@@ -176,11 +176,7 @@ namespace
         manager.Init(nullptr, true);
 
         const auto errors = console.Lines(engine::ELogType::Error);
-        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                                [](const std::string& i_line) {
-                                    return i_line.find("ISaverAndLoader is not set!") != std::string::npos;
-                                }),
-                  1);
+        EXPECT_EQ(test::CountContaining(errors, "ISaverAndLoader is not set!"), 1u);
         EXPECT_FALSE(engine::Files::Exists(FilePath()));
     }
 }

@@ -4,12 +4,23 @@
 #include "core/services/ServiceProviderHook.h"
 #include "core/storage/ISaverAndLoader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test
 {
+    // How many of the lines hold the text.
+    inline std::size_t CountContaining(const std::vector<std::string>& i_lines, std::string_view i_text)
+    {
+        return static_cast<std::size_t>(std::count_if(i_lines.begin(), i_lines.end(), [&](const std::string& i_line) {
+            return i_line.find(i_text) != std::string::npos;
+        }));
+    }
+
     // An attribution adapter that records its life-cycle calls.
     class RecordingAttributionService final : public Brisko::Services::ServicesFoundation::ServiceObject,
                                               public Brisko::Services::AppAttribution::IAppAttributionService

@@ -8,6 +8,7 @@
 #include "engine/kits/attribution/AttributionKitObject.h"
 #include "engine/kits/attribution/FakeAttributionKit.h"
 #include "engine/object/GameObject.h"
+#include "tests/analytics/attribution/AttributionTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
@@ -26,13 +27,6 @@ namespace
     using namespace engine::kits::attribution;
 
     using Ops = std::vector<std::string>;
-
-    std::size_t CountContaining(const std::vector<std::string>& i_lines, std::string_view i_text)
-    {
-        return static_cast<std::size_t>(std::count_if(i_lines.begin(), i_lines.end(), [&](const std::string& i_line) {
-            return i_line.find(i_text) != std::string::npos;
-        }));
-    }
 
     class SingularBaseTest : public test::EngineFixture
     {
@@ -157,8 +151,8 @@ namespace
         EXPECT_EQ(AttributionKitObject::Instance(), nullptr);
         EXPECT_FALSE(adapter.HasSetTheCustomUserID());
         const auto warnings = console.Lines(engine::ELogType::Warning);
-        EXPECT_EQ(CountContaining(warnings, "not configured"), 1u);
-        EXPECT_EQ(CountContaining(warnings, GetParam().m_debugLine), 1u);
+        EXPECT_EQ(test::CountContaining(warnings, "not configured"), 1u);
+        EXPECT_EQ(test::CountContaining(warnings, GetParam().m_debugLine), 1u);
     }
 
     INSTANTIATE_TEST_SUITE_P(Cases, SingularBaseWithoutCredentialsTest,
