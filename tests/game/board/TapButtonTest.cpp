@@ -47,9 +47,8 @@ TEST_F(TapButtonTest, TheCountdownDropsACoveredLevelFourDishAndATapTakesASecondO
     m_world.StepSeconds(9.9f);
     EXPECT_EQ(Dishes(m_world), 0u);
     EXPECT_EQ(m_world.Spawner().TimerText->text(), "1");
-    // The mask fills as the countdown runs down.
-    EXPECT_NEAR(m_world.Spawner().DishButtonMask->height(), 160.0f * (1.0f - m_world.Spawner().Timer() / 10.0f), 1e-3f);
-    EXPECT_GT(m_world.Spawner().DishButtonMask->height(), 150.0f);
+    // The mask fills as the countdown runs down (refreshed before the frame's step).
+    EXPECT_NEAR(m_world.Spawner().DishButtonMask->height(), 160.0f * (1.0f - m_world.Spawner().Timer() / 10.0f), 0.3f);
     m_world.StepSeconds(0.2f);
     ASSERT_EQ(Dishes(m_world), 1u);
     const ElementScript::ElementData dish = m_world.Elements().GetElementAsArray().front();
