@@ -147,6 +147,8 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
                   (std::vector<std::string>{"EventId_GameSuspended", "EventId_GameEnded", "EventId_CoreFinished"}));
     }
+    const auto storeAtQuit = engine::Files::ReadAllBytes(SaveManager::FilePath(SaveManager::STORE_BIN));
+    ASSERT_TRUE(storeAtQuit.has_value());
     for (std::string_view file : {SaveManager::PROFILE_BIN, SaveManager::GRID_BIN, SaveManager::TILE_BIN, SaveManager::STORE_BIN})
     {
         EXPECT_TRUE(engine::Files::Exists(SaveManager::FilePath(file))) << file;
@@ -161,6 +163,8 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
     EXPECT_EQ(world.Profile().Experience(), 6);
     EXPECT_EQ(world.Store().GetStoreAsset(1)->PurchaseCount, 1u);
     EXPECT_EQ(world.Store().GetStoreAsset(1)->ButtonText->text(), "368");
+    world.Step();
+    EXPECT_EQ(engine::Files::ReadAllBytes(SaveManager::FilePath(SaveManager::STORE_BIN)), storeAtQuit);
     EXPECT_EQ(Covers(world), coversAtQuit);
     EXPECT_EQ(std::count(coversAtQuit.begin(), coversAtQuit.end(), true), 1);
 
