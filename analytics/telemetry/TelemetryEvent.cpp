@@ -51,7 +51,11 @@ namespace Brisko::Services::Telemetry
 
     void TelemetryEvent::Send()
     {
-        Analytics::SendToPublished(shared_from_this());
+        // Only shared events can be queued; MakeEvent makes every event shared.
+        if (std::shared_ptr<TelemetryEvent> self = weak_from_this().lock())
+        {
+            Analytics::SendToPublished(std::move(self));
+        }
     }
 
     void TelemetryEvent::PushDataToDict(const ServicesFoundation::ServiceProviderID& i_provider, AnalyticsDictionary& io_dict)
