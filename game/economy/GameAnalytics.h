@@ -4,8 +4,8 @@
 #include <string_view>
 
 // The analytics front the game reports through: typed parameters that stay set until set again, and
-// catalogue events sent with the parameters stored at that moment. Until the analytics front is
-// registered, reports go nowhere.
+// catalogue events sent with the parameters stored at that moment. By default it is the analytics
+// catalogue of the running scenes; tests register a recorder in its place.
 class IGameAnalytics
 {
 public:
@@ -19,8 +19,8 @@ public:
 class GameAnalytics
 {
 public:
-    // The registered front, or one that drops everything.
+    // The registered front, or the analytics catalogue.
     static IGameAnalytics& Get();
-    // The front must outlive its registration; null unregisters.
+    // The front must outlive its registration; null restores the catalogue.
     static void Set(IGameAnalytics* i_front);
 };
