@@ -1,19 +1,11 @@
 #include "engine/kits/firebase/FirebaseCoreKit.h"
 
-#include "engine/object/Engine.h"
-
 namespace engine::kits::firebase
 {
     namespace
     {
         std::mutex s_mutex;
         std::shared_ptr<IFirebaseCoreKit> s_kit;
-    }
-
-    MainThreadQueue* detail::CurrentMainThreadQueue()
-    {
-        Engine* current = Engine::Current();
-        return current != nullptr ? &current->mainThreadQueue() : nullptr;
     }
 
     const text::EnumTable<DependencyStatus>& GetEnumTable(DependencyStatus)

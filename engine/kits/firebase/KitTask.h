@@ -109,7 +109,8 @@ namespace engine::kits::firebase
 
     // The answer of an asynchronous kit call. Continuations run on the main thread: the queue of the
     // engine current when the continuation is attached gets them (at its next frame), also when the
-    // task has already finished. Without an engine the continuation runs where the task finishes.
+    // task has already finished. Without an engine the continuation runs where the task finishes. That
+    // engine must outlive the task's completion (kits finish or drop their tasks before it goes).
     template <typename T>
     class Task
     {

@@ -1,0 +1,12 @@
+#include "engine/kits/firebase/KitTask.h"
+
+#include "engine/object/Engine.h"
+
+namespace engine::kits::firebase::detail
+{
+    MainThreadQueue* CurrentMainThreadQueue()
+    {
+        Engine* current = Engine::Current();
+        return current != nullptr ? &current->mainThreadQueue() : nullptr;
+    }
+}
