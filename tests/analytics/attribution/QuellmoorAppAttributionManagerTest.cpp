@@ -71,7 +71,7 @@ namespace
 
         // One launch; network time is obtained before Init when given.
         QuellmoorAppAttributionManager& Start(std::optional<DateTime> i_networkTime = std::nullopt, bool i_bCredentials = true,
-                                              bool i_bSingularHook = true)
+                                              bool i_bSingularHook = true, bool i_bDefaultSaver = true)
         {
             engine::net::Reachability::Reset();
             ConnectivityUtils::ResetCache();
@@ -97,7 +97,7 @@ namespace
             }
             settings.m_searchAndUseOneOfTheseStoredPrefsAsACustomUserID = std::vector<std::string>{"USER_ID"};
             auto& manager = root.AddComponent<QuellmoorAppAttributionManager>();
-            manager.m_bUseDefaultSaverAndLoader = true;
+            manager.m_bUseDefaultSaverAndLoader = i_bDefaultSaver;
             if (i_bSingularHook)
             {
                 manager.m_appAttributionServiceProviders.push_back(m_pHook);
@@ -244,5 +244,17 @@ namespace
         QuellmoorSingularAppAttributionHandler handler(&manager);
         EXPECT_EQ(handler.GetUnderlyingService(), nullptr);
         EXPECT_TRUE(m_kit->GetCalls().empty());
+    }
+
+    TEST_F(QuellmoorAppAttributionManagerTest, WithoutASaverStartUpAnswersFromAFreshUnsavedRecord)
+    {
+        test::ConsoleCapture console(true);
+        QuellmoorAppAttributionManager& manager = Start(Utc(2031, 3, 2), true, true, false);
+        EXPECT_TRUE(manager.IsInitialised());
+        EXPECT_TRUE(manager.HasRecordedFirstLaunchTimestamp()) << "kept in memory";
+        EXPECT_EQ(CountOf(AnalyticsEventsAfterABatch(), "attribution_init_done"), 1u);
+        EXPECT_TRUE(m_kit->IsInitialized());
+        EXPECT_FALSE(engine::Files::Exists(DefaultAppAttributionManagerSaverAndLoader::GetFilePathForAppAttributionManagerSaveData()));
+        EXPECT_EQ(test::CountContaining(console.Lines(engine::ELogType::Error), "ISaverAndLoader is not set!"), 1u);
     }
 }

@@ -127,6 +127,11 @@ namespace
         const char* m_debugLine;
     };
 
+    void PrintTo(const MissingCredentials& i_case, std::ostream* o_stream)
+    {
+        *o_stream << "key \"" << i_case.m_key << "\" secret \"" << i_case.m_secret << "\"";
+    }
+
     class SingularBaseWithoutCredentialsTest : public SingularBaseTest, public ::testing::WithParamInterface<MissingCredentials>
     {
     };
