@@ -129,7 +129,7 @@ namespace Brisko::Services::AppAttribution
 
     bool AppAttributionManager::HasValidSaverAndLoader() const
     {
-        return m_saverAndLoader != nullptr && m_saverAndLoader->IsValid();
+        return ServiceManagerLifecycle::HasValidSaverAndLoader(m_saverAndLoader.get());
     }
 
     void AppAttributionManager::PanicDueToInvalidSaverAndLoader()

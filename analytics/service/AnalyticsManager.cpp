@@ -457,7 +457,7 @@ namespace Brisko::Services::Analytics
 
     bool AnalyticsManager::HasValidSaverAndLoader() const
     {
-        return m_saverAndLoader != nullptr && m_saverAndLoader->IsValid();
+        return ServiceManagerLifecycle::HasValidSaverAndLoader(m_saverAndLoader.get());
     }
 
     void AnalyticsManager::SaveRecord()

@@ -43,7 +43,7 @@ namespace Brisko::Services::ServicesFoundation
 
         // A saver is held and reports itself valid.
         template <typename TSaver>
-        static bool HasValidSaverAndLoader(const TSaver* i_saver)
+        static bool HasValidSaverAndLoader(TSaver* i_saver)
         {
             return i_saver != nullptr && i_saver->IsValid();
         }
