@@ -1,0 +1,269 @@
+#include "game/sim/SimplePlayer.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Widgets.h"
+#include "game/board/ElementManager.h"
+#include "game/board/TapButton.h"
+#include "game/board/TileManager.h"
+#include "game/economy/PlayerProfile.h"
+#include "game/store/StoreAssetScript.h"
+#include "game/store/StoreButtonController.h"
+#include "game/store/StoreManager.h"
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+    constexpr int kTapFrames = 2;
+    constexpr int kDragFrames = 4;
+    constexpr int kMaxBuysPerVisit = 10;
+
+    bool IsOpenable(const ElementScript& i_dish)
+    {
+        return i_dish.IsCovered() && i_dish.CoverType() != ElementCoverType::Mystery;
+    }
+
+    void Press(engine::GameObject* i_object)
+    {
+        if (engine::Button* button = i_object != nullptr ? i_object->GetComponent<engine::Button>() : nullptr)
+        {
+            button->Press();
+        }
+    }
+}
+
+SimNeighbours::SimNeighbours(ICoreNeighbours& io_next) : m_next(io_next)
+{
+    m_tileLevelUp = PlayerProfile::OnTileLevelUp.Subscribe([this] { ++m_iPending; });
+}
+
+engine::Subscription SimNeighbours::SubscribeLevelUpPopupClose(std::function<void()> i_handler)
+{
+    return m_popupClosed.Subscribe(std::move(i_handler));
+}
+
+bool SimNeighbours::ClosePendingPopups()
+{
+    if (m_iPending == 0)
+    {
+        return false;
+    }
+    for (; m_iPending > 0; --m_iPending)
+    {
+        if (TileManager* tiles = TileManager::Instance())
+        {
+            tiles->DoTileLevelUp();
+        }
+        m_popupClosed.Raise();
+    }
+    return true;
+}
+
+SimplePlayer::SimplePlayer(engine::backend::HeadlessRunner& io_runner, SimNeighbours& io_neighbours, float i_fFrame)
+    : m_runner(io_runner), m_neighbours(io_neighbours), m_fFrame(i_fFrame)
+{
+}
+
+void SimplePlayer::Play(std::int64_t i_frames)
+{
+    const std::int64_t end = m_iFrames + i_frames;
+    while (m_iFrames < end)
+    {
+        Think(end);
+        for (int i = 0; i < kThinkFrames && Step(end); ++i)
+        {
+        }
+    }
+}
+
+bool SimplePlayer::Step(std::int64_t i_end)
+{
+    if (m_iFrames >= i_end)
+    {
+        return false;
+    }
+    m_runner.Step(m_fFrame);
+    ++m_iFrames;
+    return true;
+}
+
+void SimplePlayer::Think(std::int64_t i_end)
+{
+    if (m_neighbours.ClosePendingPopups())
+    {
+        return;
+    }
+    if (ElementManager::Instance() == nullptr)
+    {
+        return;
+    }
+    if (const auto cell = CoveredDish())
+    {
+        Tap(*cell, i_end);
+        return;
+    }
+    if (const auto pair = EqualPair())
+    {
+        Drag(pair->first, pair->second, i_end);
+        return;
+    }
+    if (ElementManager::Instance()->HasEmptySpace() && AffordableItem(false) != nullptr)
+    {
+        Shop(i_end);
+        return;
+    }
+    if (TapButton* spawner = TapButton::Instance(); spawner != nullptr && !spawner->IsFull())
+    {
+        Press(&spawner->gameObject());
+    }
+}
+
+std::optional<LineRow> SimplePlayer::CoveredDish() const
+{
+    const ElementManager& elements = *ElementManager::Instance();
+    for (int index = 0; index < ElementManager::MAX_PER_ROW * ElementManager::MAX_PER_LINE; ++index)
+    {
+        const LineRow cell(index / ElementManager::MAX_PER_ROW, index % ElementManager::MAX_PER_ROW);
+        const ElementScript* dish = elements.GetElementScriptAt(cell);
+        if (dish != nullptr && IsOpenable(*dish))
+        {
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<LineRow, LineRow>> SimplePlayer::EqualPair() const
+{
+    const ElementManager& elements = *ElementManager::Instance();
+    // The first uncovered dish of each level, and the lowest level that has a second one.
+    std::map<int, LineRow> first;
+    std::optional<std::pair<LineRow, LineRow>> best;
+    int bestLevel = 0;
+    for (int index = 0; index < ElementManager::MAX_PER_ROW * ElementManager::MAX_PER_LINE; ++index)
+    {
+        const LineRow cell(index / ElementManager::MAX_PER_ROW, index % ElementManager::MAX_PER_ROW);
+        const ElementScript* dish = elements.GetElementScriptAt(cell);
+        if (dish == nullptr || dish->IsCovered() || dish->ElementLevel() + 1 >= elements.LevelCount())
+        {
+            continue;
+        }
+        const int level = dish->ElementLevel();
+        const auto found = first.find(level);
+        if (found == first.end())
+        {
+            first.emplace(level, cell);
+        }
+        else if (!best || level < bestLevel)
+        {
+            best = std::make_pair(cell, found->second);
+            bestLevel = level;
+        }
+    }
+    return best;
+}
+
+StoreAssetScript* SimplePlayer::AffordableItem(bool i_bByButton) const
+{
+    const StoreManager* store = StoreManager::Instance();
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    if (store == nullptr || profile == nullptr)
+    {
+        return nullptr;
+    }
+    // Levels from the top: the dearest dish the wallet allows.
+    for (int level = PlayerProfile::m_maxEltLevel; level >= 1; --level)
+    {
+        StoreAssetScript* item = store->StoreItemTitle(level).empty() ? nullptr : store->GetStoreAsset(level);
+        if (item == nullptr || !item->BuyButton || !(profile->Wallet() >= item->Price))
+        {
+            continue;
+        }
+        // With the store closed the player goes by what the panel would show.
+        const bool shown = item->ShownGroup && item->ShownGroup->activeSelf() && item->BuyButton->gameObject().activeSelf();
+        if (i_bByButton ? item->BuyButton->IsInteractable() : shown)
+        {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void SimplePlayer::Shop(std::int64_t i_end)
+{
+    // Open, wait for the buy buttons' wallet check, buy while the wallet and the board allow, close.
+    const auto settle = static_cast<int>(std::ceil(StoreAssetScript::kBuyCheckInterval / m_fFrame)) + 1;
+    if (m_iFrames + settle + kMaxBuysPerVisit + 1 > i_end)
+    {
+        return;
+    }
+    auto* opener = engine::FindObjectOfType<StoreButtonController>();
+    StoreManager* store = StoreManager::Instance();
+    if (opener == nullptr || store == nullptr || !store->Group)
+    {
+        return;
+    }
+    Press(&opener->gameObject());
+    for (int i = 0; i < settle; ++i)
+    {
+        Step(i_end);
+    }
+    for (int buys = 0; buys < kMaxBuysPerVisit && ElementManager::Instance()->HasEmptySpace(); ++buys)
+    {
+        StoreAssetScript* item = AffordableItem(true);
+        if (item == nullptr)
+        {
+            break;
+        }
+        item->BuyButton->Press();
+        Step(i_end);
+    }
+    if (store->Group && store->Group->activeSelf())
+    {
+        Press(store->Group->FindChild("CloseButton"));
+    }
+    Step(i_end);
+}
+
+engine::Vector2 SimplePlayer::ScreenOf(LineRow i_cell) const
+{
+    const engine::Camera* camera = engine::Camera::main();
+    const TileManager* tiles = TileManager::Instance();
+    if (camera == nullptr || tiles == nullptr)
+    {
+        return {};
+    }
+    const engine::Vector3 screen = camera->WorldToScreenPoint(tiles->GetTilePositionAtIndex(i_cell));
+    return {screen.x, screen.y};
+}
+
+void SimplePlayer::Tap(LineRow i_cell, std::int64_t i_end)
+{
+    if (m_iFrames + kTapFrames > i_end)
+    {
+        return;
+    }
+    m_runner.TouchBegin(ScreenOf(i_cell));
+    Step(i_end);
+    m_runner.TouchEnd();
+    Step(i_end);
+}
+
+void SimplePlayer::Drag(LineRow i_from, LineRow i_to, std::int64_t i_end)
+{
+    if (m_iFrames + kDragFrames > i_end)
+    {
+        return;
+    }
+    // Each position is taken through the camera of the frame that reads it: the camera may be gliding.
+    m_runner.TouchBegin(ScreenOf(i_from));
+    Step(i_end);
+    m_runner.TouchMove(ScreenOf(i_to));
+    Step(i_end);
+    m_runner.TouchEnd();
+    Step(i_end);
+    // The merged dishes are destroyed at the frame's end.
+    Step(i_end);
+}

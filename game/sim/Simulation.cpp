@@ -1,0 +1,169 @@
+#include "game/sim/Simulation.h"
+
+#include "engine/log/Console.h"
+#include "game/board/ElementManager.h"
+#include "game/core/CoreScene.h"
+#include "game/core/GameManager.h"
+#include "game/economy/GameAnalytics.h"
+#include "game/economy/PlayerProfile.h"
+#include "game/sim/SimplePlayer.h"
+#include "game/store/StoreManager.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace
+{
+    constexpr int kStartFrames = 5;
+
+    // Passes every report on to the front registered before it and counts the events.
+    class CountingAnalytics final : public IGameAnalytics
+    {
+    public:
+        explicit CountingAnalytics(IGameAnalytics& io_next) : m_next(io_next) {}
+        void SetIntegerParameter(std::string_view i_id, int i_value) override { m_next.SetIntegerParameter(i_id, i_value); }
+        void SetStringParameter(std::string_view i_id, std::string_view i_value) override { m_next.SetStringParameter(i_id, i_value); }
+        void SetBooleanParameter(std::string_view i_id, bool i_value) override { m_next.SetBooleanParameter(i_id, i_value); }
+        void SendEvent(std::string_view i_id) override
+        {
+            ++m_iEvents;
+            m_next.SendEvent(i_id);
+        }
+        int m_iEvents = 0;
+
+    private:
+        IGameAnalytics& m_next;
+    };
+
+    // Registrations for one run; the previous ones come back however the run ends.
+    class Registrations
+    {
+    public:
+        Registrations(IGameAnalytics* i_front, ICoreNeighbours* i_neighbours)
+            : m_pFront(&GameAnalytics::Get()), m_pNeighbours(&CoreNeighbours::Get())
+        {
+            GameAnalytics::Set(i_front);
+            CoreNeighbours::Set(i_neighbours);
+        }
+        ~Registrations()
+        {
+            GameAnalytics::Set(m_pFront);
+            CoreNeighbours::Set(m_pNeighbours);
+        }
+        Registrations(const Registrations&) = delete;
+        Registrations& operator=(const Registrations&) = delete;
+
+    private:
+        IGameAnalytics* m_pFront;
+        ICoreNeighbours* m_pNeighbours;
+    };
+
+    int Purchases()
+    {
+        const StoreManager* store = StoreManager::Instance();
+        if (store == nullptr)
+        {
+            return 0;
+        }
+        std::uint64_t total = 0;
+        for (const auto& [level, count] : store->Purchases())
+        {
+            total += count;
+        }
+        return static_cast<int>(total);
+    }
+
+    void TakeBoard(SimulationSummary& io_summary)
+    {
+        const ElementManager& elements = *ElementManager::Instance();
+        for (int line = 0; line < ElementManager::MAX_PER_LINE; ++line)
+        {
+            for (int row = 0; row < ElementManager::MAX_PER_ROW; ++row)
+            {
+                const LineRow cell(line, row);
+                io_summary.m_board.push_back(elements.GetElementTypeAtTile(cell));
+                const ElementScript* dish = elements.GetElementScriptAt(cell);
+                io_summary.m_covered.push_back(dish != nullptr && dish->IsCovered());
+            }
+        }
+    }
+}
+
+std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings)
+{
+    if (!(i_settings.m_fFrame > 0.0f) || !(i_settings.m_dGameSeconds >= 0.0))
+    {
+        engine::Console::Error("Simulation: the frame step must be positive and the game time not negative");
+        return std::nullopt;
+    }
+    CountingAnalytics analytics(GameAnalytics::Get());
+    SimNeighbours neighbours(CoreNeighbours::Get());
+    const Registrations registered(&analytics, &neighbours);
+
+    engine::backend::HeadlessSettings runnerSettings;
+    runnerSettings.m_randomSeed = i_settings.m_seed;
+    engine::backend::HeadlessRunner runner(runnerSettings);
+    CoreScene::Register();
+    CoreScene::PlaceProfileServices();
+    // No tutorial exists yet: a new player starts as one who has been through it, so the board moves freely
+    // and is saved.
+    PlayerProfile& profile = *PlayerProfile::Instance();
+    if (!profile.FTUEFirstCompleted())
+    {
+        profile.SetFTUEFirstCompleted(true);
+    }
+    if (!profile.FTUEStoreCompleted())
+    {
+        profile.SetFTUEStoreCompleted(true);
+    }
+    if (!runner.OpenScene(CoreScene::kName) ||
+        !runner.StepUntil([] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); },
+                          kStartFrames, i_settings.m_fFrame))
+    {
+        engine::Console::Error("Simulation: the core scene did not start");
+        return std::nullopt;
+    }
+    const int boughtBefore = Purchases();
+
+    SimplePlayer player(runner, neighbours, i_settings.m_fFrame);
+    player.Play(static_cast<std::int64_t>(std::ceil(i_settings.m_dGameSeconds / i_settings.m_fFrame - 1e-6)));
+
+    SimulationSummary summary;
+    summary.m_dGameSeconds = static_cast<double>(player.Frames()) * i_settings.m_fFrame;
+    summary.m_iTileLevel = profile.TileLevel();
+    summary.m_iHighestDish = profile.ElementLevel();
+    summary.m_sGold = profile.GetGoldForDisplay();
+    summary.m_iDishesBought = Purchases() - boughtBefore;
+    TakeBoard(summary);
+    runner.Quit();
+    summary.m_iEventsSent = analytics.m_iEvents;
+    return summary;
+}
+
+std::string FormatSummary(const SimulationSummary& i_summary)
+{
+    std::ostringstream out;
+    out << "game time      " << std::fixed << std::setprecision(1) << i_summary.m_dGameSeconds << " s\n"
+        << "tile level     " << i_summary.m_iTileLevel << '\n'
+        << "highest dish   " << i_summary.m_iHighestDish << '\n'
+        << "gold           " << (i_summary.m_sGold.empty() ? "0" : i_summary.m_sGold) << '\n'
+        << "dishes bought  " << i_summary.m_iDishesBought << '\n'
+        << "events sent    " << i_summary.m_iEventsSent << '\n'
+        << "board (level, * covered, . free, blank no tile)\n";
+    for (std::size_t index = 0; index < i_summary.m_board.size(); ++index)
+    {
+        const int cell = i_summary.m_board[index];
+        std::string text = cell == ElementManager::kNoTile ? "" : cell == ElementManager::kFree ? "." : std::to_string(cell);
+        if (cell >= 0 && index < i_summary.m_covered.size() && i_summary.m_covered[index])
+        {
+            text += '*';
+        }
+        out << std::setw(5) << text;
+        if ((index + 1) % ElementManager::MAX_PER_ROW == 0)
+        {
+            out << '\n';
+        }
+    }
+    return out.str();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/backend/HeadlessRunner.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SimulationSettings
+{
+    std::uint32_t m_seed = engine::backend::HeadlessSettings{}.m_randomSeed;
+    double m_dGameSeconds = 600.0;
+    float m_fFrame = engine::backend::HeadlessRunner::kDefaultFrame;
+};
+
+// Where a simulated session ended, as the game shows it.
+struct SimulationSummary
+{
+    double m_dGameSeconds = 0.0;
+    int m_iTileLevel = 0;
+    // The highest dish level reached.
+    int m_iHighestDish = 0;
+    std::string m_sGold;
+    int m_iDishesBought = 0;
+    int m_iEventsSent = 0;
+    // Per cell, line by line: -2 no tile, -1 free, else the dish level; and whether a dish is covered.
+    std::vector<int> m_board;
+    std::vector<bool> m_covered;
+
+    bool operator==(const SimulationSummary&) const = default;
+};
+
+// Opens the core scene on the current data folder (fresh or saved), lets a SimplePlayer play it for the
+// game time at fixed frames and quits, which saves. Null when the scene could not be started. Events
+// go on to the game's analytics front and are counted on the way.
+std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings);
+
+// A few lines: game time, tile level, highest dish, gold, dishes bought, events sent and the board.
+std::string FormatSummary(const SimulationSummary& i_summary);

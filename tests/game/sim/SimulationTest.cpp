@@ -1,0 +1,77 @@
+#include "game/sim/Simulation.h"
+
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace
+{
+    std::optional<SimulationSummary> RunFresh(const SimulationSettings& i_settings)
+    {
+        test::TempDataFolder folder;
+        return RunSimulation(i_settings);
+    }
+
+    int Dishes(const SimulationSummary& i_summary)
+    {
+        return static_cast<int>(std::count_if(i_summary.m_board.begin(), i_summary.m_board.end(), [](int i_cell) { return i_cell >= 0; }));
+    }
+}
+
+// Five minutes here (an hour takes over half a minute under the sanitizers); the release binary is
+// checked for an hour by running it twice.
+TEST(Simulation, SameSeedEndsOnTheSameBoard)
+{
+    SimulationSettings settings;
+    settings.m_seed = 7;
+    settings.m_dGameSeconds = 300.0;
+    const auto first = RunFresh(settings);
+    const auto second = RunFresh(settings);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(*first, *second) << FormatSummary(*first) << "\n" << FormatSummary(*second);
+
+    // The player got somewhere: level-ups closed into unlocked tiles, merges past the spawned level,
+    // purchases.
+    EXPECT_NEAR(first->m_dGameSeconds, 300.0, 0.01);
+    EXPECT_GT(first->m_iTileLevel, 1);
+    EXPECT_GT(std::count_if(first->m_board.begin(), first->m_board.end(), [](int i_cell) { return i_cell != -2; }), 6);
+    EXPECT_GT(first->m_iHighestDish, 5);
+    EXPECT_GT(first->m_iDishesBought, 0);
+    EXPECT_GT(Dishes(*first), 0);
+}
+
+TEST(Simulation, ContinuesOnASavedDataFolder)
+{
+    test::TempDataFolder folder;
+    SimulationSettings settings;
+    settings.m_dGameSeconds = 120.0;
+    const auto first = RunSimulation(settings);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_GT(Dishes(*first), 0);
+
+    // A zero-length run on the saved folder shows the board and progress the first one ended with.
+    settings.m_dGameSeconds = 0.0;
+    const auto again = RunSimulation(settings);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->m_board, first->m_board);
+    EXPECT_EQ(again->m_covered, first->m_covered);
+    EXPECT_EQ(again->m_iTileLevel, first->m_iTileLevel);
+    EXPECT_EQ(again->m_iHighestDish, first->m_iHighestDish);
+    EXPECT_EQ(again->m_sGold, first->m_sGold);
+    EXPECT_EQ(again->m_iDishesBought, 0);
+}
+
+TEST(Simulation, RefusesABadFrameStep)
+{
+    test::TempDataFolder folder;
+    for (const float frame : {0.0f, -0.1f})
+    {
+        SimulationSettings settings;
+        settings.m_fFrame = frame;
+        EXPECT_FALSE(RunSimulation(settings).has_value()) << frame;
+    }
+}
