@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace
 {
@@ -20,9 +21,15 @@ namespace
     constexpr int kDragFrames = 4;
     constexpr int kMaxBuysPerVisit = 10;
 
-    bool IsOpenable(const ElementScript& i_dish)
+    // The record of the dish on the cell; null when the cell holds none.
+    std::shared_ptr<ElementScript::ElementData> DishAt(const ElementManager& i_elements, LineRow i_cell)
     {
-        return i_dish.IsCovered() && i_dish.CoverType() != ElementCoverType::Mystery;
+        return i_elements.GetElementTypeAtTile(i_cell) >= 0 ? i_elements.GetElementAtTile(i_cell) : nullptr;
+    }
+
+    bool IsCovered(const ElementScript::ElementData& i_dish)
+    {
+        return i_dish.state == ElementCoverState::Covered;
     }
 
     void Press(engine::GameObject* i_object)
@@ -126,8 +133,8 @@ std::optional<LineRow> SimplePlayer::CoveredDish() const
     for (int index = 0; index < ElementManager::MAX_PER_ROW * ElementManager::MAX_PER_LINE; ++index)
     {
         const LineRow cell(index / ElementManager::MAX_PER_ROW, index % ElementManager::MAX_PER_ROW);
-        const ElementScript* dish = elements.GetElementScriptAt(cell);
-        if (dish != nullptr && IsOpenable(*dish))
+        const auto dish = DishAt(elements, cell);
+        if (dish != nullptr && IsCovered(*dish) && dish->coverType != ElementCoverType::Mystery)
         {
             return cell;
         }
@@ -145,12 +152,12 @@ std::optional<std::pair<LineRow, LineRow>> SimplePlayer::EqualPair() const
     for (int index = 0; index < ElementManager::MAX_PER_ROW * ElementManager::MAX_PER_LINE; ++index)
     {
         const LineRow cell(index / ElementManager::MAX_PER_ROW, index % ElementManager::MAX_PER_ROW);
-        const ElementScript* dish = elements.GetElementScriptAt(cell);
-        if (dish == nullptr || dish->IsCovered() || dish->ElementLevel() + 1 >= elements.LevelCount())
+        const auto dish = DishAt(elements, cell);
+        if (dish == nullptr || IsCovered(*dish) || dish->level + 1 >= elements.LevelCount())
         {
             continue;
         }
-        const int level = dish->ElementLevel();
+        const int level = dish->level;
         const auto found = first.find(level);
         if (found == first.end())
         {
