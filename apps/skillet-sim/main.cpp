@@ -23,7 +23,7 @@ namespace
         "                temporary folder, removed after the run\n"
         "  --seed N      random seed (default 12345)\n"
         "  --seconds S   game time to play (default 600)\n"
-        "  --frame S     fixed frame step in seconds (default 1/60)\n";
+        "  --frame S     fixed frame step in seconds, at most 1/3 (default 1/60)\n";
 
     std::optional<double> Number(const std::string& i_text)
     {
@@ -122,9 +122,9 @@ int main(int argc, char** argv)
         else if (option == "--frame")
         {
             const auto frame = Number(value);
-            if (!frame || !(*frame > 0.0) || *frame > 1.0)
+            if (!frame || !(*frame > 0.0))
             {
-                return Fail("the frame step must be more than 0 and at most 1 second");
+                return Fail("the frame step must be a positive number of seconds");
             }
             settings.m_fFrame = static_cast<float>(*frame);
         }
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
     }
     if (!summary)
     {
-        std::cerr << "skillet-sim: the core scene could not be started on " << dataFolder << '\n';
+        std::cerr << "skillet-sim: the simulation did not run (see the error above)\n";
         return 1;
     }
     std::cout << "seed           " << settings.m_seed << '\n'

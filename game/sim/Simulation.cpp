@@ -1,6 +1,7 @@
 #include "game/sim/Simulation.h"
 
 #include "engine/log/Console.h"
+#include "engine/time/Time.h"
 #include "game/board/ElementManager.h"
 #include "game/core/CoreScene.h"
 #include "game/core/GameManager.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -92,9 +94,9 @@ namespace
 
 std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings)
 {
-    if (!(i_settings.m_fFrame > 0.0f) || !(i_settings.m_dGameSeconds >= 0.0))
+    if (!(i_settings.m_dGameSeconds >= 0.0))
     {
-        engine::Console::Error("Simulation: the frame step must be positive and the game time not negative");
+        engine::Console::Error("Simulation: the game time must not be negative");
         return std::nullopt;
     }
     CountingAnalytics analytics(GameAnalytics::Get());
@@ -104,6 +106,13 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     engine::backend::HeadlessSettings runnerSettings;
     runnerSettings.m_randomSeed = i_settings.m_seed;
     engine::backend::HeadlessRunner runner(runnerSettings);
+    // A longer frame would be cut to the engine's longest and the game time would fall short.
+    if (!(i_settings.m_fFrame > 0.0f) || i_settings.m_fFrame > engine::Time::maximumDeltaTime())
+    {
+        engine::Console::Error("Simulation: the frame step must be more than 0 and at most " +
+                               std::to_string(engine::Time::maximumDeltaTime()) + " s");
+        return std::nullopt;
+    }
     CoreScene::Register();
     CoreScene::PlaceProfileServices();
     // No tutorial exists yet: a new player starts as one who has been through it, so the board moves freely
@@ -125,12 +134,13 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
         return std::nullopt;
     }
     const int boughtBefore = Purchases();
+    const double startTime = engine::Time::timeAsDouble();
 
     SimplePlayer player(runner, neighbours, i_settings.m_fFrame);
     player.Play(static_cast<std::int64_t>(std::ceil(i_settings.m_dGameSeconds / i_settings.m_fFrame - 1e-6)));
 
     SimulationSummary summary;
-    summary.m_dGameSeconds = static_cast<double>(player.Frames()) * i_settings.m_fFrame;
+    summary.m_dGameSeconds = engine::Time::timeAsDouble() - startTime;
     summary.m_iTileLevel = profile.TileLevel();
     summary.m_iHighestDish = profile.ElementLevel();
     summary.m_sGold = profile.GetGoldForDisplay();

@@ -32,7 +32,8 @@ struct SimulationSummary
 };
 
 // Opens the core scene on the current data folder (fresh or saved), lets a SimplePlayer play it for the
-// game time at fixed frames and quits, which saves. Null when the scene could not be started. Events
+// game time at fixed frames and quits, which saves. Null (and a log line) when the game time is negative,
+// the frame is not positive or longer than the engine's longest frame, or the scene did not start. Events
 // go on to the game's analytics front and are counted on the way.
 std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings);
 

@@ -65,13 +65,26 @@ TEST(Simulation, ContinuesOnASavedDataFolder)
     EXPECT_EQ(again->m_iDishesBought, 0);
 }
 
-TEST(Simulation, RefusesABadFrameStep)
+TEST(Simulation, RefusesABadSpan)
 {
     test::TempDataFolder folder;
-    for (const float frame : {0.0f, -0.1f})
+    struct Case
+    {
+        float m_fFrame;
+        double m_dSeconds;
+    };
+    // A frame longer than the engine's longest one would play less game time than asked.
+    for (const Case& c : {Case{0.0f, 10.0}, Case{-0.1f, 10.0}, Case{0.5f, 10.0}, Case{0.1f, -1.0}})
     {
         SimulationSettings settings;
-        settings.m_fFrame = frame;
-        EXPECT_FALSE(RunSimulation(settings).has_value()) << frame;
+        settings.m_fFrame = c.m_fFrame;
+        settings.m_dGameSeconds = c.m_dSeconds;
+        EXPECT_FALSE(RunSimulation(settings).has_value()) << c.m_fFrame << " " << c.m_dSeconds;
     }
+    SimulationSettings longest;
+    longest.m_fFrame = 1.0f / 3.0f;
+    longest.m_dGameSeconds = 10.0;
+    const auto summary = RunSimulation(longest);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_NEAR(summary->m_dGameSeconds, 10.0, 0.01);
 }
