@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
     constexpr std::string_view kNames[BigNumber::kGroupCount] = {
@@ -128,44 +132,76 @@ void BigNumber::CreateFromNumber(const BigNumber& i_number)
 
 void BigNumber::ResetNumber()
 {
+    std::fill_n(m_groups.begin(), m_iCount, 0.0f);
     m_iCount = 0;
 }
 
 void BigNumber::Add(const BigNumber& i_toAdd)
 {
-    for (int i = m_iCount; i < i_toAdd.m_iCount; ++i)
+    int count = std::max(m_iCount, i_toAdd.m_iCount);
+#if defined(__SSE2__)
+    // Both amounts are normalised, so a group sum stays below 1999 and takes at most one carry of
+    // 1000. Sums of 1000 or more generate a carry and sums of exactly 999 pass one on; the carry
+    // into every group then comes from one integer addition over the two bit masks, with no
+    // branch per group. Storage past the count is zero, so whole blocks can be read.
+    constexpr int kLanes = 4;
+    constexpr int kMaxBlocks = kStorage / kLanes;
+    const int blocks = (count + kLanes - 1) / kLanes;
+    __m128 sums[kMaxBlocks];
+    std::uint64_t generate = 0;
+    std::uint64_t propagate = 0;
+    const __m128 thousand = _mm_set1_ps(1000.0f);
+    const __m128 nines = _mm_set1_ps(999.0f);
+    for (int b = 0; b < blocks; ++b)
     {
-        m_groups[i] = 0.0f;
+        const __m128 sum = _mm_add_ps(_mm_load_ps(&m_groups[static_cast<std::size_t>(b * kLanes)]),
+                                      _mm_load_ps(&i_toAdd.m_groups[static_cast<std::size_t>(b * kLanes)]));
+        sums[b] = sum;
+        generate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpge_ps(sum, thousand))) << (b * kLanes);
+        propagate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpeq_ps(sum, nines))) << (b * kLanes);
     }
-    if (i_toAdd.m_iCount > m_iCount)
+    const std::uint64_t carries = ((generate << 1) + propagate) ^ propagate;
+    const __m128i laneBits = _mm_set_epi32(8, 4, 2, 1);
+    const __m128 one = _mm_set1_ps(1.0f);
+    for (int b = 0; b < blocks; ++b)
     {
-        m_iCount = i_toAdd.m_iCount;
+        const auto bits = static_cast<std::int32_t>((carries >> (b * kLanes)) & 0xFu);
+        const __m128i set = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), laneBits), laneBits);
+        const __m128 sum = _mm_add_ps(sums[b], _mm_and_ps(_mm_castsi128_ps(set), one));
+        const __m128 wrap = _mm_and_ps(_mm_cmpge_ps(sum, thousand), thousand);
+        _mm_store_ps(&m_groups[static_cast<std::size_t>(b * kLanes)], _mm_sub_ps(sum, wrap));
     }
-    // Both amounts are normalised, so a group sum with its carry stays below 2000 and one carry of
-    // 1000 brings it back into range: adding and normalising go in one pass.
+    m_iCount = count;
+    if (((carries >> count) & 1u) != 0)
+    {
+        if (count == kGroupCount)
+        {
+            SetToLimit();
+            return;
+        }
+        m_groups[static_cast<std::size_t>(count)] = 1.0f;
+        m_iCount = count + 1;
+    }
+#else
+    // A group sum with its carry stays below 2000, so one carry of 1000 brings it back into range.
     float carry = 0.0f;
-    int i = 0;
-    for (; i < i_toAdd.m_iCount; ++i)
+    for (int i = 0; i < count; ++i)
     {
         const float sum = m_groups[i] + i_toAdd.m_groups[i] + carry;
         carry = sum >= 1000.0f ? 1.0f : 0.0f;
         m_groups[i] = sum - carry * 1000.0f;
     }
-    for (; carry != 0.0f && i < m_iCount; ++i)
-    {
-        const float sum = m_groups[i] + carry;
-        carry = sum >= 1000.0f ? 1.0f : 0.0f;
-        m_groups[i] = sum - carry * 1000.0f;
-    }
+    m_iCount = count;
     if (carry != 0.0f)
     {
-        if (m_iCount == kGroupCount)
+        if (count == kGroupCount)
         {
             SetToLimit();
             return;
         }
         m_groups[m_iCount++] = carry;
     }
+#endif
 }
 
 void BigNumber::Substract(const BigNumber& i_toSub)
@@ -289,6 +325,13 @@ bool BigNumber::MultiplyModerate(float i_mul)
     {
         return false;
     }
+#if defined(__SIZEOF_INT128__)
+    if (biased <= 130)
+    {
+        MultiplyBlocks(static_cast<std::uint64_t>(numerator), shift, i_mul);
+        return true;
+    }
+#endif
     const std::int64_t mask = (std::int64_t{1} << shift) - 1;
 
     std::array<std::int64_t, kGroupCount + 1> whole;
@@ -335,6 +378,89 @@ bool BigNumber::MultiplyModerate(float i_mul)
     return true;
 }
 
+#if defined(__SIZEOF_INT128__)
+namespace
+{
+    __extension__ using Uint128 = unsigned __int128;
+
+    constexpr int kBlockGroups = 6;
+    constexpr std::uint64_t kBlockBase = 1'000'000'000'000'000'000;
+
+    // Six whole groups as one base-10^18 digit.
+    std::uint64_t ReadBlock(const float* i_groups)
+    {
+        const auto low = static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[0])) +
+                         static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
+                         static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u;
+        const auto high = static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[3])) +
+                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[4])) * 1000u +
+                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[5])) * 1000000u;
+        return low + static_cast<std::uint64_t>(high) * 1'000'000'000u;
+    }
+
+    void WriteThreeGroups(float* o_groups, std::uint32_t i_value)
+    {
+        const std::uint32_t thousands = i_value / 1000u;
+        const std::uint32_t millions = thousands / 1000u;
+        o_groups[0] = static_cast<float>(static_cast<std::int32_t>(i_value - thousands * 1000u));
+        o_groups[1] = static_cast<float>(static_cast<std::int32_t>(thousands - millions * 1000u));
+        o_groups[2] = static_cast<float>(static_cast<std::int32_t>(millions));
+    }
+
+    void WriteBlock(float* o_groups, std::uint64_t i_value)
+    {
+        const std::uint64_t high = i_value / 1'000'000'000u;
+        WriteThreeGroups(o_groups, static_cast<std::uint32_t>(i_value - high * 1'000'000'000u));
+        WriteThreeGroups(o_groups + 3, static_cast<std::uint32_t>(high));
+    }
+}
+
+void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul)
+{
+    // The same exact spill as MultiplyModerate over base-10^18 digits of groups 1 and up. The blocks
+    // cover group m_iCount too, which is the only group a factor below 16 can add, so the carry
+    // never leaves the top block. Storage past the count is zero, so whole blocks can be read.
+    const int count = m_iCount;
+    const int blocks = (count + kBlockGroups - 1) / kBlockGroups;
+    const std::uint64_t mask = (std::uint64_t{1} << i_shift) - 1;
+    std::array<std::uint64_t, (kStorage - 1) / kBlockGroups> whole;
+    std::uint64_t remainder = 0;
+    for (int b = blocks - 1; b >= 0; --b)
+    {
+        const std::uint64_t digit = ReadBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)]);
+        const Uint128 value = static_cast<Uint128>(remainder) * kBlockBase + static_cast<Uint128>(digit) * i_numerator;
+        whole[static_cast<std::size_t>(b)] = static_cast<std::uint64_t>(value >> i_shift);
+        remainder = static_cast<std::uint64_t>(value) & mask;
+    }
+    const auto unitWhole = static_cast<std::int64_t>(m_groups[0]);
+    const double unitFraction = static_cast<double>(m_groups[0]) - static_cast<double>(unitWhole);
+    const auto unitValue = static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
+    const std::int64_t unitMask = static_cast<std::int64_t>(mask);
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
+    double unit = static_cast<double>(unitValue >> i_shift) + static_cast<double>(unitValue & unitMask) * scale +
+                  unitFraction * static_cast<double>(i_mul);
+    // unit is not negative, so truncating it first gives the same floor of unit / 1000.
+    std::uint64_t carry = static_cast<std::uint64_t>(static_cast<std::int64_t>(unit)) / 1000u;
+    unit -= static_cast<double>(carry) * 1000.0;
+    m_groups[0] = static_cast<float>(unit);
+    for (int b = 0; b < blocks; ++b)
+    {
+        const std::uint64_t value = whole[static_cast<std::size_t>(b)] + carry;
+        carry = value / kBlockBase;
+        WriteBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)], value - carry * kBlockBase);
+    }
+    if (m_groups[static_cast<std::size_t>(count)] != 0.0f)
+    {
+        if (count == kGroupCount)
+        {
+            SetToLimit();
+            return;
+        }
+        m_iCount = count + 1;
+    }
+}
+#endif
+
 void BigNumber::MultiplyLarge(float i_mul)
 {
     // The same spill in double, with carries in double for factors whose products pass int64.
@@ -379,13 +505,15 @@ void BigNumber::MultiplyLarge(float i_mul)
 
 void BigNumber::SetToLimit()
 {
-    m_groups.fill(999.0f);
+    std::fill_n(m_groups.begin(), kGroupCount, 999.0f);
+    std::fill(m_groups.begin() + kGroupCount, m_groups.end(), 0.0f);
     m_iCount = kGroupCount;
 }
 
 bool BigNumber::SetGroups(std::span<const float> i_groups)
 {
     bool clean = i_groups.size() <= static_cast<std::size_t>(kGroupCount);
+    ResetNumber();
     m_iCount = static_cast<std::int32_t>(std::min(i_groups.size(), static_cast<std::size_t>(kGroupCount)));
     for (int i = 0; i < m_iCount; ++i)
     {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <span>
 #include <string>
@@ -13,7 +14,8 @@
 // A non-negative decimal amount of up to 58 base-1000 groups (174 digits): the game's gold.
 // Group k counts its float times 1000^k. The groups present always run unbroken from group 0
 // upward; after every operation groups 1 and up are whole numbers in 0..999 and only group 0 may
-// keep a fraction. Copies are independent (the groups are held by value).
+// keep a fraction. Copies are independent (the groups are held by value). Storage past the present
+// groups is always zero, so the arithmetic can run over whole blocks of groups without bounds checks.
 class BigNumber
 {
 public:
@@ -33,6 +35,15 @@ public:
 
     // Zero.
     BigNumber() = default;
+    // Copies in 16-byte blocks: a block copy the compiler would make with string moves stalls the
+    // block loads of the arithmetic that usually follows.
+    BigNumber(const BigNumber& i_other) noexcept : m_iCount(i_other.m_iCount) { CopyGroups(i_other); }
+    BigNumber& operator=(const BigNumber& i_other) noexcept
+    {
+        m_iCount = i_other.m_iCount;
+        CopyGroups(i_other);
+        return *this;
+    }
 
     // Parses a decimal digit string from its right end in chunks of three ("1050" gives
     // group 0 = 50, group 1 = 1; "" gives zero). False, with the chunks to the right of the bad
@@ -112,6 +123,8 @@ private:
     void NormaliseSmall();
     // False, changing nothing, for factors too large or too small for its int64 arithmetic.
     bool MultiplyModerate(float i_mul);
+    // MultiplyModerate for factors below 16, six groups at a time in 128-bit arithmetic.
+    void MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul);
     void MultiplyLarge(float i_mul);
     // Clamps to the largest amount: 58 groups of 999.
     void SetToLimit();
@@ -119,6 +132,17 @@ private:
     // groups to write (the leading groups whose float is 0 dropped).
     int RoundedGroups(std::array<std::int32_t, kGroupCount + 1>& o_groups) const;
 
-    std::array<float, kGroupCount> m_groups{};
+    // Room for whole blocks of four (add) and six (multiply) groups past the top one.
+    static constexpr int kStorage = 64;
+
+    void CopyGroups(const BigNumber& i_other) noexcept
+    {
+        for (std::size_t i = 0; i < kStorage; i += 4)
+        {
+            std::memcpy(&m_groups[i], &i_other.m_groups[i], 4 * sizeof(float));
+        }
+    }
+
+    alignas(16) std::array<float, kStorage> m_groups{};
     std::int32_t m_iCount = 0;
 };
