@@ -73,7 +73,8 @@ namespace Brisko::Toolbox::DataStructures
 
             if (m_batchSendIntervalTimer.IsTimerOn())
             {
-                if (!m_batchSendIntervalTimer.IsTriggered())
+                // Not due until the timer has ticked at least once since its last reset.
+                if (m_batchSendIntervalTimer.GetTicksSoFar() == 0)
                 {
                     return;
                 }

@@ -107,6 +107,20 @@ TEST(BatchedServiceQueue, ForceFlushLeavesRunningTimerRunning)
     owner.Enqueue(10);
     owner.queue.Process(0.5f);
     EXPECT_EQ(owner.handOvers, (std::vector<int>{10, 10, 10}));
+
+    // A tick that came while the queue was empty still counts: the next full batch goes out
+    // at the next Process without a further wait.
+    owner.queue.ForceFlush();
+    owner.Enqueue(10);
+    owner.queue.Process(0.5f); // restarts the timer
+    owner.queue.ForceFlush();
+    for (int i = 0; i < 5; ++i)
+    {
+        owner.queue.Process(0.5f);
+    }
+    owner.Enqueue(10);
+    owner.queue.Process(0.1f);
+    EXPECT_EQ(owner.handOvers, (std::vector<int>{10, 10, 10, 10, 10}));
 }
 
 TEST(BatchedServiceQueue, CallbackTakingFewerLeavesRestQueued)
