@@ -4,6 +4,7 @@
 #include "engine/render/Animator.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "game/core/CoreNeighbours.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/economy/SaveManager.h"
 
@@ -51,12 +52,14 @@ void TileManager::Awake()
 {
     ms_instance = this;
     m_actualSize = {TileSize.x / 100.0f, TileSize.y / 100.0f};
+    m_popupClosed = CoreNeighbours::Get().SubscribeLevelUpPopupClose([this] { DoTileLevelUp(); });
     m_prestigeStarted = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
     m_prestigeEnded = PlayerProfile::OnPrestigeEnded.Subscribe([this] { OnPrestigeEnded(); });
 }
 
 void TileManager::OnDestroy()
 {
+    m_popupClosed.Reset();
     m_prestigeStarted.Reset();
     m_prestigeEnded.Reset();
     if (ms_instance == this)

@@ -102,6 +102,7 @@ private:
     bool m_dirty = false;
     // After a failed write the next attempt waits this long, so a broken disk is not hit every frame.
     float m_fRetryAt = 0.0f;
+    engine::Subscription m_popupClosed;
     engine::Subscription m_prestigeStarted;
     engine::Subscription m_prestigeEnded;
 };

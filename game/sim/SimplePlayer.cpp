@@ -57,12 +57,9 @@ bool SimNeighbours::ClosePendingPopups()
     {
         return false;
     }
+    // The tile manager unlocks a tile on each close.
     for (; m_iPending > 0; --m_iPending)
     {
-        if (TileManager* tiles = TileManager::Instance())
-        {
-            tiles->DoTileLevelUp();
-        }
         m_popupClosed.Raise();
     }
     return true;

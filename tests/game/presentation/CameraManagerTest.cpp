@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     class CameraManagerTest : public ::testing::Test
@@ -45,6 +48,18 @@ TEST_F(CameraManagerTest, AnUnlockGlidesOnceThePopupHasClosed)
     m_world.StepSeconds(0.3f);
     EXPECT_FLOAT_EQ(Size(), 5.0f);
     EXPECT_EQ(Position(), (engine::Vector3{2.0f, -3.5f, -10.0f}));
+}
+
+TEST_F(CameraManagerTest, ThePopupCloseUnlocksATileBeforeTheCameraIsReleased)
+{
+    m_world.Profile().SetTileLevel(2);
+    m_world.m_neighbours.m_popupClosed.Raise();
+    const int unlocked = static_cast<int>(std::ranges::count_if(
+        std::vector<int>{21, 22, 23}, [&](int i_cell) { return m_world.Tiles().Data().grid[static_cast<std::size_t>(i_cell)] != 0; }));
+    EXPECT_EQ(unlocked, 1);
+    EXPECT_FALSE(CameraManager::Instance()->IsCameraUpdateBlocked());
+    m_world.StepSeconds(1.0f);
+    EXPECT_EQ(Position(), (engine::Vector3{2.0f, -3.0f, -10.0f}));
 }
 
 TEST_F(CameraManagerTest, APrestigeJumpsBackToTheDefaultTiles)
