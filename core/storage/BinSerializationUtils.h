@@ -17,7 +17,7 @@ namespace Brisko::Toolbox::Serialization
 // reversible byte transform. Nothing here throws: failures answer false, nothing or the default
 // value, and log one error under the tag "BinarySerializationUtils". A missing file is not an
 // error. A file is replaced atomically (temp file, flush, rename), so a failed save keeps the
-// previous file. Paths must lie inside the persistent data folder.
+// previous file.
 class BinSerializationUtils
 {
 public:
