@@ -101,6 +101,9 @@ namespace
 bool BigNumber::CreateFromString(std::string_view i_number)
 {
     ResetNumber();
+    // Zero every block the chunks can fill, so the padding above the last chunk is zero too.
+    const std::size_t chunks = std::min((i_number.size() + 2) / 3, static_cast<std::size_t>(kGroupCount));
+    std::fill_n(m_groups.begin(), std::max((chunks + kBlock - 1) / kBlock * kBlock, static_cast<std::size_t>(kSmallBlocks * kBlock)), 0.0f);
     std::size_t end = i_number.size();
     while (end > 0)
     {
@@ -132,62 +135,119 @@ void BigNumber::CreateFromNumber(const BigNumber& i_number)
 
 void BigNumber::ResetNumber()
 {
-    std::fill_n(m_groups.begin(), m_iCount, 0.0f);
     m_iCount = 0;
+    std::fill_n(m_groups.begin(), kSmallBlocks * kBlock, 0.0f);
 }
+
+void BigNumber::ClearPadding() noexcept
+{
+    const int end = std::max((m_iCount + kBlock - 1) / kBlock * kBlock, kSmallBlocks * kBlock);
+    std::fill(m_groups.begin() + m_iCount, m_groups.begin() + end, 0.0f);
+}
+
+#if defined(__SSE2__)
+namespace
+{
+    constexpr int kLanes = 4;
+
+    // For the carries into four groups (bits 0-3) and into the group above them (bit 4): what each
+    // group gains, +1 for a carry in and -1000 for a carry out.
+    alignas(16) constexpr auto kCarryAdjustments = []
+    {
+        std::array<std::array<float, kLanes>, 32> table{};
+        for (std::size_t bits = 0; bits < table.size(); ++bits)
+        {
+            for (std::size_t lane = 0; lane < kLanes; ++lane)
+            {
+                table[bits][lane] = static_cast<float>((bits >> lane) & 1u) - 1000.0f * static_cast<float>((bits >> (lane + 1)) & 1u);
+            }
+        }
+        return table;
+    }();
+
+    // Adds i_other's blocks to io_groups's over i_blocks blocks (blocks past an operand's own count
+    // of blocks are read as zero; with t_iFixed above 0, exactly t_iFixed blocks of both) and returns
+    // the carry into every group as a bit mask. Both amounts
+    // are normalised, so a group sum stays below 1999 and takes at most one carry of 1000. Sums of
+    // 1000 or more generate a carry and sums of exactly 999 pass one on; the carries then come from
+    // one integer addition over the two masks, with no branch per group.
+    template <int t_iFixed>
+    std::uint64_t AddBlocks(float* io_groups, const float* i_other, int i_mine, int i_theirs, int i_blocks)
+    {
+        if constexpr (t_iFixed > 0)
+        {
+            i_mine = t_iFixed;
+            i_theirs = t_iFixed;
+            i_blocks = t_iFixed;
+        }
+        alignas(16) static constexpr float kZeroBlock[kLanes] = {};
+        constexpr int kMaxBlocks = 16;
+        __m128 sums[kMaxBlocks];
+        std::uint64_t generate = 0;
+        std::uint64_t propagate = 0;
+        const __m128 thousand = _mm_set1_ps(1000.0f);
+        const __m128 nines = _mm_set1_ps(999.0f);
+        for (int b = 0; b < i_blocks; ++b)
+        {
+            const float* left = b < i_mine ? io_groups + b * kLanes : kZeroBlock;
+            const float* right = b < i_theirs ? i_other + b * kLanes : kZeroBlock;
+            const __m128 sum = _mm_add_ps(_mm_load_ps(left), _mm_load_ps(right));
+            sums[b] = sum;
+            generate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpge_ps(sum, thousand))) << (b * kLanes);
+            propagate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpeq_ps(sum, nines))) << (b * kLanes);
+        }
+        const std::uint64_t carries = ((generate << 1) + propagate) ^ propagate;
+        // A group wraps exactly when it carries into the next one, so the carries into a block's
+        // four groups and into the group after them give its whole adjustment.
+        for (int b = 0; b < i_blocks; ++b)
+        {
+            const std::size_t adjustment = (carries >> (b * kLanes)) & 0x1Fu;
+            _mm_store_ps(io_groups + b * kLanes, _mm_add_ps(sums[b], _mm_load_ps(kCarryAdjustments[adjustment].data())));
+        }
+        return carries;
+    }
+}
+#endif
 
 void BigNumber::Add(const BigNumber& i_toAdd)
 {
     int count = std::max(m_iCount, i_toAdd.m_iCount);
 #if defined(__SSE2__)
-    // Both amounts are normalised, so a group sum stays below 1999 and takes at most one carry of
-    // 1000. Sums of 1000 or more generate a carry and sums of exactly 999 pass one on; the carry
-    // into every group then comes from one integer addition over the two bit masks, with no
-    // branch per group. Storage past the count is zero, so whole blocks can be read.
-    constexpr int kLanes = 4;
-    constexpr int kMaxBlocks = kStorage / kLanes;
-    const int blocks = (count + kLanes - 1) / kLanes;
-    __m128 sums[kMaxBlocks];
-    std::uint64_t generate = 0;
-    std::uint64_t propagate = 0;
-    const __m128 thousand = _mm_set1_ps(1000.0f);
-    const __m128 nines = _mm_set1_ps(999.0f);
-    for (int b = 0; b < blocks; ++b)
+    constexpr int kSmall = kSmallBlocks * kLanes;
+    if (count <= kSmall)
     {
-        const __m128 sum = _mm_add_ps(_mm_load_ps(&m_groups[static_cast<std::size_t>(b * kLanes)]),
-                                      _mm_load_ps(&i_toAdd.m_groups[static_cast<std::size_t>(b * kLanes)]));
-        sums[b] = sum;
-        generate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpge_ps(sum, thousand))) << (b * kLanes);
-        propagate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpeq_ps(sum, nines))) << (b * kLanes);
+        // The first blocks are always kept whole, so small amounts take a fixed, unrolled pass. A
+        // carry out of group 11 starts the block after them; a carry out of a lower group is already
+        // in place. The block after is written either way: an address that depends on the data
+        // would hold up the loads of the next operation on the same amount.
+        const std::uint64_t carries = AddBlocks<kSmallBlocks>(m_groups.data(), i_toAdd.m_groups.data(), 0, 0, 0);
+        const auto carryOut = static_cast<std::int32_t>((carries >> count) & 1u);
+        const auto startsBlock = static_cast<std::int32_t>((carries >> kSmall) & 1u);
+        _mm_store_ps(&m_groups[kSmall], _mm_set_ss(static_cast<float>(startsBlock)));
+        m_iCount = count + carryOut;
+        return;
     }
-    const std::uint64_t carries = ((generate << 1) + propagate) ^ propagate;
-    const __m128i laneBits = _mm_set_epi32(8, 4, 2, 1);
-    const __m128 one = _mm_set1_ps(1.0f);
-    for (int b = 0; b < blocks; ++b)
+    const int mine = (m_iCount + kLanes - 1) / kLanes;
+    const int theirs = (i_toAdd.m_iCount + kLanes - 1) / kLanes;
+    const std::uint64_t carries = AddBlocks<0>(m_groups.data(), i_toAdd.m_groups.data(), mine, theirs, std::max(mine, theirs));
+    // A carry out of the top group adds one group of 1. Where the count is a whole number of blocks
+    // that group starts a new block, written whole; otherwise the last block written already holds
+    // it, and the write goes to the last block of the storage, which nothing reads before writing.
+    const auto carryOut = static_cast<std::int32_t>((carries >> count) & 1u);
+    if (count == kGroupCount && carryOut != 0)
     {
-        const auto bits = static_cast<std::int32_t>((carries >> (b * kLanes)) & 0xFu);
-        const __m128i set = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), laneBits), laneBits);
-        const __m128 sum = _mm_add_ps(sums[b], _mm_and_ps(_mm_castsi128_ps(set), one));
-        const __m128 wrap = _mm_and_ps(_mm_cmpge_ps(sum, thousand), thousand);
-        _mm_store_ps(&m_groups[static_cast<std::size_t>(b * kLanes)], _mm_sub_ps(sum, wrap));
+        SetToLimit();
+        return;
     }
-    m_iCount = count;
-    if (((carries >> count) & 1u) != 0)
-    {
-        if (count == kGroupCount)
-        {
-            SetToLimit();
-            return;
-        }
-        m_groups[static_cast<std::size_t>(count)] = 1.0f;
-        m_iCount = count + 1;
-    }
+    const int next = count % kLanes == 0 ? count : kStorage - kLanes;
+    _mm_store_ps(&m_groups[static_cast<std::size_t>(next)], _mm_set_ss(static_cast<float>(carryOut)));
+    m_iCount = count + carryOut;
 #else
     // A group sum with its carry stays below 2000, so one carry of 1000 brings it back into range.
     float carry = 0.0f;
     for (int i = 0; i < count; ++i)
     {
-        const float sum = m_groups[i] + i_toAdd.m_groups[i] + carry;
+        const float sum = (i < m_iCount ? m_groups[i] : 0.0f) + (i < i_toAdd.m_iCount ? i_toAdd.m_groups[i] : 0.0f) + carry;
         carry = sum >= 1000.0f ? 1.0f : 0.0f;
         m_groups[i] = sum - carry * 1000.0f;
     }
@@ -201,6 +261,7 @@ void BigNumber::Add(const BigNumber& i_toAdd)
         }
         m_groups[m_iCount++] = carry;
     }
+    ClearPadding();
 #endif
 }
 
@@ -213,6 +274,7 @@ void BigNumber::Substract(const BigNumber& i_toSub)
     if (i_toSub.m_iCount > m_iCount)
     {
         m_iCount = i_toSub.m_iCount;
+        ClearPadding();
     }
     // A group difference with its borrow lies in -1000..999, so one borrow of 1000 brings it back.
     float borrow = 0.0f;
@@ -252,6 +314,7 @@ void BigNumber::NormaliseSmall()
         if (i + 1 == m_iCount)
         {
             m_groups[m_iCount++] = 0.0f;
+            ClearPadding();
         }
         m_groups[i + 1] += 1.0f;
     }
@@ -325,13 +388,11 @@ bool BigNumber::MultiplyModerate(float i_mul)
     {
         return false;
     }
-#if defined(__SIZEOF_INT128__)
-    if (biased <= 130)
+    if (biased <= 130 && shift <= 34)
     {
         MultiplyBlocks(static_cast<std::uint64_t>(numerator), shift, i_mul);
         return true;
     }
-#endif
     const std::int64_t mask = (std::int64_t{1} << shift) - 1;
 
     std::array<std::int64_t, kGroupCount + 1> whole;
@@ -375,30 +436,24 @@ bool BigNumber::MultiplyModerate(float i_mul)
         count = std::max(count, k + 1);
     }
     m_iCount = count;
+    ClearPadding();
     return true;
 }
 
-#if defined(__SIZEOF_INT128__)
 namespace
 {
-    __extension__ using Uint128 = unsigned __int128;
+    constexpr int kBlockGroups = 3;
+    constexpr std::uint64_t kBlockBase = 1'000'000'000;
 
-    constexpr int kBlockGroups = 6;
-    constexpr std::uint64_t kBlockBase = 1'000'000'000'000'000'000;
-
-    // Six whole groups as one base-10^18 digit.
+    // Three whole groups as one base-10^9 digit.
     std::uint64_t ReadBlock(const float* i_groups)
     {
-        const auto low = static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[0])) +
-                         static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
-                         static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u;
-        const auto high = static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[3])) +
-                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[4])) * 1000u +
-                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[5])) * 1000000u;
-        return low + static_cast<std::uint64_t>(high) * 1'000'000'000u;
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[0])) +
+                                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
+                                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u);
     }
 
-    void WriteThreeGroups(float* o_groups, std::uint32_t i_value)
+    void WriteBlock(float* o_groups, std::uint32_t i_value)
     {
         const std::uint32_t thousands = i_value / 1000u;
         const std::uint32_t millions = thousands / 1000u;
@@ -406,36 +461,34 @@ namespace
         o_groups[1] = static_cast<float>(static_cast<std::int32_t>(thousands - millions * 1000u));
         o_groups[2] = static_cast<float>(static_cast<std::int32_t>(millions));
     }
-
-    void WriteBlock(float* o_groups, std::uint64_t i_value)
-    {
-        const std::uint64_t high = i_value / 1'000'000'000u;
-        WriteThreeGroups(o_groups, static_cast<std::uint32_t>(i_value - high * 1'000'000'000u));
-        WriteThreeGroups(o_groups + 3, static_cast<std::uint32_t>(high));
-    }
 }
 
 void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul)
 {
-    // The same exact spill as MultiplyModerate over base-10^18 digits of groups 1 and up. The blocks
-    // cover group m_iCount too, which is the only group a factor below 16 can add, so the carry
-    // never leaves the top block. Storage past the count is zero, so whole blocks can be read.
+    // The same exact spill as MultiplyModerate over base-10^9 digits of groups 1 and up; with a
+    // numerator below 2^24 and a shift of at most 34 every step fits in 64 bits. The blocks cover
+    // group m_iCount too, which is the only group a factor below 16 can add, so the carry never
+    // leaves the top block. Storage past the count is zero, so whole blocks can be read.
     const int count = m_iCount;
     const int blocks = (count + kBlockGroups - 1) / kBlockGroups;
+    // The blocks reach at most two groups past the count; the block of slots after the padding is
+    // zeroed first so that every slot read is known.
+    const int padded = (count + kBlock - 1) / kBlock * kBlock;
+    std::fill_n(m_groups.begin() + padded, kBlock, 0.0f);
     const std::uint64_t mask = (std::uint64_t{1} << i_shift) - 1;
     std::array<std::uint64_t, (kStorage - 1) / kBlockGroups> whole;
     std::uint64_t remainder = 0;
     for (int b = blocks - 1; b >= 0; --b)
     {
-        const std::uint64_t digit = ReadBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)]);
-        const Uint128 value = static_cast<Uint128>(remainder) * kBlockBase + static_cast<Uint128>(digit) * i_numerator;
-        whole[static_cast<std::size_t>(b)] = static_cast<std::uint64_t>(value >> i_shift);
-        remainder = static_cast<std::uint64_t>(value) & mask;
+        const std::uint64_t value =
+            remainder * kBlockBase + ReadBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)]) * i_numerator;
+        whole[static_cast<std::size_t>(b)] = value >> i_shift;
+        remainder = value & mask;
     }
     const auto unitWhole = static_cast<std::int64_t>(m_groups[0]);
     const double unitFraction = static_cast<double>(m_groups[0]) - static_cast<double>(unitWhole);
     const auto unitValue = static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
-    const std::int64_t unitMask = static_cast<std::int64_t>(mask);
+    const auto unitMask = static_cast<std::int64_t>(mask);
     const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
     double unit = static_cast<double>(unitValue >> i_shift) + static_cast<double>(unitValue & unitMask) * scale +
                   unitFraction * static_cast<double>(i_mul);
@@ -447,19 +500,15 @@ void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_m
     {
         const std::uint64_t value = whole[static_cast<std::size_t>(b)] + carry;
         carry = value / kBlockBase;
-        WriteBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)], value - carry * kBlockBase);
+        WriteBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)], static_cast<std::uint32_t>(value - carry * kBlockBase));
     }
-    if (m_groups[static_cast<std::size_t>(count)] != 0.0f)
+    if (count == kGroupCount && m_groups[kGroupCount] != 0.0f)
     {
-        if (count == kGroupCount)
-        {
-            SetToLimit();
-            return;
-        }
-        m_iCount = count + 1;
+        SetToLimit();
+        return;
     }
+    m_iCount = count + static_cast<std::int32_t>(m_groups[static_cast<std::size_t>(count)] != 0.0f);
 }
-#endif
 
 void BigNumber::MultiplyLarge(float i_mul)
 {
@@ -501,6 +550,7 @@ void BigNumber::MultiplyLarge(float i_mul)
     {
         m_groups[k] = static_cast<float>(work[k]);
     }
+    ClearPadding();
 }
 
 void BigNumber::SetToLimit()
@@ -513,7 +563,6 @@ void BigNumber::SetToLimit()
 bool BigNumber::SetGroups(std::span<const float> i_groups)
 {
     bool clean = i_groups.size() <= static_cast<std::size_t>(kGroupCount);
-    ResetNumber();
     m_iCount = static_cast<std::int32_t>(std::min(i_groups.size(), static_cast<std::size_t>(kGroupCount)));
     for (int i = 0; i < m_iCount; ++i)
     {
@@ -528,6 +577,7 @@ bool BigNumber::SetGroups(std::span<const float> i_groups)
             m_groups[i] = value;
         }
     }
+    ClearPadding();
     // Multiplying by one spills stray fractions down and carries groups of 1000 or more.
     if (m_iCount > 0)
     {

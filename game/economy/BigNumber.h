@@ -14,8 +14,10 @@
 // A non-negative decimal amount of up to 58 base-1000 groups (174 digits): the game's gold.
 // Group k counts its float times 1000^k. The groups present always run unbroken from group 0
 // upward; after every operation groups 1 and up are whole numbers in 0..999 and only group 0 may
-// keep a fraction. Copies are independent (the groups are held by value). Storage past the present
-// groups is always zero, so the arithmetic can run over whole blocks of groups without bounds checks.
+// keep a fraction. Copies are independent (the groups are held by value). The storage slots from the
+// count up to the next multiple of four, and at least up to slot 12, are always zero; slots beyond
+// those are never read. So the arithmetic runs over whole blocks of four groups, and a copy of an
+// amount of up to twelve groups moves just three blocks.
 class BigNumber
 {
 public:
@@ -34,9 +36,7 @@ public:
     static constexpr int kGroupCount = static_cast<int>(Multiplier::Noof);
 
     // Zero.
-    BigNumber() = default;
-    // Copies in 16-byte blocks: a block copy the compiler would make with string moves stalls the
-    // block loads of the arithmetic that usually follows.
+    BigNumber() noexcept : m_groups{} {}
     BigNumber(const BigNumber& i_other) noexcept : m_iCount(i_other.m_iCount) { CopyGroups(i_other); }
     BigNumber& operator=(const BigNumber& i_other) noexcept
     {
@@ -123,7 +123,7 @@ private:
     void NormaliseSmall();
     // False, changing nothing, for factors too large or too small for its int64 arithmetic.
     bool MultiplyModerate(float i_mul);
-    // MultiplyModerate for factors below 16, six groups at a time in 128-bit arithmetic.
+    // MultiplyModerate for factors from 2^-11 to below 16, three groups at a time.
     void MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul);
     void MultiplyLarge(float i_mul);
     // Clamps to the largest amount: 58 groups of 999.
@@ -132,17 +132,30 @@ private:
     // groups to write (the leading groups whose float is 0 dropped).
     int RoundedGroups(std::array<std::int32_t, kGroupCount + 1>& o_groups) const;
 
-    // Room for whole blocks of four (add) and six (multiply) groups past the top one.
+    // Room for whole blocks of four (add) and three (multiply) groups past the top one.
     static constexpr int kStorage = 64;
 
+    static constexpr int kBlock = 4;
+    static constexpr int kSmallBlocks = 3;
+
+    // The blocks in use, in 16-byte moves (a whole-object copy becomes string moves, which the block
+    // loads that follow cannot forward from). Amounts of up to twelve groups copy a fixed three
+    // blocks, so the common case takes no data-dependent branch.
     void CopyGroups(const BigNumber& i_other) noexcept
     {
-        for (std::size_t i = 0; i < kStorage; i += 4)
+        std::memmove(&m_groups[0], &i_other.m_groups[0], kBlock * sizeof(float));
+        std::memmove(&m_groups[kBlock], &i_other.m_groups[kBlock], kBlock * sizeof(float));
+        std::memmove(&m_groups[2 * kBlock], &i_other.m_groups[2 * kBlock], kBlock * sizeof(float));
+        static_assert(kSmallBlocks == 3);
+        if (m_iCount > kSmallBlocks * kBlock)
         {
-            std::memcpy(&m_groups[i], &i_other.m_groups[i], 4 * sizeof(float));
+            std::memmove(&m_groups[kSmallBlocks * kBlock], &i_other.m_groups[kSmallBlocks * kBlock],
+                         (kStorage - kSmallBlocks * kBlock) * sizeof(float));
         }
     }
+    // Zeroes the slots from the count up to the next multiple of four, and at least up to slot 12.
+    void ClearPadding() noexcept;
 
-    alignas(16) std::array<float, kStorage> m_groups{};
+    alignas(16) std::array<float, kStorage> m_groups;
     std::int32_t m_iCount = 0;
 };
