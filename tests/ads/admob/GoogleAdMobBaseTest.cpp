@@ -93,6 +93,7 @@ namespace
 
         m_kit->GetScript().m_bCompleteInitialization = false;
         m_hook->Settings->ShouldInitImmediatelyOnBoot = false;
+        m_hook->Settings->EnableVerboseLogs = true;
         InitAdapter();
         EXPECT_FALSE(m_adapter->AdService_ShouldThisServiceBeInitialisedOnBoot());
         EXPECT_FALSE(m_adapter->AdService_IsInitialised());
@@ -100,10 +101,14 @@ namespace
         EXPECT_TRUE(m_console.Contains("Trying to initialise GoogleAdMobBase but is currently initialising."));
         EXPECT_EQ(m_kit->GetInitializeCount(), 1);
 
-        m_kit->CompleteInitialization();
+        engine::kits::admob::InitializationStatus status;
+        status.m_adapterStatusMap["NetA"] = {engine::kits::admob::AdapterStatus::EState::Ready, "Up", 12};
+        m_kit->CompleteInitialization(status);
         m_kit->WaitIdle();
         EXPECT_TRUE(m_adapter->AdService_IsInitialised());
         EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Brisko.Ads: AdMob Initialization Successful"));
+        EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Brisko.Ads -- AdMob -- Initialization status for 'NetA': "
+                                       "state='Ready', description='Up', latency='12'."));
         InitAdapter();
         EXPECT_TRUE(m_console.Contains("Trying to initialise GoogleAdMobBase but is already initialised."));
         EXPECT_FALSE(m_adapter->AdService_IsAdTypeSupported(EAdType::Offerwall));
