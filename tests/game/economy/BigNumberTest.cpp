@@ -336,6 +336,17 @@ TEST(BigNumber, AddCarries)
     BigNumber ripple = Parse("999999999");
     ripple.Add(Parse("1"));
     EXPECT_EQ(ripple.FormatToString(), "001000000000");
+
+    // Carries rippling into a new group at and around block edges of four groups.
+    for (const std::size_t nines : {11u, 12u, 15u, 16u, 33u, 36u, 45u, 48u, 51u})
+    {
+        BigNumber sum = Parse(std::string(nines, '9'));
+        sum.Add(Parse("1"));
+        EXPECT_EQ(sum.FormatToString(), Exact::FromText("1" + std::string(nines, '0')).GroupText()) << nines;
+        BigNumber reversed = Parse("1");
+        reversed.Add(Parse(std::string(nines, '9')));
+        EXPECT_TRUE(reversed.IsEqual(sum)) << nines;
+    }
 }
 
 TEST(BigNumber, SubtractBorrowsAndStopsAtZero)
@@ -532,5 +543,49 @@ TEST(BigNumber, RandomProductsMatchExactArithmetic)
         {
             EXPECT_EQ(product.FormatToUI(), whole.UiText()) << text << " x " << factor;
         }
+    }
+}
+
+TEST(BigNumber, ReusedAmountsMatchExactArithmetic)
+{
+    // Amounts that shrink through copies and assignments and then grow again, so that what an
+    // earlier, longer amount left in the storage would show in the results.
+    std::mt19937_64 random(99);
+    BigNumber amount = Parse(std::string(171, '9'));
+    Exact expected = Exact::FromText(std::string(171, '9'));
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::string text = RandomDigits(random, i % 3 == 0 ? 171 : 36);
+        const BigNumber other = Parse(text);
+        switch (i % 4)
+        {
+        case 0:
+            amount = other;
+            expected = Exact::FromText(text);
+            break;
+        case 1:
+        {
+            BigNumber copy = other;
+            copy.Add(amount);
+            amount = copy;
+            expected = expected + Exact::FromText(text);
+            break;
+        }
+        case 2:
+            amount.Multiply(i % 8 == 2 ? 2.0f : 3.0f);
+            expected = expected.Times(i % 8 == 2 ? 2 : 3);
+            break;
+        default:
+            amount.Add(other);
+            expected = expected + Exact::FromText(text);
+            break;
+        }
+        if (expected.GroupText().size() > 174)
+        {
+            amount = other;
+            expected = Exact::FromText(text);
+        }
+        ASSERT_EQ(amount.FormatToString(), expected.GroupText()) << i << ": " << text;
+        EXPECT_EQ(amount.FormatToUI(), expected.UiText()) << i;
     }
 }
