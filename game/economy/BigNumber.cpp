@@ -390,7 +390,14 @@ bool BigNumber::MultiplyModerate(float i_mul)
     }
     if (biased <= 130 && shift <= 34)
     {
-        MultiplyBlocks(static_cast<std::uint64_t>(numerator), shift, i_mul);
+        if (m_iCount <= kSmallMultiplyBlocks * 3)
+        {
+            MultiplyBlocks<kSmallMultiplyBlocks>(static_cast<std::uint64_t>(numerator), shift, i_mul);
+        }
+        else
+        {
+            MultiplyBlocks<0>(static_cast<std::uint64_t>(numerator), shift, i_mul);
+        }
         return true;
     }
     const std::int64_t mask = (std::int64_t{1} << shift) - 1;
@@ -463,18 +470,30 @@ namespace
     }
 }
 
+template <int t_iFixed>
 void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul)
 {
     // The same exact spill as MultiplyModerate over base-10^9 digits of groups 1 and up; with a
     // numerator below 2^24 and a shift of at most 34 every step fits in 64 bits. The blocks cover
     // group m_iCount too, which is the only group a factor below 16 can add, so the carry never
-    // leaves the top block. Storage past the count is zero, so whole blocks can be read.
+    // leaves the top block. With t_iFixed above 0 (amounts of up to 3 x t_iFixed groups, at most
+    // the twelve kept whole) exactly t_iFixed blocks, unrolled.
     const int count = m_iCount;
-    const int blocks = (count + kBlockGroups - 1) / kBlockGroups;
-    // The blocks reach at most two groups past the count; the block of slots after the padding is
-    // zeroed first so that every slot read is known.
-    const int padded = (count + kBlock - 1) / kBlock * kBlock;
-    std::fill_n(m_groups.begin() + padded, kBlock, 0.0f);
+    int blocks = t_iFixed;
+    if constexpr (t_iFixed > 0)
+    {
+        static_assert(t_iFixed * kBlockGroups <= kSmallBlocks * kBlock);
+        // The last block reads group 3 x t_iFixed, which may be the first slot past the kept blocks.
+        std::fill_n(m_groups.begin() + kSmallBlocks * kBlock, kBlock, 0.0f);
+    }
+    else
+    {
+        blocks = (count + kBlockGroups - 1) / kBlockGroups;
+        // The blocks reach at most two groups past the count; the block of slots after the padding
+        // is zeroed first so that every slot read is known.
+        const int padded = (count + kBlock - 1) / kBlock * kBlock;
+        std::fill_n(m_groups.begin() + padded, kBlock, 0.0f);
+    }
     const std::uint64_t mask = (std::uint64_t{1} << i_shift) - 1;
     std::array<std::uint64_t, (kStorage - 1) / kBlockGroups> whole;
     std::uint64_t remainder = 0;
@@ -490,11 +509,17 @@ void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_m
     const auto unitValue = static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
     const auto unitMask = static_cast<std::int64_t>(mask);
     const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
-    double unit = static_cast<double>(unitValue >> i_shift) + static_cast<double>(unitValue & unitMask) * scale +
+    const std::int64_t unitInteger = unitValue >> i_shift;
+    double unit = static_cast<double>(unitInteger) + static_cast<double>(unitValue & unitMask) * scale +
                   unitFraction * static_cast<double>(i_mul);
-    // unit is not negative, so truncating it first gives the same floor of unit / 1000.
-    std::uint64_t carry = static_cast<std::uint64_t>(static_cast<std::int64_t>(unit)) / 1000u;
+    // The carry is floor(unit / 1000). The fractions added to the integer part stay below 1 + 16, so
+    // it is the integer part's thousands or one more; taking whole thousands off a double below 2^52
+    // is exact, so both steps leave the same group 0 as one subtraction would.
+    auto carry = static_cast<std::uint64_t>(unitInteger) / 1000u;
     unit -= static_cast<double>(carry) * 1000.0;
+    const bool over = unit >= 1000.0;
+    unit -= over ? 1000.0 : 0.0;
+    carry += over ? 1u : 0u;
     m_groups[0] = static_cast<float>(unit);
     for (int b = 0; b < blocks; ++b)
     {

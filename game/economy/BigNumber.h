@@ -124,7 +124,9 @@ private:
     // False, changing nothing, for factors too large or too small for its int64 arithmetic.
     bool MultiplyModerate(float i_mul);
     // MultiplyModerate for factors from 2^-11 to below 16, three groups at a time.
+    template <int t_iFixed>
     void MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul);
+    static constexpr int kSmallMultiplyBlocks = 2;
     void MultiplyLarge(float i_mul);
     // Clamps to the largest amount: 58 groups of 999.
     void SetToLimit();
