@@ -22,20 +22,30 @@ namespace
 
     constexpr int kTop = BigNumber::kGroupCount - 1;
 
-    // Writes a non-negative integer in decimal.
-    void AppendInt(std::string& io_text, std::int64_t i_value)
+    // Writes a non-negative integer in decimal; returns the end. Groups are below 1000, but a group 0
+    // just under it rounds up to 1000.
+    char* WriteDigits(char* o_text, std::int64_t i_value)
     {
-        char buffer[24];
-        int length = 0;
-        do
+        if (i_value >= 1000)
         {
-            buffer[length++] = static_cast<char>('0' + i_value % 10);
-            i_value /= 10;
-        } while (i_value > 0);
-        while (length > 0)
-        {
-            io_text.push_back(buffer[--length]);
+            o_text = WriteDigits(o_text, i_value / 1000);
+            const auto rest = static_cast<std::int32_t>(i_value % 1000);
+            *o_text++ = static_cast<char>('0' + rest / 100);
+            *o_text++ = static_cast<char>('0' + rest / 10 % 10);
+            *o_text++ = static_cast<char>('0' + rest % 10);
+            return o_text;
         }
+        const auto value = static_cast<std::int32_t>(i_value);
+        if (value >= 100)
+        {
+            *o_text++ = static_cast<char>('0' + value / 100);
+        }
+        if (value >= 10)
+        {
+            *o_text++ = static_cast<char>('0' + value / 10 % 10);
+        }
+        *o_text++ = static_cast<char>('0' + value % 10);
+        return o_text;
     }
 
     void AppendThreeDigits(std::string& io_text, std::int32_t i_value)
@@ -724,30 +734,32 @@ std::string BigNumber::FormatToUI() const
     {
         return "0";
     }
-    std::string text;
-    text.reserve(12);
+    // At most three digits, a point, two decimals and a five-letter suffix.
+    char text[16];
+    char* end = text;
     if (top == 0)
     {
         // "0.#": a whole number, or one rounded decimal digit.
         const std::int64_t tenths = RoundFloatScaled(m_groups[0], 1);
-        AppendInt(text, tenths / 10);
+        end = WriteDigits(end, tenths / 10);
         if (tenths % 10 != 0)
         {
-            text.push_back('.');
-            text.push_back(static_cast<char>('0' + tenths % 10));
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + tenths % 10);
         }
-        return text;
+        return std::string(text, end);
     }
-    AppendInt(text, static_cast<std::int64_t>(m_groups[top]));
+    end = WriteDigits(end, static_cast<std::int64_t>(m_groups[top]));
     const auto decimals = static_cast<std::int32_t>(m_groups[top - 1]) / 10;
     if (decimals != 0)
     {
-        text.push_back('.');
-        text.push_back(static_cast<char>('0' + decimals / 10));
-        text.push_back(static_cast<char>('0' + decimals % 10));
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + decimals / 10);
+        *end++ = static_cast<char>('0' + decimals % 10);
     }
-    text.append(kNames[top]);
-    return text;
+    const std::string_view suffix = kNames[top];
+    end = std::copy(suffix.begin(), suffix.end(), end);
+    return std::string(text, end);
 }
 
 std::vector<float> BigNumber::ToList() const
