@@ -306,6 +306,7 @@ TEST(BigNumber, FractionsInGroupZero)
     EXPECT_EQ(FromGroups({7.5f}).FormatToUI(), "7.5");
     EXPECT_EQ(FromGroups({0.35f}).FormatToUI(), "0.4");
     EXPECT_EQ(FromGroups({7.96f}).FormatToUI(), "8");
+    EXPECT_EQ(FromGroups({999.96f}).FormatToUI(), "1000");
     EXPECT_EQ(FromGroups({0.3f}).FormatToString(), "000");
     EXPECT_FALSE(FromGroups({0.3f}).IsEqual(BigNumber()));
 }
