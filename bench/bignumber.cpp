@@ -5,14 +5,13 @@
 // bench/bignumber/setup installs the package (the benchmark runs it when needed).
 #include "game/economy/BigNumber.h"
 
-#include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -213,15 +212,15 @@ nlohmann::json PeerRates()
             texts.push_back(amount.FormatToUI());
         }
         std::vector<double> factors(set.m_factors.begin(), set.m_factors.end());
-        input["sets"].push_back({{"name", set.m_sName}, {"a", set.m_a}, {"b", set.m_b}, {"factors", factors}, {"texts", texts}});
+        input["sets"].push_back(
+            {{"name", set.m_sName}, {"a", set.m_a}, {"b", set.m_b}, {"factors", factors}, {"texts", texts}});
     }
     const fs::path file = fs::temp_directory_path() / ("skillet-bignumber-bench-" + std::to_string(getpid()) + ".json");
     std::ofstream(file) << input.dump();
 
     std::printf("running break_infinity.js under node on the same amounts...\n");
     std::fflush(stdout);
-    const std::string output =
-        Shell("node " + Quoted(folder / "break_infinity_bench.js") + " " + Quoted(file), status);
+    const std::string output = Shell("node " + Quoted(folder / "break_infinity_bench.js") + " " + Quoted(file), status);
     std::error_code ignored;
     fs::remove(file, ignored);
     nlohmann::json rates = nlohmann::json::parse(output, nullptr, false);
@@ -262,8 +261,8 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann
             const bool met = ratio >= goal.m_fRatio;
             compared = true;
             allMet = allMet && met;
-            std::printf("%-16s %10.2fM/s %10.2fM/s %7.2fx %5.0fx %s\n", name.c_str(), ours->second / 1e6, peer / 1e6, ratio,
-                        goal.m_fRatio, met ? "met" : "MISSED");
+            std::printf("%-16s %10.2fM/s %10.2fM/s %7.2fx %5.0fx %s\n", name.c_str(), ours->second / 1e6, peer / 1e6,
+                        ratio, goal.m_fRatio, met ? "met" : "MISSED");
         }
         if (compared)
         {

@@ -2,12 +2,6 @@
 // fresh data folder (the periodic saves are part of the cost). The goal is under 20 us a frame, so that
 // an hour of play at 60 frames a second simulates in under 5 s; "hour_at_60fps" is that hour in seconds.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
@@ -18,6 +12,10 @@
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
 
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -67,7 +65,8 @@ bool BuildFullBoard(engine::backend::HeadlessRunner& io_runner)
     profile.SetFTUEFirstCompleted(true);
     profile.SetFTUEStoreCompleted(true);
     if (!io_runner.OpenScene(CoreScene::kName) ||
-        !io_runner.StepUntil([] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); }, 5))
+        !io_runner.StepUntil(
+            [] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); }, 5))
     {
         return false;
     }
@@ -84,7 +83,8 @@ bool BuildFullBoard(engine::backend::HeadlessRunner& io_runner)
             const LineRow cell(line, row);
             if (elements.GetElementTypeAtTile(cell) == ElementManager::kFree)
             {
-                elements.CreateNewElement(ElementCoverType::Better3, 1 + (line * ElementManager::MAX_PER_ROW + row) % 20, cell);
+                elements.CreateNewElement(ElementCoverType::Better3,
+                                          1 + (line * ElementManager::MAX_PER_ROW + row) % 20, cell);
             }
             if (ElementScript* dish = elements.GetElementScriptAt(cell))
             {
@@ -111,8 +111,8 @@ void CoreFrame(benchmark::State& io_state)
         runner.Step();
     }
     runner.Quit();
-    io_state.counters["hour_at_60fps"] =
-        benchmark::Counter(1.0 / kFramesPerHour, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    io_state.counters["hour_at_60fps"] = benchmark::Counter(
+        1.0 / kFramesPerHour, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 // One engine frame with 1,000 active objects, each with one updating component. Reports the frame time per
 // component update and the heap allocations per frame (counted by the replaced global operator new).
 
-#include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
 
 namespace
 {

@@ -4,9 +4,8 @@
 // missing.
 #include "engine/nrbf/Nrbf.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +35,8 @@ struct BenchRecord
 
     struct BenchCell
     {
-        static constexpr engine::nrbf::TypeName NrbfType{"SkilletTest.BenchRecord+BenchCell", engine::nrbf::kGameLibrary};
+        static constexpr engine::nrbf::TypeName NrbfType{"SkilletTest.BenchRecord+BenchCell",
+                                                         engine::nrbf::kGameLibrary};
         template <class A>
         void NrbfMembers(A& io_a)
         {

@@ -4,8 +4,9 @@
 
 namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob
 {
-    struct GoogleAdMobAdapterConstants
-    {
-        static inline const Services::ServicesFoundation::ServiceProviderID PROVIDER_ID_TAVRIK_ADAPTER_GOOGLE_ADMOB{"GoogleAdMob"};
-    };
-}
+struct GoogleAdMobAdapterConstants
+{
+    static inline const Services::ServicesFoundation::ServiceProviderID PROVIDER_ID_TAVRIK_ADAPTER_GOOGLE_ADMOB{
+        "GoogleAdMob"};
+};
+} // namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob

@@ -12,105 +12,107 @@
 
 namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob
 {
-    using namespace GoogleAdMobPlacementsFeature;
-    using AdFormats::RewardAdPlacement;
-    using engine::text::Format;
-    using Services::Ads::AdsModelLayer::AdPlacementIDsByAdType;
-    using Services::Ads::AdsModelLayer::AdResult;
-    using Services::Ads::AdsModelLayer::CommonAdServiceBaseCode;
-    using Services::ServicesFoundation::BasicServiceMetaData;
-    using Services::ServicesFoundation::ServiceProviderID;
-    using Toolbox::Logging::BriskoLogger;
+using namespace GoogleAdMobPlacementsFeature;
+using AdFormats::RewardAdPlacement;
+using engine::text::Format;
+using Services::Ads::AdsModelLayer::AdPlacementIDsByAdType;
+using Services::Ads::AdsModelLayer::AdResult;
+using Services::Ads::AdsModelLayer::CommonAdServiceBaseCode;
+using Services::ServicesFoundation::BasicServiceMetaData;
+using Services::ServicesFoundation::ServiceProviderID;
+using Toolbox::Logging::BriskoLogger;
 
-    namespace
+namespace
+{
+const ServiceProviderID& ProviderID()
+{
+    return GoogleAdMobAdapterConstants::PROVIDER_ID_TAVRIK_ADAPTER_GOOGLE_ADMOB;
+}
+} // namespace
+
+GoogleAdMobBase::~GoogleAdMobBase() = default;
+
+ServiceProviderID GoogleAdMobBase::GetAdServiceID()
+{
+    return ProviderID();
+}
+
+std::string GoogleAdMobBase::GetAdServiceName()
+{
+    return ProviderID().GetIDValue();
+}
+
+std::shared_ptr<Services::ServicesFoundation::IServiceMetaData> GoogleAdMobBase::GetAdServiceMetaData()
+{
+    return std::make_shared<BasicServiceMetaData>(ProviderID(), "GoogleAdMob", "", "");
+}
+
+bool GoogleAdMobBase::AdService_ShouldThisServiceBeInitialisedOnBoot()
+{
+    return !m_settings || m_settings->ShouldInitImmediatelyOnBoot;
+}
+
+void GoogleAdMobBase::AdService_Init(const Services::ServicesFoundation::ServiceObjectRef& i_config)
+{
+    if (!m_logger)
     {
-        const ServiceProviderID& ProviderID()
-        {
-            return GoogleAdMobAdapterConstants::PROVIDER_ID_TAVRIK_ADAPTER_GOOGLE_ADMOB;
-        }
+        m_logger.emplace(GetAdServiceName(), engine::Application::IsDebugBuild());
     }
-
-    GoogleAdMobBase::~GoogleAdMobBase() = default;
-
-    ServiceProviderID GoogleAdMobBase::GetAdServiceID()
+    if (*m_eInitState == EInitState::Initialised)
     {
-        return ProviderID();
+        m_logger->LogWarning("Trying to initialise GoogleAdMobBase but is already initialised.");
+        return;
     }
-
-    std::string GoogleAdMobBase::GetAdServiceName()
+    if (*m_eInitState == EInitState::Initialising)
     {
-        return ProviderID().GetIDValue();
+        m_logger->LogWarning("Trying to initialise GoogleAdMobBase but is currently initialising.");
+        return;
     }
-
-    std::shared_ptr<Services::ServicesFoundation::IServiceMetaData> GoogleAdMobBase::GetAdServiceMetaData()
+    m_settings.reset();
+    if (!i_config)
     {
-        return std::make_shared<BasicServiceMetaData>(ProviderID(), "GoogleAdMob", "", "");
+        m_logger->LogError("Trying to initialise GoogleAdMobBase with null config settings.");
+        return;
     }
-
-    bool GoogleAdMobBase::AdService_ShouldThisServiceBeInitialisedOnBoot()
+    auto* settings = i_config.As<GoogleAdMobBaseConfigSettings>();
+    if (settings == nullptr)
     {
-        return !m_settings || m_settings->ShouldInitImmediatelyOnBoot;
+        m_logger->LogError("Failed to find GoogleAdMobBase settings.");
+        return;
     }
+    // Keep our own copy: the hook's object may be edited or destroyed later.
+    m_settings = std::make_shared<GoogleAdMobBaseConfigSettings>(*settings);
+    m_logger->SetEnabled(engine::Application::IsDebugBuild() && m_settings->EnableDebugLogs);
 
-    void GoogleAdMobBase::AdService_Init(const Services::ServicesFoundation::ServiceObjectRef& i_config)
+    m_commonAdServiceBaseCode.emplace();
+    m_commonAdServiceBaseCode->Init();
+    m_commonAdServiceBaseCode->SetServiceID(GetAdServiceID());
+
+    m_kit = engine::kits::admob::AdMobKit::Get();
+    LoadAdPlacementSettingsFile();
+
+    if (!m_inProgressAdLoadStore)
     {
-        if (!m_logger)
-        {
-            m_logger.emplace(GetAdServiceName(), engine::Application::IsDebugBuild());
-        }
-        if (*m_eInitState == EInitState::Initialised)
-        {
-            m_logger->LogWarning("Trying to initialise GoogleAdMobBase but is already initialised.");
-            return;
-        }
-        if (*m_eInitState == EInitState::Initialising)
-        {
-            m_logger->LogWarning("Trying to initialise GoogleAdMobBase but is currently initialising.");
-            return;
-        }
-        m_settings.reset();
-        if (!i_config)
-        {
-            m_logger->LogError("Trying to initialise GoogleAdMobBase with null config settings.");
-            return;
-        }
-        auto* settings = i_config.As<GoogleAdMobBaseConfigSettings>();
-        if (settings == nullptr)
-        {
-            m_logger->LogError("Failed to find GoogleAdMobBase settings.");
-            return;
-        }
-        // Keep our own copy: the hook's object may be edited or destroyed later.
-        m_settings = std::make_shared<GoogleAdMobBaseConfigSettings>(*settings);
-        m_logger->SetEnabled(engine::Application::IsDebugBuild() && m_settings->EnableDebugLogs);
+        m_inProgressAdLoadStore.emplace();
+    }
+    if (!m_inProgressAdShowStore)
+    {
+        m_inProgressAdShowStore.emplace();
+    }
+    m_inProgressAdLoadStore->Clear();
+    m_inProgressAdShowStore->Clear();
 
-        m_commonAdServiceBaseCode.emplace();
-        m_commonAdServiceBaseCode->Init();
-        m_commonAdServiceBaseCode->SetServiceID(GetAdServiceID());
-
-        m_kit = engine::kits::admob::AdMobKit::Get();
-        LoadAdPlacementSettingsFile();
-
-        if (!m_inProgressAdLoadStore)
+    m_logger->LogInfo("Brisko.Ads: Starting the AdMob kit initialisation.");
+    *m_eInitState = EInitState::Initialising;
+    if (!m_kit)
+    {
+        return;
+    }
+    // Runs on the kit's thread: it touches only the shared state and copies of the log settings.
+    m_kit->Initialize(
+        [state = m_eInitState, logger = *m_logger,
+         bVerbose = m_settings->EnableVerboseLogs](const engine::kits::admob::InitializationStatus& i_status)
         {
-            m_inProgressAdLoadStore.emplace();
-        }
-        if (!m_inProgressAdShowStore)
-        {
-            m_inProgressAdShowStore.emplace();
-        }
-        m_inProgressAdLoadStore->Clear();
-        m_inProgressAdShowStore->Clear();
-
-        m_logger->LogInfo("Brisko.Ads: Starting the AdMob kit initialisation.");
-        *m_eInitState = EInitState::Initialising;
-        if (!m_kit)
-        {
-            return;
-        }
-        // Runs on the kit's thread: it touches only the shared state and copies of the log settings.
-        m_kit->Initialize([state = m_eInitState, logger = *m_logger, bVerbose = m_settings->EnableVerboseLogs](
-                              const engine::kits::admob::InitializationStatus& i_status) {
             *state = EInitState::Initialised;
             logger.LogInfo("Brisko.Ads: AdMob Initialization Successful");
             if (!bVerbose)
@@ -119,504 +121,525 @@ namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob
             }
             for (const auto& [network, status] : i_status.m_adapterStatusMap)
             {
-                const char* stateName = status.m_eState == engine::kits::admob::AdapterStatus::EState::Ready ? "Ready" : "NotReady";
-                logger.LogInfo(Format(
-                    "Brisko.Ads -- AdMob -- Initialization status for '{0}': state='{1}', description='{2}', latency='{3}'.",
-                    network, stateName, status.m_sDescription, status.m_iLatency));
+                const char* stateName =
+                    status.m_eState == engine::kits::admob::AdapterStatus::EState::Ready ? "Ready" : "NotReady";
+                logger.LogInfo(Format("Brisko.Ads -- AdMob -- Initialization status for '{0}': state='{1}', "
+                                      "description='{2}', latency='{3}'.",
+                                      network, stateName, status.m_sDescription, status.m_iLatency));
             }
         });
-    }
+}
 
-    void GoogleAdMobBase::LoadAdPlacementSettingsFile()
+void GoogleAdMobBase::LoadAdPlacementSettingsFile()
+{
+    std::optional<GoogleAdMobPlacementSettingsStructure> loaded;
+    if (auto source = m_settings->GetAssetSource())
     {
-        std::optional<GoogleAdMobPlacementSettingsStructure> loaded;
-        if (auto source = m_settings->GetAssetSource())
-        {
-            loaded = Toolbox::AssetUtils::AssetLoadingUtil::LoadXMLDataFromAssetSource<GoogleAdMobPlacementSettingsStructure>(
+        loaded =
+            Toolbox::AssetUtils::AssetLoadingUtil::LoadXMLDataFromAssetSource<GoogleAdMobPlacementSettingsStructure>(
                 source.get(), m_settings->TavrikGoogleAdMobPlacementSettingsFileResourceName);
-        }
-        if (!loaded)
+    }
+    if (!loaded)
+    {
+        m_logger->LogWarning("Failed to find GoogleAdMobPlacementSettings file.");
+        loaded.emplace();
+    }
+    m_placementSettingsStructure = std::move(*loaded);
+    m_placementSubscriptions.clear();
+    m_placementInstancesByID.clear();
+    for (AdPlacementSettings& settings : m_placementSettingsStructure.GetListOfAllAdPlacementSettings())
+    {
+        // Banner and interstitial placements get no object in this adapter: only rewarded
+        // adverts are served.
+        if (settings.GetAdFormat() != EAdFormat::Rewarded)
         {
-            m_logger->LogWarning("Failed to find GoogleAdMobPlacementSettings file.");
-            loaded.emplace();
+            continue;
         }
-        m_placementSettingsStructure = std::move(*loaded);
-        m_placementSubscriptions.clear();
-        m_placementInstancesByID.clear();
-        for (AdPlacementSettings& settings : m_placementSettingsStructure.GetListOfAllAdPlacementSettings())
-        {
-            // Banner and interstitial placements get no object in this adapter: only rewarded
-            // adverts are served.
-            if (settings.GetAdFormat() != EAdFormat::Rewarded)
-            {
-                continue;
-            }
-            auto placement = std::make_shared<RewardAdPlacement>(settings, m_kit, m_inbox);
-            m_placementSubscriptions.push_back(placement->OnAdLoaded.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdLoaded(i_ID); }));
-            m_placementSubscriptions.push_back(placement->OnAdFailedToLoad.Subscribe(
-                [this](const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error) { HandleOnRewardAdFailedToLoad(i_ID, i_error); }));
-            m_placementSubscriptions.push_back(placement->OnAdOpening.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdOpening(i_ID); }));
-            m_placementSubscriptions.push_back(placement->OnAdFailedToShow.Subscribe(
-                [this](const std::string& i_ID, const engine::kits::admob::AdError& i_error) { HandleOnRewardAdFailedToShow(i_ID, i_error); }));
-            m_placementSubscriptions.push_back(
-                placement->OnAdDidRecordImpression.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdRecordedImpression(i_ID); }));
-            m_placementSubscriptions.push_back(placement->OnAdGrantedUserAReward.Subscribe(
-                [this](const std::string& i_ID, const engine::kits::admob::RewardItem& i_reward) { HandleOnRewardAdRewarded(i_ID, i_reward); }));
-            m_placementSubscriptions.push_back(placement->OnAdClosed.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdClosed(i_ID); }));
-            m_placementSubscriptions.push_back(placement->OnAdPaidEventDetected.Subscribe([this](const std::string& i_ID) { HandleOnAdPaidEvent(i_ID); }));
-            m_placementInstancesByID[settings.GetID()] = std::move(placement);
-        }
-    }
-
-    void GoogleAdMobBase::Update()
-    {
-        m_inbox->Drain();
-        ExpireStaleLoadRecords();
-        if (AdService_IsInitialised() && m_bCurrentShownRewardAdOutcomeProcessingWaitDelayOn)
-        {
-            m_currentShownRewardAdOutcomeProcessingWaitDelayTimer += engine::Time::unscaledDeltaTime();
-            if (m_currentShownRewardAdOutcomeProcessingWaitDelayTimer >= kRewardOutcomeWaitSeconds ||
-                (m_bCurrentShownRewardAdCloseEventReceived && m_bCurrentShownRewardAdOnRewardGrantedEventReceived))
-            {
-                CompleteRewardAdOutcomeProcessing();
-            }
-        }
-    }
-
-    void GoogleAdMobBase::ExpireStaleLoadRecords()
-    {
-        if (!m_inProgressAdLoadStore)
-        {
-            return;
-        }
-        const double now = engine::Time::realtimeSinceStartupAsDouble();
-        std::vector<std::string> expired;
-        for (const auto& [id, data] : m_inProgressAdLoadStore->GetAll())
-        {
-            if (now - data.GetStartedAt() >= kLoadRecordTimeoutSeconds)
-            {
-                expired.push_back(id);
-            }
-        }
-        for (const std::string& id : expired)
-        {
-            m_logger->LogWarning(Format("Brisko.Ads: Load at Placement '{0}' got no answer; giving it up.", id));
-            BuildAndSendAdLoadResult(id, false);
-        }
-    }
-
-    engine::kits::admob::AdRequest GoogleAdMobBase::MakeKitRequest() const
-    {
-        engine::kits::admob::AdRequest request;
-        request.m_bNonPersonalisedAds = !m_bGDPRConsentGiven;
-        return request;
-    }
-
-    void GoogleAdMobBase::AdService_SetAdPlacementIDs(EAdType i_eAdType, const std::vector<std::string>* i_adPlacementIDList)
-    {
-        if (m_commonAdServiceBaseCode)
-        {
-            m_commonAdServiceBaseCode->SetAdPlacementIDs(i_eAdType, i_adPlacementIDList);
-        }
-    }
-
-    const AdPlacementIDsByAdType* GoogleAdMobBase::AdService_GetAllAdPlacementIDs()
-    {
-        return m_commonAdServiceBaseCode ? &m_commonAdServiceBaseCode->GetAllAdPlacementIDs() : nullptr;
-    }
-
-    bool GoogleAdMobBase::AdService_HasAdPlacementID(EAdType i_eAdType, const std::string& i_adPlacementID)
-    {
-        return m_commonAdServiceBaseCode && m_commonAdServiceBaseCode->HasAdPlacementID(i_eAdType, i_adPlacementID);
-    }
-
-    bool GoogleAdMobBase::AdService_IsAdTypeSupported(EAdType i_eAdType)
-    {
-        return i_eAdType == EAdType::Banner || i_eAdType == EAdType::Interstitial || i_eAdType == EAdType::Reward;
-    }
-
-    bool GoogleAdMobBase::AdService_IsBannerAdAvailable(const std::string&)
-    {
-        return false;
-    }
-
-    bool GoogleAdMobBase::AdService_IsInterstitialAvailable(const std::string&)
-    {
-        return false;
-    }
-
-    bool GoogleAdMobBase::AdService_IsAdAvailable(EAdType i_eAdType, const std::string& i_adPlacementID)
-    {
-        if (!AdService_IsInitialised())
-        {
-            return false;
-        }
-        switch (i_eAdType)
-        {
-        case EAdType::Banner:
-            return AdService_IsBannerAdAvailable(i_adPlacementID);
-        case EAdType::Interstitial:
-            return AdService_IsInterstitialAvailable(i_adPlacementID);
-        case EAdType::Reward:
-            return AdService_IsRewardVideoAvailable(i_adPlacementID);
-        default:
-            return false;
-        }
-    }
-
-    void GoogleAdMobBase::AdService_LoadBanner(const std::string&)
-    {
-    }
-
-    void GoogleAdMobBase::AdService_LoadInterstitial(const std::string&)
-    {
-    }
-
-    void GoogleAdMobBase::AdService_ShowBanner(const AdRequestPtr&, bool)
-    {
-    }
-
-    bool GoogleAdMobBase::AdService_ShowInterstitial(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
-    {
-        // No interstitial placements are served: the caller learns so at once.
-        if (i_callback)
-        {
-            i_callback(CreateAdShowResultObject(i_request, EAdResultOutcome::Failed));
-        }
-        return false;
-    }
-
-    void GoogleAdMobBase::AdService_SetAdRequestReference(const AdRequestPtr& i_request)
-    {
-        if (m_commonAdServiceBaseCode)
-        {
-            m_commonAdServiceBaseCode->SetAdRequestReference(i_request);
-        }
-    }
-
-    void GoogleAdMobBase::AdService_SetBannerPosition(Services::Ads::AdsModelLayer::EBannerPosition i_ePosition)
-    {
-        m_eBannerAdPosition = i_ePosition;
-    }
-
-    IAdPlacement* GoogleAdMobBase::GetPlacementInstanceByID(const std::string& i_ID) const
-    {
-        const auto found = m_placementInstancesByID.find(i_ID);
-        return found != m_placementInstancesByID.end() ? found->second.get() : nullptr;
-    }
-
-    RewardAdPlacement* GoogleAdMobBase::GetRewardAdPlacementInstanceByID(const std::string& i_ID) const
-    {
-        return dynamic_cast<RewardAdPlacement*>(GetPlacementInstanceByID(i_ID));
-    }
-
-    // ---- progress stores ----
-
-    void GoogleAdMobBase::BuildAndSendAdLoadResult(const std::string& i_ID, bool i_bLoaded)
-    {
-        if (!m_inProgressAdLoadStore)
-        {
-            return;
-        }
-        const AdProgress::AdLoadRequestProgressData* data = m_inProgressAdLoadStore->GetInProgressRequestData(i_ID);
-        AdProgress::OnAdLoadReturnedCallback callback = data != nullptr ? data->GetAdLoadReturnedCallback() : nullptr;
-        m_inProgressAdLoadStore->DeleteInProgressRequestData(i_ID);
-        if (callback)
-        {
-            callback(i_ID, i_bLoaded);
-        }
-    }
-
-    void GoogleAdMobBase::BuildAndSendAdShowResult(const std::string& i_ID, EAdResultOutcome i_eOutcome)
-    {
-        if (!m_inProgressAdShowStore)
-        {
-            return;
-        }
-        const AdProgress::AdShowRequestProgressData* data = m_inProgressAdShowStore->GetInProgressRequestData(i_ID);
-        if (data == nullptr)
-        {
-            return;
-        }
-        const AdRequestPtr request = data->GetAdRequest();
-        const OnAdReturnedCallback callback = data->GetAdReturnedCallback();
-        m_inProgressAdShowStore->DeleteInProgressRequestData(i_ID);
-        if (callback)
-        {
-            callback(CreateAdShowResultObject(request, i_eOutcome));
-        }
-    }
-
-    GoogleAdMobBase::AdResultPtr GoogleAdMobBase::CreateAdShowResultObject(const AdRequestPtr& i_request,
-                                                                          EAdResultOutcome i_eOutcome) const
-    {
-        return std::make_shared<AdResult>(i_request, i_eOutcome, ProviderID().GetIDValue(), "UNKNOWN", "UNKNOWN", "", false, false);
-    }
-
-    bool GoogleAdMobBase::AdService_IsBannerAdBeingLoaded(const std::optional<std::string>& i_adPlacementID) const
-    {
-        return m_inProgressAdLoadStore && m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultBannerAd));
-    }
-
-    bool GoogleAdMobBase::AdService_IsInterstitialBeingLoaded(const std::optional<std::string>& i_adPlacementID) const
-    {
-        return m_inProgressAdLoadStore &&
-               m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultInterstitialAd));
-    }
-
-    bool GoogleAdMobBase::AdService_IsRewardVideoBeingLoaded(const std::optional<std::string>& i_adPlacementID) const
-    {
-        return m_inProgressAdLoadStore && m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultRewardAd));
-    }
-
-    bool GoogleAdMobBase::AdService_IsRewardVideoBeingShown(const std::optional<std::string>& i_adPlacementID) const
-    {
-        return m_inProgressAdShowStore && m_inProgressAdShowStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultRewardAd));
-    }
-
-    bool GoogleAdMobBase::AdService_IsAdBeingLoaded(EAdType i_eAdType, const std::optional<std::string>& i_adPlacementID) const
-    {
-        if (*m_eInitState != EInitState::Initialised)
-        {
-            return false;
-        }
-        switch (i_eAdType)
-        {
-        case EAdType::Banner:
-            return AdService_IsBannerAdBeingLoaded(i_adPlacementID);
-        case EAdType::Interstitial:
-            return AdService_IsInterstitialBeingLoaded(i_adPlacementID);
-        case EAdType::Reward:
-            return AdService_IsRewardVideoBeingLoaded(i_adPlacementID);
-        default:
-            return false;
-        }
-    }
-
-    bool GoogleAdMobBase::AdService_IsAdBeingShown(EAdType i_eAdType, const std::optional<std::string>& i_adPlacementID) const
-    {
-        if (*m_eInitState != EInitState::Initialised || !m_inProgressAdShowStore)
-        {
-            return false;
-        }
-        const char* fallback = i_eAdType == EAdType::Banner         ? kDefaultBannerAd
-                               : i_eAdType == EAdType::Interstitial ? kDefaultInterstitialAd
-                               : i_eAdType == EAdType::Reward       ? kDefaultRewardAd
-                                                                    : nullptr;
-        return fallback != nullptr && m_inProgressAdShowStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(fallback));
-    }
-
-    bool GoogleAdMobBase::InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType i_eAdType) const
-    {
-        if (!m_inProgressAdShowStore || i_eAdType != EAdType::Reward)
-        {
-            return false;
-        }
-        // Any placement of the format showing makes the format showing.
-        for (const auto& [id, placement] : m_placementInstancesByID)
-        {
-            if (dynamic_cast<const RewardAdPlacement*>(placement.get()) != nullptr &&
-                m_inProgressAdShowStore->HasEntryWithAdPlacementID(id))
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // ---- errors ----
-
-    void GoogleAdMobBase::LogAdError(const std::string& i_placementID, const std::string& i_operation,
-                                     const engine::kits::admob::LoadAdError* i_loadError)
-    {
-        m_logger->LogWarning(Format("Brisko.Ads: ErrorLogged '{0}' for Placement '{1}'.", i_operation, i_placementID));
-        m_logger->LogWarning(Format("Brisko.Ads: ErrorMsg '{0}'.", i_loadError != nullptr ? i_loadError->ToString() : std::string()));
-        if (i_loadError != nullptr && i_loadError->m_responseInfo)
-        {
-            m_logger->LogWarning(Format("Brisko.Ads: {0} '{1}'.", "responseInfo", i_loadError->m_responseInfo->ToString()));
-        }
-    }
-
-    void GoogleAdMobBase::LogAdError(const std::string& i_placementID, const std::string& i_operation,
-                                     const engine::kits::admob::AdError* i_error)
-    {
-        m_logger->LogWarning(Format("Brisko.Ads: ErrorLogged '{0}' for Placement '{1}'.", i_operation, i_placementID));
-        m_logger->LogWarning(Format("Brisko.Ads: ErrorMsg '{0}'.", i_error != nullptr ? i_error->ToString() : std::string()));
-        if (i_error != nullptr)
-        {
-            m_logger->LogWarning(Format("Brisko.Ads: {0} '{1}'.", "otherInfo", i_error->m_sMessage));
-        }
-    }
-
-    // ---- rewarded adverts ----
-
-    bool GoogleAdMobBase::AdService_IsRewardVideoAvailable(const std::string& i_adPlacementID)
-    {
-        if (!AdService_IsInitialised())
-        {
-            return false;
-        }
-        const RewardAdPlacement* placement = GetRewardAdPlacementInstanceByID(i_adPlacementID);
-        return placement != nullptr && placement->IsAdLoaded();
-    }
-
-    void GoogleAdMobBase::AdService_LoadRewardVideo(const std::string& i_adPlacementID)
-    {
-        if (!AdService_IsInitialised() || !m_inProgressAdLoadStore)
-        {
-            return;
-        }
-        if (m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID))
-        {
-            m_logger->LogWarning(Format(
-                "Brisko.Ads: Tried to LoadRewardAd at Placement '{0}', but an Ad is already being loaded for this placement.",
-                i_adPlacementID));
-            return;
-        }
-        if (i_adPlacementID.empty())
-        {
-            m_logger->LogWarning("Brisko.Ads: Tried to LoadRewardAd but the provided Placement ID was empty/null.");
-            return;
-        }
-        m_inProgressAdLoadStore->SetInProgressRequestData(i_adPlacementID, nullptr, engine::Time::realtimeSinceStartupAsDouble());
-        RewardAdPlacement* placement = GetRewardAdPlacementInstanceByID(i_adPlacementID);
-        if (placement == nullptr)
-        {
-            m_logger->LogWarning(Format("Brisko.Ads: Tried to LoadRewardAd at Placement '{0}', but placement does not exist.",
-                                        i_adPlacementID));
-            BuildAndSendAdLoadResult(i_adPlacementID, false);
-            return;
-        }
-        try
-        {
-            m_logger->LogInfo(Format("Brisko.Ads: Loading RewardAd '{0}'.", i_adPlacementID));
-            if (!placement->LoadAd(MakeKitRequest()))
-            {
-                // Nothing was asked of the kit, so no answer will come to clear the record.
-                m_logger->LogWarning(Format("Brisko.Ads: Could not start LoadRewardAd at Placement '{0}'.", i_adPlacementID));
-                BuildAndSendAdLoadResult(i_adPlacementID, false);
-            }
-        }
-        catch (const std::exception&)
-        {
-            m_logger->LogWarning(Format("Brisko.Ads: Failed to invoke LoadRewardAd at Placement '{0}'.", i_adPlacementID));
-            BuildAndSendAdLoadResult(i_adPlacementID, false);
-        }
-    }
-
-    bool GoogleAdMobBase::AdService_ShowRewardVideo(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
-    {
-        if (!AdService_IsInitialised() || !m_inProgressAdShowStore)
-        {
-            m_logger->LogWarning("Brisko.Ads: Tried to ShowRewardAd but Ads Service is not initialised.");
-            BuildAndSendAdShowResult("", EAdResultOutcome::Failed);
-            return false;
-        }
-        if (!i_request)
-        {
-            // Nothing to show and no record to answer through.
-            return false;
-        }
-        const std::string id = i_request->GetAdPlacementID().empty() ? std::string(kDefaultRewardAd) : i_request->GetAdPlacementID();
-        m_inProgressAdShowStore->SetInProgressRequestData(id, i_request, std::move(i_callback));
-        RewardAdPlacement* placement = GetRewardAdPlacementInstanceByID(id);
-        if (placement == nullptr)
-        {
-            m_logger->LogWarning(Format("Brisko.Ads: Tried to ShowRewardAd at Placement '{0}', but placement does not exist.", id));
-            BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
-            return false;
-        }
-        if (!placement->IsAdLoaded())
-        {
-            m_logger->LogInfo(Format("Brisko.Ads: Failed to invoke Show RewardAd as it wasn't loaded. Placement: '{0}'.", id));
-            BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
-            return false;
-        }
-        try
-        {
-            m_inProgressAdLoadStore->DeleteInProgressRequestData(id);
-            m_logger->LogInfo(Format("Brisko.Ads: Showing RewardAd at Placement '{0}'.", id));
-            return placement->ShowAdIfLoaded();
-        }
-        catch (const std::exception&)
-        {
-            m_logger->LogInfo(Format("Brisko.Ads: Failed to invoke Show RewardAd. Placement: '{0}'.", id));
-            return false;
-        }
-    }
-
-    void GoogleAdMobBase::HandleOnRewardAdLoaded(const std::string& i_ID)
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: OnAdLoaded event received. Placement '{0}'.", i_ID));
-        BuildAndSendAdLoadResult(i_ID, true);
-    }
-
-    void GoogleAdMobBase::HandleOnRewardAdFailedToLoad(const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error)
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: OnAdFailedToLoad event received: Placement '{0}'.", i_ID));
-        LogAdError(i_ID, "OnRewardAdFailedToLoad", &i_error);
-        BuildAndSendAdLoadResult(i_ID, false);
-    }
-
-    void GoogleAdMobBase::HandleOnRewardAdOpening(const std::string& i_ID)
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: OnAdOpening event received. Placement '{0}'.", i_ID));
-        m_bRewardAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Reward);
-    }
-
-    void GoogleAdMobBase::HandleOnRewardAdFailedToShow(const std::string& i_ID, const engine::kits::admob::AdError& i_error)
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: OnAdFailedToShow event received: Placement '{0}'.", i_ID));
-        LogAdError(i_ID, "OnRewardAdFailedToShow", &i_error);
-        BuildAndSendAdShowResult(i_ID, EAdResultOutcome::Failed);
-        m_bRewardAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Reward);
-    }
-
-    void GoogleAdMobBase::HandleOnRewardAdRewarded(const std::string& i_ID, const engine::kits::admob::RewardItem& i_reward)
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: HandleOnRewardAdRewarded. Placement '{0}'. RewardType '{1}'. RewardAmount '{2}'.",
-                                 i_ID, i_reward.m_sType, i_reward.m_dAmount));
-        m_bCurrentShownRewardAdOnRewardGrantedEventReceived = true;
-        m_bCurrentShownRewardAdDeemedUserEligibleForReward = true;
-        StartRewardAdOutcomeProcessing(i_ID);
-    }
-
-    void GoogleAdMobBase::HandleOnRewardAdClosed(const std::string& i_ID)
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: HandleOnRewardAdClosed. Placement '{0}'.", i_ID));
-        m_bCurrentShownRewardAdCloseEventReceived = true;
-        StartRewardAdOutcomeProcessing(i_ID);
-    }
-
-    void GoogleAdMobBase::HandleOnAdPaidEvent(const std::string& i_ID)
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: OnAdPaid event received. Placement '{0}'.", i_ID));
-    }
-
-    void GoogleAdMobBase::StartRewardAdOutcomeProcessing(const std::string& i_ID)
-    {
-        m_bCurrentShownRewardAdOutcomeProcessingWaitDelayOn = true;
-        m_currentShownRewardAdPlacementID = i_ID;
-        m_currentShownRewardAdOutcomeProcessingWaitDelayTimer = 0.0f;
-        m_logger->LogInfo(Format("Brisko.Ads: StartRewardAdOutcomeProcessing for Placement '{0}'.", i_ID));
-    }
-
-    void GoogleAdMobBase::CompleteRewardAdOutcomeProcessing()
-    {
-        m_logger->LogInfo(Format("Brisko.Ads: Begin:CompleteRewardAdOutcomeProcessing for Placement '{0}'.",
-                                 m_currentShownRewardAdPlacementID));
-        const bool bEligible = m_bCurrentShownRewardAdDeemedUserEligibleForReward;
-        const std::string id = m_currentShownRewardAdPlacementID;
-        m_currentShownRewardAdPlacementID.clear();
-        m_bCurrentShownRewardAdCloseEventReceived = false;
-        m_bCurrentShownRewardAdOnRewardGrantedEventReceived = false;
-        m_bCurrentShownRewardAdDeemedUserEligibleForReward = false;
-        m_bCurrentShownRewardAdOutcomeProcessingWaitDelayOn = false;
-        m_currentShownRewardAdOutcomeProcessingWaitDelayTimer = 0.0f;
-        const EAdResultOutcome outcome = bEligible ? EAdResultOutcome::Finished : EAdResultOutcome::Skipped;
-        m_logger->LogInfo(Format("Brisko.Ads: Outcome for CompleteRewardAdOutcomeProcessing for Placement '{0}' was '{1}'.", id, outcome));
-        BuildAndSendAdShowResult(id, outcome);
-        m_bRewardAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Reward);
-        m_logger->LogInfo(Format("Brisko.Ads: Exited CompleteRewardAdOutcomeProcessing for Placement '{0}'.", id));
+        auto placement = std::make_shared<RewardAdPlacement>(settings, m_kit, m_inbox);
+        m_placementSubscriptions.push_back(
+            placement->OnAdLoaded.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdLoaded(i_ID); }));
+        m_placementSubscriptions.push_back(placement->OnAdFailedToLoad.Subscribe(
+            [this](const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error)
+            { HandleOnRewardAdFailedToLoad(i_ID, i_error); }));
+        m_placementSubscriptions.push_back(
+            placement->OnAdOpening.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdOpening(i_ID); }));
+        m_placementSubscriptions.push_back(placement->OnAdFailedToShow.Subscribe(
+            [this](const std::string& i_ID, const engine::kits::admob::AdError& i_error)
+            { HandleOnRewardAdFailedToShow(i_ID, i_error); }));
+        m_placementSubscriptions.push_back(placement->OnAdDidRecordImpression.Subscribe(
+            [this](const std::string& i_ID) { HandleOnRewardAdRecordedImpression(i_ID); }));
+        m_placementSubscriptions.push_back(placement->OnAdGrantedUserAReward.Subscribe(
+            [this](const std::string& i_ID, const engine::kits::admob::RewardItem& i_reward)
+            { HandleOnRewardAdRewarded(i_ID, i_reward); }));
+        m_placementSubscriptions.push_back(
+            placement->OnAdClosed.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdClosed(i_ID); }));
+        m_placementSubscriptions.push_back(
+            placement->OnAdPaidEventDetected.Subscribe([this](const std::string& i_ID) { HandleOnAdPaidEvent(i_ID); }));
+        m_placementInstancesByID[settings.GetID()] = std::move(placement);
     }
 }
+
+void GoogleAdMobBase::Update()
+{
+    m_inbox->Drain();
+    ExpireStaleLoadRecords();
+    if (AdService_IsInitialised() && m_bCurrentShownRewardAdOutcomeProcessingWaitDelayOn)
+    {
+        m_currentShownRewardAdOutcomeProcessingWaitDelayTimer += engine::Time::unscaledDeltaTime();
+        if (m_currentShownRewardAdOutcomeProcessingWaitDelayTimer >= kRewardOutcomeWaitSeconds ||
+            (m_bCurrentShownRewardAdCloseEventReceived && m_bCurrentShownRewardAdOnRewardGrantedEventReceived))
+        {
+            CompleteRewardAdOutcomeProcessing();
+        }
+    }
+}
+
+void GoogleAdMobBase::ExpireStaleLoadRecords()
+{
+    if (!m_inProgressAdLoadStore)
+    {
+        return;
+    }
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    std::vector<std::string> expired;
+    for (const auto& [id, data] : m_inProgressAdLoadStore->GetAll())
+    {
+        if (now - data.GetStartedAt() >= kLoadRecordTimeoutSeconds)
+        {
+            expired.push_back(id);
+        }
+    }
+    for (const std::string& id : expired)
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: Load at Placement '{0}' got no answer; giving it up.", id));
+        BuildAndSendAdLoadResult(id, false);
+    }
+}
+
+engine::kits::admob::AdRequest GoogleAdMobBase::MakeKitRequest() const
+{
+    engine::kits::admob::AdRequest request;
+    request.m_bNonPersonalisedAds = !m_bGDPRConsentGiven;
+    return request;
+}
+
+void GoogleAdMobBase::AdService_SetAdPlacementIDs(EAdType i_eAdType,
+                                                  const std::vector<std::string>* i_adPlacementIDList)
+{
+    if (m_commonAdServiceBaseCode)
+    {
+        m_commonAdServiceBaseCode->SetAdPlacementIDs(i_eAdType, i_adPlacementIDList);
+    }
+}
+
+const AdPlacementIDsByAdType* GoogleAdMobBase::AdService_GetAllAdPlacementIDs()
+{
+    return m_commonAdServiceBaseCode ? &m_commonAdServiceBaseCode->GetAllAdPlacementIDs() : nullptr;
+}
+
+bool GoogleAdMobBase::AdService_HasAdPlacementID(EAdType i_eAdType, const std::string& i_adPlacementID)
+{
+    return m_commonAdServiceBaseCode && m_commonAdServiceBaseCode->HasAdPlacementID(i_eAdType, i_adPlacementID);
+}
+
+bool GoogleAdMobBase::AdService_IsAdTypeSupported(EAdType i_eAdType)
+{
+    return i_eAdType == EAdType::Banner || i_eAdType == EAdType::Interstitial || i_eAdType == EAdType::Reward;
+}
+
+bool GoogleAdMobBase::AdService_IsBannerAdAvailable(const std::string&)
+{
+    return false;
+}
+
+bool GoogleAdMobBase::AdService_IsInterstitialAvailable(const std::string&)
+{
+    return false;
+}
+
+bool GoogleAdMobBase::AdService_IsAdAvailable(EAdType i_eAdType, const std::string& i_adPlacementID)
+{
+    if (!AdService_IsInitialised())
+    {
+        return false;
+    }
+    switch (i_eAdType)
+    {
+    case EAdType::Banner:
+        return AdService_IsBannerAdAvailable(i_adPlacementID);
+    case EAdType::Interstitial:
+        return AdService_IsInterstitialAvailable(i_adPlacementID);
+    case EAdType::Reward:
+        return AdService_IsRewardVideoAvailable(i_adPlacementID);
+    default:
+        return false;
+    }
+}
+
+void GoogleAdMobBase::AdService_LoadBanner(const std::string&) {}
+
+void GoogleAdMobBase::AdService_LoadInterstitial(const std::string&) {}
+
+void GoogleAdMobBase::AdService_ShowBanner(const AdRequestPtr&, bool) {}
+
+bool GoogleAdMobBase::AdService_ShowInterstitial(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
+{
+    // No interstitial placements are served: the caller learns so at once.
+    if (i_callback)
+    {
+        i_callback(CreateAdShowResultObject(i_request, EAdResultOutcome::Failed));
+    }
+    return false;
+}
+
+void GoogleAdMobBase::AdService_SetAdRequestReference(const AdRequestPtr& i_request)
+{
+    if (m_commonAdServiceBaseCode)
+    {
+        m_commonAdServiceBaseCode->SetAdRequestReference(i_request);
+    }
+}
+
+void GoogleAdMobBase::AdService_SetBannerPosition(Services::Ads::AdsModelLayer::EBannerPosition i_ePosition)
+{
+    m_eBannerAdPosition = i_ePosition;
+}
+
+IAdPlacement* GoogleAdMobBase::GetPlacementInstanceByID(const std::string& i_ID) const
+{
+    const auto found = m_placementInstancesByID.find(i_ID);
+    return found != m_placementInstancesByID.end() ? found->second.get() : nullptr;
+}
+
+RewardAdPlacement* GoogleAdMobBase::GetRewardAdPlacementInstanceByID(const std::string& i_ID) const
+{
+    return dynamic_cast<RewardAdPlacement*>(GetPlacementInstanceByID(i_ID));
+}
+
+// ---- progress stores ----
+
+void GoogleAdMobBase::BuildAndSendAdLoadResult(const std::string& i_ID, bool i_bLoaded)
+{
+    if (!m_inProgressAdLoadStore)
+    {
+        return;
+    }
+    const AdProgress::AdLoadRequestProgressData* data = m_inProgressAdLoadStore->GetInProgressRequestData(i_ID);
+    AdProgress::OnAdLoadReturnedCallback callback = data != nullptr ? data->GetAdLoadReturnedCallback() : nullptr;
+    m_inProgressAdLoadStore->DeleteInProgressRequestData(i_ID);
+    if (callback)
+    {
+        callback(i_ID, i_bLoaded);
+    }
+}
+
+void GoogleAdMobBase::BuildAndSendAdShowResult(const std::string& i_ID, EAdResultOutcome i_eOutcome)
+{
+    if (!m_inProgressAdShowStore)
+    {
+        return;
+    }
+    const AdProgress::AdShowRequestProgressData* data = m_inProgressAdShowStore->GetInProgressRequestData(i_ID);
+    if (data == nullptr)
+    {
+        return;
+    }
+    const AdRequestPtr request = data->GetAdRequest();
+    const OnAdReturnedCallback callback = data->GetAdReturnedCallback();
+    m_inProgressAdShowStore->DeleteInProgressRequestData(i_ID);
+    if (callback)
+    {
+        callback(CreateAdShowResultObject(request, i_eOutcome));
+    }
+}
+
+GoogleAdMobBase::AdResultPtr GoogleAdMobBase::CreateAdShowResultObject(const AdRequestPtr& i_request,
+                                                                       EAdResultOutcome i_eOutcome) const
+{
+    return std::make_shared<AdResult>(i_request, i_eOutcome, ProviderID().GetIDValue(), "UNKNOWN", "UNKNOWN", "", false,
+                                      false);
+}
+
+bool GoogleAdMobBase::AdService_IsBannerAdBeingLoaded(const std::optional<std::string>& i_adPlacementID) const
+{
+    return m_inProgressAdLoadStore &&
+           m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultBannerAd));
+}
+
+bool GoogleAdMobBase::AdService_IsInterstitialBeingLoaded(const std::optional<std::string>& i_adPlacementID) const
+{
+    return m_inProgressAdLoadStore &&
+           m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultInterstitialAd));
+}
+
+bool GoogleAdMobBase::AdService_IsRewardVideoBeingLoaded(const std::optional<std::string>& i_adPlacementID) const
+{
+    return m_inProgressAdLoadStore &&
+           m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultRewardAd));
+}
+
+bool GoogleAdMobBase::AdService_IsRewardVideoBeingShown(const std::optional<std::string>& i_adPlacementID) const
+{
+    return m_inProgressAdShowStore &&
+           m_inProgressAdShowStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(kDefaultRewardAd));
+}
+
+bool GoogleAdMobBase::AdService_IsAdBeingLoaded(EAdType i_eAdType,
+                                                const std::optional<std::string>& i_adPlacementID) const
+{
+    if (*m_eInitState != EInitState::Initialised)
+    {
+        return false;
+    }
+    switch (i_eAdType)
+    {
+    case EAdType::Banner:
+        return AdService_IsBannerAdBeingLoaded(i_adPlacementID);
+    case EAdType::Interstitial:
+        return AdService_IsInterstitialBeingLoaded(i_adPlacementID);
+    case EAdType::Reward:
+        return AdService_IsRewardVideoBeingLoaded(i_adPlacementID);
+    default:
+        return false;
+    }
+}
+
+bool GoogleAdMobBase::AdService_IsAdBeingShown(EAdType i_eAdType,
+                                               const std::optional<std::string>& i_adPlacementID) const
+{
+    if (*m_eInitState != EInitState::Initialised || !m_inProgressAdShowStore)
+    {
+        return false;
+    }
+    const char* fallback = i_eAdType == EAdType::Banner         ? kDefaultBannerAd
+                           : i_eAdType == EAdType::Interstitial ? kDefaultInterstitialAd
+                           : i_eAdType == EAdType::Reward       ? kDefaultRewardAd
+                                                                : nullptr;
+    return fallback != nullptr &&
+           m_inProgressAdShowStore->HasEntryWithAdPlacementID(i_adPlacementID.value_or(fallback));
+}
+
+bool GoogleAdMobBase::InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType i_eAdType) const
+{
+    if (!m_inProgressAdShowStore || i_eAdType != EAdType::Reward)
+    {
+        return false;
+    }
+    // Any placement of the format showing makes the format showing.
+    for (const auto& [id, placement] : m_placementInstancesByID)
+    {
+        if (dynamic_cast<const RewardAdPlacement*>(placement.get()) != nullptr &&
+            m_inProgressAdShowStore->HasEntryWithAdPlacementID(id))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- errors ----
+
+void GoogleAdMobBase::LogAdError(const std::string& i_placementID, const std::string& i_operation,
+                                 const engine::kits::admob::LoadAdError* i_loadError)
+{
+    m_logger->LogWarning(Format("Brisko.Ads: ErrorLogged '{0}' for Placement '{1}'.", i_operation, i_placementID));
+    m_logger->LogWarning(
+        Format("Brisko.Ads: ErrorMsg '{0}'.", i_loadError != nullptr ? i_loadError->ToString() : std::string()));
+    if (i_loadError != nullptr && i_loadError->m_responseInfo)
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: {0} '{1}'.", "responseInfo", i_loadError->m_responseInfo->ToString()));
+    }
+}
+
+void GoogleAdMobBase::LogAdError(const std::string& i_placementID, const std::string& i_operation,
+                                 const engine::kits::admob::AdError* i_error)
+{
+    m_logger->LogWarning(Format("Brisko.Ads: ErrorLogged '{0}' for Placement '{1}'.", i_operation, i_placementID));
+    m_logger->LogWarning(
+        Format("Brisko.Ads: ErrorMsg '{0}'.", i_error != nullptr ? i_error->ToString() : std::string()));
+    if (i_error != nullptr)
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: {0} '{1}'.", "otherInfo", i_error->m_sMessage));
+    }
+}
+
+// ---- rewarded adverts ----
+
+bool GoogleAdMobBase::AdService_IsRewardVideoAvailable(const std::string& i_adPlacementID)
+{
+    if (!AdService_IsInitialised())
+    {
+        return false;
+    }
+    const RewardAdPlacement* placement = GetRewardAdPlacementInstanceByID(i_adPlacementID);
+    return placement != nullptr && placement->IsAdLoaded();
+}
+
+void GoogleAdMobBase::AdService_LoadRewardVideo(const std::string& i_adPlacementID)
+{
+    if (!AdService_IsInitialised() || !m_inProgressAdLoadStore)
+    {
+        return;
+    }
+    if (m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID))
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: Tried to LoadRewardAd at Placement '{0}', but an Ad is already being "
+                                    "loaded for this placement.",
+                                    i_adPlacementID));
+        return;
+    }
+    if (i_adPlacementID.empty())
+    {
+        m_logger->LogWarning("Brisko.Ads: Tried to LoadRewardAd but the provided Placement ID was empty/null.");
+        return;
+    }
+    m_inProgressAdLoadStore->SetInProgressRequestData(i_adPlacementID, nullptr,
+                                                      engine::Time::realtimeSinceStartupAsDouble());
+    RewardAdPlacement* placement = GetRewardAdPlacementInstanceByID(i_adPlacementID);
+    if (placement == nullptr)
+    {
+        m_logger->LogWarning(Format(
+            "Brisko.Ads: Tried to LoadRewardAd at Placement '{0}', but placement does not exist.", i_adPlacementID));
+        BuildAndSendAdLoadResult(i_adPlacementID, false);
+        return;
+    }
+    try
+    {
+        m_logger->LogInfo(Format("Brisko.Ads: Loading RewardAd '{0}'.", i_adPlacementID));
+        if (!placement->LoadAd(MakeKitRequest()))
+        {
+            // Nothing was asked of the kit, so no answer will come to clear the record.
+            m_logger->LogWarning(
+                Format("Brisko.Ads: Could not start LoadRewardAd at Placement '{0}'.", i_adPlacementID));
+            BuildAndSendAdLoadResult(i_adPlacementID, false);
+        }
+    }
+    catch (const std::exception&)
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: Failed to invoke LoadRewardAd at Placement '{0}'.", i_adPlacementID));
+        BuildAndSendAdLoadResult(i_adPlacementID, false);
+    }
+}
+
+bool GoogleAdMobBase::AdService_ShowRewardVideo(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
+{
+    if (!AdService_IsInitialised() || !m_inProgressAdShowStore)
+    {
+        m_logger->LogWarning("Brisko.Ads: Tried to ShowRewardAd but Ads Service is not initialised.");
+        BuildAndSendAdShowResult("", EAdResultOutcome::Failed);
+        return false;
+    }
+    if (!i_request)
+    {
+        // Nothing to show and no record to answer through.
+        return false;
+    }
+    const std::string id =
+        i_request->GetAdPlacementID().empty() ? std::string(kDefaultRewardAd) : i_request->GetAdPlacementID();
+    m_inProgressAdShowStore->SetInProgressRequestData(id, i_request, std::move(i_callback));
+    RewardAdPlacement* placement = GetRewardAdPlacementInstanceByID(id);
+    if (placement == nullptr)
+    {
+        m_logger->LogWarning(
+            Format("Brisko.Ads: Tried to ShowRewardAd at Placement '{0}', but placement does not exist.", id));
+        BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
+        return false;
+    }
+    if (!placement->IsAdLoaded())
+    {
+        m_logger->LogInfo(
+            Format("Brisko.Ads: Failed to invoke Show RewardAd as it wasn't loaded. Placement: '{0}'.", id));
+        BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
+        return false;
+    }
+    try
+    {
+        m_inProgressAdLoadStore->DeleteInProgressRequestData(id);
+        m_logger->LogInfo(Format("Brisko.Ads: Showing RewardAd at Placement '{0}'.", id));
+        return placement->ShowAdIfLoaded();
+    }
+    catch (const std::exception&)
+    {
+        m_logger->LogInfo(Format("Brisko.Ads: Failed to invoke Show RewardAd. Placement: '{0}'.", id));
+        return false;
+    }
+}
+
+void GoogleAdMobBase::HandleOnRewardAdLoaded(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdLoaded event received. Placement '{0}'.", i_ID));
+    BuildAndSendAdLoadResult(i_ID, true);
+}
+
+void GoogleAdMobBase::HandleOnRewardAdFailedToLoad(const std::string& i_ID,
+                                                   const engine::kits::admob::LoadAdError& i_error)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdFailedToLoad event received: Placement '{0}'.", i_ID));
+    LogAdError(i_ID, "OnRewardAdFailedToLoad", &i_error);
+    BuildAndSendAdLoadResult(i_ID, false);
+}
+
+void GoogleAdMobBase::HandleOnRewardAdOpening(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdOpening event received. Placement '{0}'.", i_ID));
+    m_bRewardAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Reward);
+}
+
+void GoogleAdMobBase::HandleOnRewardAdFailedToShow(const std::string& i_ID, const engine::kits::admob::AdError& i_error)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdFailedToShow event received: Placement '{0}'.", i_ID));
+    LogAdError(i_ID, "OnRewardAdFailedToShow", &i_error);
+    BuildAndSendAdShowResult(i_ID, EAdResultOutcome::Failed);
+    m_bRewardAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Reward);
+}
+
+void GoogleAdMobBase::HandleOnRewardAdRewarded(const std::string& i_ID, const engine::kits::admob::RewardItem& i_reward)
+{
+    m_logger->LogInfo(
+        Format("Brisko.Ads: HandleOnRewardAdRewarded. Placement '{0}'. RewardType '{1}'. RewardAmount '{2}'.", i_ID,
+               i_reward.m_sType, i_reward.m_dAmount));
+    m_bCurrentShownRewardAdOnRewardGrantedEventReceived = true;
+    m_bCurrentShownRewardAdDeemedUserEligibleForReward = true;
+    StartRewardAdOutcomeProcessing(i_ID);
+}
+
+void GoogleAdMobBase::HandleOnRewardAdClosed(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: HandleOnRewardAdClosed. Placement '{0}'.", i_ID));
+    m_bCurrentShownRewardAdCloseEventReceived = true;
+    StartRewardAdOutcomeProcessing(i_ID);
+}
+
+void GoogleAdMobBase::HandleOnAdPaidEvent(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdPaid event received. Placement '{0}'.", i_ID));
+}
+
+void GoogleAdMobBase::StartRewardAdOutcomeProcessing(const std::string& i_ID)
+{
+    m_bCurrentShownRewardAdOutcomeProcessingWaitDelayOn = true;
+    m_currentShownRewardAdPlacementID = i_ID;
+    m_currentShownRewardAdOutcomeProcessingWaitDelayTimer = 0.0f;
+    m_logger->LogInfo(Format("Brisko.Ads: StartRewardAdOutcomeProcessing for Placement '{0}'.", i_ID));
+}
+
+void GoogleAdMobBase::CompleteRewardAdOutcomeProcessing()
+{
+    m_logger->LogInfo(Format("Brisko.Ads: Begin:CompleteRewardAdOutcomeProcessing for Placement '{0}'.",
+                             m_currentShownRewardAdPlacementID));
+    const bool bEligible = m_bCurrentShownRewardAdDeemedUserEligibleForReward;
+    const std::string id = m_currentShownRewardAdPlacementID;
+    m_currentShownRewardAdPlacementID.clear();
+    m_bCurrentShownRewardAdCloseEventReceived = false;
+    m_bCurrentShownRewardAdOnRewardGrantedEventReceived = false;
+    m_bCurrentShownRewardAdDeemedUserEligibleForReward = false;
+    m_bCurrentShownRewardAdOutcomeProcessingWaitDelayOn = false;
+    m_currentShownRewardAdOutcomeProcessingWaitDelayTimer = 0.0f;
+    const EAdResultOutcome outcome = bEligible ? EAdResultOutcome::Finished : EAdResultOutcome::Skipped;
+    m_logger->LogInfo(Format("Brisko.Ads: Outcome for CompleteRewardAdOutcomeProcessing for Placement '{0}' was '{1}'.",
+                             id, outcome));
+    BuildAndSendAdShowResult(id, outcome);
+    m_bRewardAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Reward);
+    m_logger->LogInfo(Format("Brisko.Ads: Exited CompleteRewardAdOutcomeProcessing for Placement '{0}'.", id));
+}
+} // namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob

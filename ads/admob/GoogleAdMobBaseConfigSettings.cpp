@@ -2,18 +2,18 @@
 
 namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob
 {
-    using namespace Toolbox::AssetUtils;
+using namespace Toolbox::AssetUtils;
 
-    std::shared_ptr<IAssetSource> GoogleAdMobBaseConfigSettings::GetAssetSource() const
+std::shared_ptr<IAssetSource> GoogleAdMobBaseConfigSettings::GetAssetSource() const
+{
+    switch (AssetSourceType)
     {
-        switch (AssetSourceType)
-        {
-        case EAssetSourceType::ENGINE_ASSETBUNDLE:
-            return std::make_shared<AssetBundleAsAssetSource>(AssetBundleName);
-        case EAssetSourceType::ENGINE_DEFAULT_RESOURCES_DIR:
-            return std::make_shared<ResourcesDirAsAssetSource>();
-        default:
-            return nullptr;
-        }
+    case EAssetSourceType::ENGINE_ASSETBUNDLE:
+        return std::make_shared<AssetBundleAsAssetSource>(AssetBundleName);
+    case EAssetSourceType::ENGINE_DEFAULT_RESOURCES_DIR:
+        return std::make_shared<ResourcesDirAsAssetSource>();
+    default:
+        return nullptr;
     }
 }
+} // namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob

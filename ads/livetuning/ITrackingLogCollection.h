@@ -2,19 +2,19 @@
 
 namespace Brisko::Services::Rules
 {
-    class PopupLog;
-    class RuleLog;
-    class StatManager;
+class PopupLog;
+class RuleLog;
+class StatManager;
 
-    // Supplies the value sources that rule clauses read. The logs belong to whoever implements
-    // this; the rule manager only borrows them.
-    class ITrackingLogCollection
-    {
-    public:
-        virtual ~ITrackingLogCollection() = default;
+// Supplies the value sources that rule clauses read. The logs belong to whoever implements
+// this; the rule manager only borrows them.
+class ITrackingLogCollection
+{
+public:
+    virtual ~ITrackingLogCollection() = default;
 
-        virtual RuleLog* GetRuleLog() = 0;
-        virtual PopupLog* GetPopupLog() = 0;
-        virtual StatManager* GetStatManager() = 0;
-    };
-}
+    virtual RuleLog* GetRuleLog() = 0;
+    virtual PopupLog* GetPopupLog() = 0;
+    virtual StatManager* GetStatManager() = 0;
+};
+} // namespace Brisko::Services::Rules

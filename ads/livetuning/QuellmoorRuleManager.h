@@ -4,8 +4,8 @@
 
 namespace Quellmoor::Services::Rules
 {
-    // The app's rule manager: the framework one as it is.
-    class QuellmoorRuleManager : public Brisko::Services::Rules::RuleManager
-    {
-    };
-}
+// The app's rule manager: the framework one as it is.
+class QuellmoorRuleManager : public Brisko::Services::Rules::RuleManager
+{
+};
+} // namespace Quellmoor::Services::Rules

@@ -4,8 +4,8 @@
 
 namespace Quellmoor::Services::Rules
 {
-    // The app's stat manager: the framework one as it is.
-    class QuellmoorStatManager : public Brisko::Services::Rules::StatManager
-    {
-    };
-}
+// The app's stat manager: the framework one as it is.
+class QuellmoorStatManager : public Brisko::Services::Rules::StatManager
+{
+};
+} // namespace Quellmoor::Services::Rules

@@ -1,62 +1,62 @@
 #pragma once
 
+#include "ads/livetuning/InternalStatEntry.h"
+
 #include <map>
 #include <string>
 #include <string_view>
 
-#include "ads/livetuning/InternalStatEntry.h"
-
 namespace Brisko::Toolbox::TimeUtils
 {
-    class IReliableTimeProvider;
+class IReliableTimeProvider;
 }
 
 namespace Brisko::Services::Rules
 {
-    // Named integer stats that may reset daily at local midnight, plus text stats about the device.
-    // The expiry pass runs at most once per engine frame, and only from a read of a missing integer
-    // stat or of a text stat. Without a clock, or with an invalid one, now is the device's UTC time.
-    // Main thread only.
-    class StatManager
+// Named integer stats that may reset daily at local midnight, plus text stats about the device.
+// The expiry pass runs at most once per engine frame, and only from a read of a missing integer
+// stat or of a text stat. Without a clock, or with an invalid one, now is the device's UTC time.
+// Main thread only.
+class StatManager
+{
+public:
+    StatManager() = default;
+    // Unpublishes itself when it is the published instance.
+    virtual ~StatManager();
+    StatManager(const StatManager&) = delete;
+    StatManager& operator=(const StatManager&) = delete;
+
+    // Publishes i_manager (not owned); null unpublishes.
+    static void SetInstance(StatManager* i_manager);
+    static StatManager* GetInstance() { return ms_instance; }
+
+    // The clock is borrowed and must outlive the manager; null means the device's clock.
+    void SetTimeProvider(const Brisko::Toolbox::TimeUtils::IReliableTimeProvider* i_timeProvider)
     {
-    public:
-        StatManager() = default;
-        // Unpublishes itself when it is the published instance.
-        virtual ~StatManager();
-        StatManager(const StatManager&) = delete;
-        StatManager& operator=(const StatManager&) = delete;
+        m_timeProvider = i_timeProvider;
+    }
 
-        // Publishes i_manager (not owned); null unpublishes.
-        static void SetInstance(StatManager* i_manager);
-        static StatManager* GetInstance() { return ms_instance; }
+    // An existing stat answers its stored value at once; a missing one answers 0.
+    virtual int GetIntStat(std::string_view i_statName);
+    // "Platform", "Region" (ISO 3166 alpha-3) or "SystemLanguage"; empty for any other name.
+    virtual std::string GetStringStat(std::string_view i_statName);
+    virtual void UpdateCachedStats();
 
-        // The clock is borrowed and must outlive the manager; null means the device's clock.
-        void SetTimeProvider(const Brisko::Toolbox::TimeUtils::IReliableTimeProvider* i_timeProvider)
-        {
-            m_timeProvider = i_timeProvider;
-        }
+    int SetIntStat(std::string_view i_statName, int i_value);
+    InternalStatEntry& GetOrAdd(std::string_view i_statName);
+    void CheckCache();
 
-        // An existing stat answers its stored value at once; a missing one answers 0.
-        virtual int GetIntStat(std::string_view i_statName);
-        // "Platform", "Region" (ISO 3166 alpha-3) or "SystemLanguage"; empty for any other name.
-        virtual std::string GetStringStat(std::string_view i_statName);
-        virtual void UpdateCachedStats();
+    // Diagnostics of the stats; writes nothing.
+    static void Log(std::string_view i_message);
 
-        int SetIntStat(std::string_view i_statName, int i_value);
-        InternalStatEntry& GetOrAdd(std::string_view i_statName);
-        void CheckCache();
+private:
+    engine::DateTime UTCNow() const;
 
-        // Diagnostics of the stats; writes nothing.
-        static void Log(std::string_view i_message);
+    static StatManager* ms_instance;
 
-    private:
-        engine::DateTime UTCNow() const;
-
-        static StatManager* ms_instance;
-
-        bool m_bCacheValid = false;
-        int m_iCacheBuildFrame = -1;
-        std::map<std::string, InternalStatEntry, std::less<>> m_intStats;
-        const Brisko::Toolbox::TimeUtils::IReliableTimeProvider* m_timeProvider = nullptr;
-    };
-}
+    bool m_bCacheValid = false;
+    int m_iCacheBuildFrame = -1;
+    std::map<std::string, InternalStatEntry, std::less<>> m_intStats;
+    const Brisko::Toolbox::TimeUtils::IReliableTimeProvider* m_timeProvider = nullptr;
+};
+} // namespace Brisko::Services::Rules

@@ -24,192 +24,195 @@
 
 namespace engine
 {
-    class Animator;
+class Animator;
 }
 
 namespace Brisko::Services::Ads
 {
-    // The provider-neutral advert service: one scene component, published on creation. It holds
-    // the adapters its provider hooks supply, the engagement configuration, the saved advert
-    // history, the trusted clock and the unlock checker, and answers the game's advert questions.
-    //
-    // Everything runs on the main thread except OnAdReturned (the callback handed to adapters),
-    // which only queues the result; the frame update processes every queued result in arrival
-    // order, so no caller's callback is lost when two results come before one frame.
-    class AdManager : public engine::Component, public Toolbox::DeviceStorage::IDeviceStorageUser
+// The provider-neutral advert service: one scene component, published on creation. It holds
+// the adapters its provider hooks supply, the engagement configuration, the saved advert
+// history, the trusted clock and the unlock checker, and answers the game's advert questions.
+//
+// Everything runs on the main thread except OnAdReturned (the callback handed to adapters),
+// which only queues the result; the frame update processes every queued result in arrival
+// order, so no caller's callback is lost when two results come before one frame.
+class AdManager : public engine::Component, public Toolbox::DeviceStorage::IDeviceStorageUser
+{
+    ENGINE_COMPONENT(AdManager, "Brisko.Services.Ads.AdManager")
+
+public:
+    using AdID = AdsModelLayer::AdID;
+    using AdInfo = AdsModelLayer::AdInfo;
+    using AdRequestPtr = AdsModelLayer::AdRequestPtr;
+    using AdResultPtr = AdsModelLayer::AdResultPtr;
+    using EAdType = AdsModelLayer::EAdType;
+    using EBannerPosition = AdsModelLayer::EBannerPosition;
+    using IAdService = AdsModelLayer::IAdService;
+    using OnAdReturnedCallback = AdsModelLayer::OnAdReturnedCallback;
+    using ServiceProviderID = ServicesFoundation::ServiceProviderID;
+
+    static constexpr const char* kID = "AdManager";
+    static constexpr const char* kSaveDataObjectID = "AdManagerSaveData";
+    // Back-off of a failed save: doubles from the first delay up to the last, in unscaled seconds.
+    static constexpr float kFirstSaveRetrySeconds = 1.0f;
+    static constexpr float kMaxSaveRetrySeconds = 60.0f;
+
+    // Set on the scene.
+    ServicesFoundation::ServiceProviderHookList AdServiceProviders;
+    ServicesFoundation::ServiceProviderHookRef EditorDummyAdsProvider;
+    bool EditorDummyAdsEnabled = false;
+    bool UseDefaultSaverAndLoader = true;
+    bool AutoReloadFeatureEnabled = false;
+    bool UseDefaultPlacementIDAsFallback = false;
+
+    ~AdManager() override;
+
+    // The published manager, or null.
+    static AdManager* Get();
+
+    [[nodiscard]] virtual bool IsInitialised() const { return m_bInitialised; }
+    [[nodiscard]] virtual bool IsDirty() const { return m_bIsDirty; }
+    virtual void SetDirty() { m_bIsDirty = true; }
+    virtual void SetDirty(bool i_bDirty) { m_bIsDirty = i_bDirty; }
+
+    virtual void Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings> i_settings,
+                      std::shared_ptr<AdsRules::IRuleSystem> i_ruleSystem, bool i_bIsReload,
+                      bool i_bSkipPlacementLoading);
+    virtual void InitAllUninitialisedAdServices();
+    [[nodiscard]] virtual bool IsThisAdServiceInitialised(const ServiceProviderID& i_id);
+    [[nodiscard]] virtual bool AreAllAdServicesInitialised();
+    [[nodiscard]] virtual std::shared_ptr<ServicesFoundation::IServiceMetaData> GetServiceMetaDataForPrimaryProvider();
+    virtual bool SelectPrimaryProvider(const ServiceProviderID& i_id);
+
+    [[nodiscard]] virtual AdInfo* GetAdInfo(const AdID& i_adID);
+    [[nodiscard]] virtual double GetAdReloadTimeSeconds(const AdID& i_adID);
+    [[nodiscard]] virtual double GetAdClaimTimeoutSeconds(const AdID& i_adID);
+    virtual void LoadAd(const AdID& i_adID);
+    virtual void LoadAd(EAdType i_eAdType, const std::string& i_adPlacementID);
+    virtual void LoadAd(EAdType i_eAdType, const std::string& i_adPlacementID, const ServiceProviderID& i_providerID);
+    [[nodiscard]] virtual bool IsAdTypeSupported(EAdType i_eAdType);
+    [[nodiscard]] virtual bool IsAdTypeSupportedByAdProvider(EAdType i_eAdType, const ServiceProviderID& i_providerID);
+    [[nodiscard]] virtual bool AreAdsSupportedOnCurrentPlatform() { return true; }
+    virtual void GiveGDPRConsent(bool i_bConsent);
+    virtual void SetAdvertiserTrackingConsent(bool i_bTrackingAllowed);
+    virtual void UpdateAllUnlockStates();
+    virtual void ResetAllSaveData();
+    [[nodiscard]] std::string GetID() const override { return kID; }
+
+    // The advert id's enumerator name; nothing for a value without one.
+    static std::optional<std::string> ConvertEnumValToString(const AdID& i_adID);
+
+    // Allowed now (enabled, unlocked, clock valid, pacing met) and loaded on its adapter; an
+    // allowed advert with nothing loaded starts a load and answers false.
+    [[nodiscard]] bool IsOkToShowAD(const AdID& i_adID);
+    [[nodiscard]] bool IsAdAvailable(const AdID& i_adID);
+    [[nodiscard]] bool IsAdAvailable(EAdType i_eAdType, const std::string& i_adPlacementID);
+    [[nodiscard]] bool IsAdAvailable(EAdType i_eAdType, const std::string& i_adPlacementID,
+                                     const ServiceProviderID& i_providerID);
+    // True when the show started; the callback then runs once, on a later frame's update.
+    bool ShowAd(const AdID& i_adID, OnAdReturnedCallback i_callback);
+    bool ShowAd(const AdID& i_adID, const std::string& i_decisionPoint, OnAdReturnedCallback i_callback);
+    bool ShowAd(const AdRequestPtr& i_request);
+    bool ShowAd(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID);
+    bool ShowAd_Banner(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
+    bool ShowAd_Interstital(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
+    bool ShowAd_RewardVideo(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
+    void HideBannerAd();
+    void HideBannerAd(const ServiceProviderID& i_providerID);
+    void SetBannerPosition(EBannerPosition i_ePosition);
+    [[nodiscard]] bool IsBannerShowing();
+
+    void SetAutoReloadEnabled(bool i_bEnabled);
+    void RegisterListener(AdsModelLayer::IAdEventListener* i_listener);
+    void UnregisterListener(AdsModelLayer::IAdEventListener* i_listener);
+    void UnregisterListener(const std::string& i_listenerID);
+
+    // Starts the timer ticking every claim timeout (or the given seconds) and plays the state so
+    // that it runs over the advert's claim timeout; nothing before Init or without the pieces.
+    void SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer,
+                             engine::Animator* io_animator, const std::string& i_stateName);
+    void SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer,
+                             engine::Animator* io_animator, const std::string& i_stateName, float i_fSeconds);
+    void SetupAdClaimTimeout(const AdID& i_adID, engine::Animator* io_animator, const std::string& i_stateName);
+    void SetupAdClaimTimeout(const AdID& i_adID, engine::Animator* io_animator, const std::string& i_stateName,
+                             float i_fTotalSeconds, float i_fNormalisedStart);
+
+    void ForceMarkAdAsWatched(const AdID& i_adID) { HandleAdOfferFinished(i_adID, true); }
+    void MarkAdOfferAsExpired(const AdID& i_adID) { HandleAdOfferFinished(i_adID, false); }
+
+    [[nodiscard]] AdServiceAggregator* GetAggregator() const { return m_adServiceAggregator.get(); }
+    [[nodiscard]] AdsModelLayer::IAdManagerSaveData* GetSaveData() const { return m_adMangSaveData.get(); }
+    [[nodiscard]] const AdID& GetLatestAdIDShown() const { return m_eLatestAdIDShown; }
+    // The callback adapters receive: queues the result for the next frame update (any thread).
+    [[nodiscard]] OnAdReturnedCallback MakeOnAdReturnedCallback();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    virtual void
+    PreprocessTheSuppliedServiceProviderHookListBeforeUse(ServicesFoundation::ServiceProviderHookList& io_hooks);
+    [[nodiscard]] virtual bool UsesAdEngagementStructure() { return false; }
+    [[nodiscard]] virtual bool UsesManagerSaveData() { return false; }
+    virtual std::shared_ptr<AdsModelLayer::AdEngagementStructure>
+    LoadAdEngagementStructure(const std::shared_ptr<ServicesFoundation::IServiceInitSettings>& i_settings);
+    virtual std::shared_ptr<AdsModelLayer::IAdManagerSaveData> LoadManagerSaveData();
+    virtual std::shared_ptr<AdsModelLayer::IAdManagerSaveData> CreateBlankManagerSaveData() { return nullptr; }
+    // False, with the data still dirty, when writes are banned or the write failed.
+    virtual bool Save();
+    virtual std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> CreateSaverAndLoader();
+    virtual std::shared_ptr<Toolbox::TimeUtils::IReliableTimeProvider> CreateTimeProvider();
+    virtual std::shared_ptr<Toolbox::RewardsBase::UnlockRequirementUtil> CreateUnlockRequirementUtils();
+    [[nodiscard]] virtual bool IsAdAllowed(const AdID& i_adID);
+    virtual void HandleAdOfferFinished(const AdID& i_adID, bool i_bClaimed);
+
+    // The advert's save record; null before Init, without configuration or save data, or for
+    // an unknown advert.
+    [[nodiscard]] AdsModelLayer::AdInfoSaveData* GetAdInfoSaveData(const AdID& i_adID);
+
+    void SetPlacementListForAdService(const ServiceProviderID& i_providerID,
+                                      const std::map<EAdType, std::vector<std::string>>& i_placements);
+    void TriggerAutoReload();
+
+private:
+    // Results handed over by adapters, possibly from other threads.
+    struct ResultInbox
     {
-        ENGINE_COMPONENT(AdManager, "Brisko.Services.Ads.AdManager")
-
-    public:
-        using AdID = AdsModelLayer::AdID;
-        using AdInfo = AdsModelLayer::AdInfo;
-        using AdRequestPtr = AdsModelLayer::AdRequestPtr;
-        using AdResultPtr = AdsModelLayer::AdResultPtr;
-        using EAdType = AdsModelLayer::EAdType;
-        using EBannerPosition = AdsModelLayer::EBannerPosition;
-        using IAdService = AdsModelLayer::IAdService;
-        using OnAdReturnedCallback = AdsModelLayer::OnAdReturnedCallback;
-        using ServiceProviderID = ServicesFoundation::ServiceProviderID;
-
-        static constexpr const char* kID = "AdManager";
-        static constexpr const char* kSaveDataObjectID = "AdManagerSaveData";
-        // Back-off of a failed save: doubles from the first delay up to the last, in unscaled seconds.
-        static constexpr float kFirstSaveRetrySeconds = 1.0f;
-        static constexpr float kMaxSaveRetrySeconds = 60.0f;
-
-        // Set on the scene.
-        ServicesFoundation::ServiceProviderHookList AdServiceProviders;
-        ServicesFoundation::ServiceProviderHookRef EditorDummyAdsProvider;
-        bool EditorDummyAdsEnabled = false;
-        bool UseDefaultSaverAndLoader = true;
-        bool AutoReloadFeatureEnabled = false;
-        bool UseDefaultPlacementIDAsFallback = false;
-
-        ~AdManager() override;
-
-        // The published manager, or null.
-        static AdManager* Get();
-
-        [[nodiscard]] virtual bool IsInitialised() const { return m_bInitialised; }
-        [[nodiscard]] virtual bool IsDirty() const { return m_bIsDirty; }
-        virtual void SetDirty() { m_bIsDirty = true; }
-        virtual void SetDirty(bool i_bDirty) { m_bIsDirty = i_bDirty; }
-
-        virtual void Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings> i_settings,
-                          std::shared_ptr<AdsRules::IRuleSystem> i_ruleSystem, bool i_bIsReload,
-                          bool i_bSkipPlacementLoading);
-        virtual void InitAllUninitialisedAdServices();
-        [[nodiscard]] virtual bool IsThisAdServiceInitialised(const ServiceProviderID& i_id);
-        [[nodiscard]] virtual bool AreAllAdServicesInitialised();
-        [[nodiscard]] virtual std::shared_ptr<ServicesFoundation::IServiceMetaData> GetServiceMetaDataForPrimaryProvider();
-        virtual bool SelectPrimaryProvider(const ServiceProviderID& i_id);
-
-        [[nodiscard]] virtual AdInfo* GetAdInfo(const AdID& i_adID);
-        [[nodiscard]] virtual double GetAdReloadTimeSeconds(const AdID& i_adID);
-        [[nodiscard]] virtual double GetAdClaimTimeoutSeconds(const AdID& i_adID);
-        virtual void LoadAd(const AdID& i_adID);
-        virtual void LoadAd(EAdType i_eAdType, const std::string& i_adPlacementID);
-        virtual void LoadAd(EAdType i_eAdType, const std::string& i_adPlacementID, const ServiceProviderID& i_providerID);
-        [[nodiscard]] virtual bool IsAdTypeSupported(EAdType i_eAdType);
-        [[nodiscard]] virtual bool IsAdTypeSupportedByAdProvider(EAdType i_eAdType, const ServiceProviderID& i_providerID);
-        [[nodiscard]] virtual bool AreAdsSupportedOnCurrentPlatform() { return true; }
-        virtual void GiveGDPRConsent(bool i_bConsent);
-        virtual void SetAdvertiserTrackingConsent(bool i_bTrackingAllowed);
-        virtual void UpdateAllUnlockStates();
-        virtual void ResetAllSaveData();
-        [[nodiscard]] std::string GetID() const override { return kID; }
-
-        // The advert id's enumerator name; nothing for a value without one.
-        static std::optional<std::string> ConvertEnumValToString(const AdID& i_adID);
-
-        // Allowed now (enabled, unlocked, clock valid, pacing met) and loaded on its adapter; an
-        // allowed advert with nothing loaded starts a load and answers false.
-        [[nodiscard]] bool IsOkToShowAD(const AdID& i_adID);
-        [[nodiscard]] bool IsAdAvailable(const AdID& i_adID);
-        [[nodiscard]] bool IsAdAvailable(EAdType i_eAdType, const std::string& i_adPlacementID);
-        [[nodiscard]] bool IsAdAvailable(EAdType i_eAdType, const std::string& i_adPlacementID,
-                                         const ServiceProviderID& i_providerID);
-        // True when the show started; the callback then runs once, on a later frame's update.
-        bool ShowAd(const AdID& i_adID, OnAdReturnedCallback i_callback);
-        bool ShowAd(const AdID& i_adID, const std::string& i_decisionPoint, OnAdReturnedCallback i_callback);
-        bool ShowAd(const AdRequestPtr& i_request);
-        bool ShowAd(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID);
-        bool ShowAd_Banner(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
-        bool ShowAd_Interstital(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
-        bool ShowAd_RewardVideo(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
-        void HideBannerAd();
-        void HideBannerAd(const ServiceProviderID& i_providerID);
-        void SetBannerPosition(EBannerPosition i_ePosition);
-        [[nodiscard]] bool IsBannerShowing();
-
-        void SetAutoReloadEnabled(bool i_bEnabled);
-        void RegisterListener(AdsModelLayer::IAdEventListener* i_listener);
-        void UnregisterListener(AdsModelLayer::IAdEventListener* i_listener);
-        void UnregisterListener(const std::string& i_listenerID);
-
-        // Starts the timer ticking every claim timeout (or the given seconds) and plays the state so
-        // that it runs over the advert's claim timeout; nothing before Init or without the pieces.
-        void SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer, engine::Animator* io_animator,
-                                 const std::string& i_stateName);
-        void SetupAdClaimTimeout(const AdID& i_adID, Toolbox::TimeUtils::GenericTimer* io_timer, engine::Animator* io_animator,
-                                 const std::string& i_stateName, float i_fSeconds);
-        void SetupAdClaimTimeout(const AdID& i_adID, engine::Animator* io_animator, const std::string& i_stateName);
-        void SetupAdClaimTimeout(const AdID& i_adID, engine::Animator* io_animator, const std::string& i_stateName,
-                                 float i_fTotalSeconds, float i_fNormalisedStart);
-
-        void ForceMarkAdAsWatched(const AdID& i_adID) { HandleAdOfferFinished(i_adID, true); }
-        void MarkAdOfferAsExpired(const AdID& i_adID) { HandleAdOfferFinished(i_adID, false); }
-
-        [[nodiscard]] AdServiceAggregator* GetAggregator() const { return m_adServiceAggregator.get(); }
-        [[nodiscard]] AdsModelLayer::IAdManagerSaveData* GetSaveData() const { return m_adMangSaveData.get(); }
-        [[nodiscard]] const AdID& GetLatestAdIDShown() const { return m_eLatestAdIDShown; }
-        // The callback adapters receive: queues the result for the next frame update (any thread).
-        [[nodiscard]] OnAdReturnedCallback MakeOnAdReturnedCallback();
-
-    protected:
-        void Awake() override;
-        void Start() override;
-        void Update() override;
-
-        virtual void PreprocessTheSuppliedServiceProviderHookListBeforeUse(ServicesFoundation::ServiceProviderHookList& io_hooks);
-        [[nodiscard]] virtual bool UsesAdEngagementStructure() { return false; }
-        [[nodiscard]] virtual bool UsesManagerSaveData() { return false; }
-        virtual std::shared_ptr<AdsModelLayer::AdEngagementStructure> LoadAdEngagementStructure(
-            const std::shared_ptr<ServicesFoundation::IServiceInitSettings>& i_settings);
-        virtual std::shared_ptr<AdsModelLayer::IAdManagerSaveData> LoadManagerSaveData();
-        virtual std::shared_ptr<AdsModelLayer::IAdManagerSaveData> CreateBlankManagerSaveData() { return nullptr; }
-        // False, with the data still dirty, when writes are banned or the write failed.
-        virtual bool Save();
-        virtual std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> CreateSaverAndLoader();
-        virtual std::shared_ptr<Toolbox::TimeUtils::IReliableTimeProvider> CreateTimeProvider();
-        virtual std::shared_ptr<Toolbox::RewardsBase::UnlockRequirementUtil> CreateUnlockRequirementUtils();
-        [[nodiscard]] virtual bool IsAdAllowed(const AdID& i_adID);
-        virtual void HandleAdOfferFinished(const AdID& i_adID, bool i_bClaimed);
-
-        // The advert's save record; null before Init, without configuration or save data, or for
-        // an unknown advert.
-        [[nodiscard]] AdsModelLayer::AdInfoSaveData* GetAdInfoSaveData(const AdID& i_adID);
-
-        void SetPlacementListForAdService(const ServiceProviderID& i_providerID,
-                                          const std::map<EAdType, std::vector<std::string>>& i_placements);
-        void TriggerAutoReload();
-
-    private:
-        // Results handed over by adapters, possibly from other threads.
-        struct ResultInbox
-        {
-            std::mutex m_mutex;
-            std::deque<AdResultPtr> m_results;
-        };
-
-        void Log(std::string_view i_message) const;
-        [[nodiscard]] IAdService* InternalTryGetDesiredAdServiceOrFallbackToDummyOrAny(const ServiceProviderID& i_providerID) const;
-        [[nodiscard]] std::string FilterPlacementID(IAdService& i_service, EAdType i_eAdType, const std::string& i_adPlacementID);
-        bool ShowRequestOn(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID);
-        void ProcessResult(const AdResultPtr& i_result);
-        void UpdateServicesWithPlacementIDs();
-        [[nodiscard]] bool HasValidSaverAndLoader() const;
-        void SaveWhenDue();
-
-        static engine::ObjectRef<AdManager> ms_instance;
-
-        std::unique_ptr<AdServiceAggregator> m_adServiceAggregator;
-        std::shared_ptr<AdsModelLayer::AdEngagementStructure> m_adEngagementStructure;
-        std::shared_ptr<AdsModelLayer::IAdManagerSaveData> m_adMangSaveData;
-        std::shared_ptr<Toolbox::TimeUtils::IReliableTimeProvider> m_timeProvider;
-        std::shared_ptr<Toolbox::RewardsBase::UnlockRequirementUtil> m_unlockRequirementUtils;
-        std::shared_ptr<AdsRules::IRuleSystem> m_ruleSystem;
-        AdID m_eLatestAdIDShown;
-        OnAdReturnedCallback m_tInterstitialCallback;
-        OnAdReturnedCallback m_tRewardVideoCallback;
-        std::shared_ptr<ResultInbox> m_resultInbox = std::make_shared<ResultInbox>();
-        bool m_bRequestImmediateAutoReload = false;
-        std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
-        std::optional<std::map<std::string, AdsModelLayer::IAdEventListener*>> m_listeners;
-        bool m_bIsDirty = false;
-        bool m_bInitialised = false;
-        // Failed-save back-off, in unscaled seconds since start-up.
-        double m_dNextSaveAttemptTime = 0.0;
-        float m_fSaveRetryDelay = 0.0f;
+        std::mutex m_mutex;
+        std::deque<AdResultPtr> m_results;
     };
-}
+
+    void Log(std::string_view i_message) const;
+    [[nodiscard]] IAdService*
+    InternalTryGetDesiredAdServiceOrFallbackToDummyOrAny(const ServiceProviderID& i_providerID) const;
+    [[nodiscard]] std::string FilterPlacementID(IAdService& i_service, EAdType i_eAdType,
+                                                const std::string& i_adPlacementID);
+    bool ShowRequestOn(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID);
+    void ProcessResult(const AdResultPtr& i_result);
+    void UpdateServicesWithPlacementIDs();
+    [[nodiscard]] bool HasValidSaverAndLoader() const;
+    void SaveWhenDue();
+
+    static engine::ObjectRef<AdManager> ms_instance;
+
+    std::unique_ptr<AdServiceAggregator> m_adServiceAggregator;
+    std::shared_ptr<AdsModelLayer::AdEngagementStructure> m_adEngagementStructure;
+    std::shared_ptr<AdsModelLayer::IAdManagerSaveData> m_adMangSaveData;
+    std::shared_ptr<Toolbox::TimeUtils::IReliableTimeProvider> m_timeProvider;
+    std::shared_ptr<Toolbox::RewardsBase::UnlockRequirementUtil> m_unlockRequirementUtils;
+    std::shared_ptr<AdsRules::IRuleSystem> m_ruleSystem;
+    AdID m_eLatestAdIDShown;
+    OnAdReturnedCallback m_tInterstitialCallback;
+    OnAdReturnedCallback m_tRewardVideoCallback;
+    std::shared_ptr<ResultInbox> m_resultInbox = std::make_shared<ResultInbox>();
+    bool m_bRequestImmediateAutoReload = false;
+    std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
+    std::optional<std::map<std::string, AdsModelLayer::IAdEventListener*>> m_listeners;
+    bool m_bIsDirty = false;
+    bool m_bInitialised = false;
+    // Failed-save back-off, in unscaled seconds since start-up.
+    double m_dNextSaveAttemptTime = 0.0;
+    float m_fSaveRetryDelay = 0.0f;
+};
+} // namespace Brisko::Services::Ads

@@ -17,121 +17,126 @@
 
 namespace Brisko::Services::AppAttribution
 {
-    // The install-attribution service: registers the adapters its hooks supply, initialises each at
-    // once with its hook's settings, forwards the frame update, suspend, resume and quit to them, and
-    // keeps a small saved record (first-launch time, attribution reported, milestones reported).
-    // Published on creation. The app's front end subclasses it.
-    //
-    // The record always exists: a fresh one until a load replaces it, so its queries answer even
-    // without a saver. A dirty record is saved from the frame update, on pause and at quit; a save
-    // that fails keeps it dirty and is retried from the frame update no sooner than
-    // kSaveRetryIntervalSeconds (unscaled) later.
-    class AppAttributionManager : public engine::Component,
-                                  public IAppAttributionServiceListener,
-                                  public Toolbox::DeviceStorage::IDeviceStorageUser
+// The install-attribution service: registers the adapters its hooks supply, initialises each at
+// once with its hook's settings, forwards the frame update, suspend, resume and quit to them, and
+// keeps a small saved record (first-launch time, attribution reported, milestones reported).
+// Published on creation. The app's front end subclasses it.
+//
+// The record always exists: a fresh one until a load replaces it, so its queries answer even
+// without a saver. A dirty record is saved from the frame update, on pause and at quit; a save
+// that fails keeps it dirty and is retried from the frame update no sooner than
+// kSaveRetryIntervalSeconds (unscaled) later.
+class AppAttributionManager : public engine::Component,
+                              public IAppAttributionServiceListener,
+                              public Toolbox::DeviceStorage::IDeviceStorageUser
+{
+    ENGINE_COMPONENT(AppAttributionManager, "Brisko.Services.AppAttribution.AppAttributionManager")
+
+public:
+    static constexpr const char* kOwnerID = "AppAttributionManager";
+    static constexpr const char* kSaveDataObjectID = "AppAttributionManagerSaveData";
+    static constexpr float kSaveRetryIntervalSeconds = 5.0f;
+
+    AppAttributionManager();
+    AppAttributionManager(const AppAttributionManager&) = delete;
+    AppAttributionManager& operator=(const AppAttributionManager&) = delete;
+
+    // The published manager, or null.
+    static AppAttributionManager* Get() { return ms_instance.Get(); }
+
+    [[nodiscard]] bool IsInitialised() const { return m_bInitialised; }
+    [[nodiscard]] std::string GetID() const override { return kOwnerID; }
+
+    // Nothing while storage reads are banned, or when initialised and not a reload. The settings
+    // are not used by this class.
+    virtual void Init(const std::shared_ptr<ServicesFoundation::IServiceInitSettings>& i_settings, bool i_bIsReload);
+    [[nodiscard]] std::shared_ptr<ServicesFoundation::IServiceInitSettings> CreateDefaultInitSettings() const
     {
-        ENGINE_COMPONENT(AppAttributionManager, "Brisko.Services.AppAttribution.AppAttributionManager")
+        return nullptr;
+    }
 
-    public:
-        static constexpr const char* kOwnerID = "AppAttributionManager";
-        static constexpr const char* kSaveDataObjectID = "AppAttributionManagerSaveData";
-        static constexpr float kSaveRetryIntervalSeconds = 5.0f;
+    [[nodiscard]] virtual bool HasAppAttributionData() const { return m_attributionData != nullptr; }
+    [[nodiscard]] virtual std::shared_ptr<AppAttributionData> GetFoundAppAttributionData() const
+    {
+        return m_attributionData;
+    }
+    // How an adapter hands found attribution over; a later call replaces the data.
+    virtual void OnObtainedAppInstallAttributionData(std::shared_ptr<AppAttributionData> i_data);
 
-        AppAttributionManager();
-        AppAttributionManager(const AppAttributionManager&) = delete;
-        AppAttributionManager& operator=(const AppAttributionManager&) = delete;
+    // The adapter filed under the id, or null (also before Init).
+    [[nodiscard]] virtual IAppAttributionService*
+    GetUnderlyingService(const ServicesFoundation::ServiceProviderID& i_id) const;
+    // Every filed adapter in registration order; nothing before Init.
+    [[nodiscard]] std::optional<AppAttributionServiceAggregator::ServiceList> GetAllUnderlyingServices() const;
 
-        // The published manager, or null.
-        static AppAttributionManager* Get() { return ms_instance.Get(); }
+    [[nodiscard]] bool HasRecordedFirstLaunchTimestamp() const { return m_saveData->HasRecordedFirstLaunchTimestamp(); }
+    [[nodiscard]] engine::DateTime GetFirstLaunchTimestamp(bool& o_bSuccess) const
+    {
+        return m_saveData->GetFirstLaunchTimestamp(o_bSuccess);
+    }
+    [[nodiscard]] bool HasReportedAppAttribution() const { return m_saveData->HasReportedAppAttribution(); }
+    [[nodiscard]] bool HasMarkedMilestone(const std::string& i_id) const
+    {
+        return m_saveData->HasReportedMilestone(i_id);
+    }
+    void SetFirstLaunchTimestamp(engine::DateTime i_utc);
+    void MarkHasReportedAppAttribution();
+    void MarkMilestoneAsReported(const std::string& i_id);
 
-        [[nodiscard]] bool IsInitialised() const { return m_bInitialised; }
-        [[nodiscard]] std::string GetID() const override { return kOwnerID; }
+    virtual void SetDirty() { m_bDirty = true; }
+    [[nodiscard]] bool IsDirty() const { return m_bDirty; }
 
-        // Nothing while storage reads are banned, or when initialised and not a reload. The settings
-        // are not used by this class.
-        virtual void Init(const std::shared_ptr<ServicesFoundation::IServiceInitSettings>& i_settings, bool i_bIsReload);
-        [[nodiscard]] std::shared_ptr<ServicesFoundation::IServiceInitSettings> CreateDefaultInitSettings() const
-        {
-            return nullptr;
-        }
+    // The saver used from the next Init on (set on the scene or by the app before Init).
+    void SetSaverAndLoader(std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> i_saver)
+    {
+        m_saverAndLoader = std::move(i_saver);
+    }
+    [[nodiscard]] Toolbox::SaverAndLoaderWrapper::ISaverAndLoader* GetInternalSaverAndLoader() const
+    {
+        return m_saverAndLoader.get();
+    }
+    [[nodiscard]] bool HasValidSaverAndLoader() const;
+    // The failed assert and the error line, once per manager.
+    void PanicDueToInvalidSaverAndLoader();
 
-        [[nodiscard]] virtual bool HasAppAttributionData() const { return m_attributionData != nullptr; }
-        [[nodiscard]] virtual std::shared_ptr<AppAttributionData> GetFoundAppAttributionData() const
-        {
-            return m_attributionData;
-        }
-        // How an adapter hands found attribution over; a later call replaces the data.
-        virtual void OnObtainedAppInstallAttributionData(std::shared_ptr<AppAttributionData> i_data);
+    // Set on the scene.
+    ServicesFoundation::ServiceProviderHookList m_appAttributionServiceProviders;
+    bool m_bInitialiseImmediatelyOnScriptStart = false;
+    bool m_bUseDefaultSaverAndLoader = false;
 
-        // The adapter filed under the id, or null (also before Init).
-        [[nodiscard]] virtual IAppAttributionService* GetUnderlyingService(const ServicesFoundation::ServiceProviderID& i_id) const;
-        // Every filed adapter in registration order; nothing before Init.
-        [[nodiscard]] std::optional<AppAttributionServiceAggregator::ServiceList> GetAllUnderlyingServices() const;
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool i_bPaused) override;
+    void OnApplicationQuit() override;
 
-        [[nodiscard]] bool HasRecordedFirstLaunchTimestamp() const { return m_saveData->HasRecordedFirstLaunchTimestamp(); }
-        [[nodiscard]] engine::DateTime GetFirstLaunchTimestamp(bool& o_bSuccess) const
-        {
-            return m_saveData->GetFirstLaunchTimestamp(o_bSuccess);
-        }
-        [[nodiscard]] bool HasReportedAppAttribution() const { return m_saveData->HasReportedAppAttribution(); }
-        [[nodiscard]] bool HasMarkedMilestone(const std::string& i_id) const { return m_saveData->HasReportedMilestone(i_id); }
-        void SetFirstLaunchTimestamp(engine::DateTime i_utc);
-        void MarkHasReportedAppAttribution();
-        void MarkMilestoneAsReported(const std::string& i_id);
+    virtual void
+    PreprocessTheSuppliedServiceProviderHookListBeforeUse(ServicesFoundation::ServiceProviderHookList& io_hooks);
+    [[nodiscard]] virtual std::shared_ptr<AppAttributionManagerSaveData> CreateNewSaveDataForManager() const;
+    virtual std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> CreateSaverAndLoader();
+    // Loads the record (a new one when missing or unreadable) and writes it back at once.
+    virtual void LoadData();
+    // True only when the record was written.
+    virtual bool SaveData();
+    virtual void SafetyChecks();
 
-        virtual void SetDirty() { m_bDirty = true; }
-        [[nodiscard]] bool IsDirty() const { return m_bDirty; }
+    // Saves a dirty record now; clears the dirty flag on success, else arms the retry delay.
+    void SaveIfDirty();
 
-        // The saver used from the next Init on (set on the scene or by the app before Init).
-        void SetSaverAndLoader(std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> i_saver)
-        {
-            m_saverAndLoader = std::move(i_saver);
-        }
-        [[nodiscard]] Toolbox::SaverAndLoaderWrapper::ISaverAndLoader* GetInternalSaverAndLoader() const
-        {
-            return m_saverAndLoader.get();
-        }
-        [[nodiscard]] bool HasValidSaverAndLoader() const;
-        // The failed assert and the error line, once per manager.
-        void PanicDueToInvalidSaverAndLoader();
+    [[nodiscard]] bool HasLoadedData() const { return m_bHasLoadedData; }
 
-        // Set on the scene.
-        ServicesFoundation::ServiceProviderHookList m_appAttributionServiceProviders;
-        bool m_bInitialiseImmediatelyOnScriptStart = false;
-        bool m_bUseDefaultSaverAndLoader = false;
+private:
+    static engine::ObjectRef<AppAttributionManager> ms_instance;
 
-    protected:
-        void Awake() override;
-        void Start() override;
-        void Update() override;
-        void OnApplicationPause(bool i_bPaused) override;
-        void OnApplicationQuit() override;
-
-        virtual void PreprocessTheSuppliedServiceProviderHookListBeforeUse(ServicesFoundation::ServiceProviderHookList& io_hooks);
-        [[nodiscard]] virtual std::shared_ptr<AppAttributionManagerSaveData> CreateNewSaveDataForManager() const;
-        virtual std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> CreateSaverAndLoader();
-        // Loads the record (a new one when missing or unreadable) and writes it back at once.
-        virtual void LoadData();
-        // True only when the record was written.
-        virtual bool SaveData();
-        virtual void SafetyChecks();
-
-        // Saves a dirty record now; clears the dirty flag on success, else arms the retry delay.
-        void SaveIfDirty();
-
-        [[nodiscard]] bool HasLoadedData() const { return m_bHasLoadedData; }
-
-    private:
-        static engine::ObjectRef<AppAttributionManager> ms_instance;
-
-        std::unique_ptr<AppAttributionServiceAggregator> m_appAttributionServiceAggregator;
-        std::shared_ptr<AppAttributionManagerSaveData> m_saveData;
-        std::shared_ptr<AppAttributionData> m_attributionData;
-        bool m_bHasLoadedData = false;
-        std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
-        bool m_bDirty = false;
-        bool m_bInitialised = false;
-        bool m_bHasPanicked = false;
-        float m_fSaveRetryDelay = 0.0f;
-    };
-}
+    std::unique_ptr<AppAttributionServiceAggregator> m_appAttributionServiceAggregator;
+    std::shared_ptr<AppAttributionManagerSaveData> m_saveData;
+    std::shared_ptr<AppAttributionData> m_attributionData;
+    bool m_bHasLoadedData = false;
+    std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
+    bool m_bDirty = false;
+    bool m_bInitialised = false;
+    bool m_bHasPanicked = false;
+    float m_fSaveRetryDelay = 0.0f;
+};
+} // namespace Brisko::Services::AppAttribution

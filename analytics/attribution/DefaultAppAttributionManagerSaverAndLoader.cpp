@@ -6,26 +6,26 @@
 
 namespace Brisko::Services::AppAttribution
 {
-    using Toolbox::Serialization::BinSerializationUtils;
+using Toolbox::Serialization::BinSerializationUtils;
 
-    std::string DefaultAppAttributionManagerSaverAndLoader::GetFilePathForAppAttributionManagerSaveData()
-    {
-        return engine::Files::Combine(engine::DataFolder::Path(), "AppAttribution", "appAttributionMang.dat");
-    }
-
-    bool DefaultAppAttributionManagerSaverAndLoader::SaveStoredObject(
-        const std::string&, const std::string& i_objectId, const Toolbox::Serialization::StoredObject& i_object,
-        const Toolbox::SaverAndLoaderWrapper::SaveContext*)
-    {
-        return i_objectId == kObjectID &&
-               BinSerializationUtils::SaveToFile(i_object, GetFilePathForAppAttributionManagerSaveData(), nullptr);
-    }
-
-    bool DefaultAppAttributionManagerSaverAndLoader::LoadStoredObject(
-        const std::string&, const std::string& i_objectId, const Toolbox::SaverAndLoaderWrapper::SaveContext*,
-        Toolbox::Serialization::StoredTarget& io_target)
-    {
-        return i_objectId == kObjectID &&
-               BinSerializationUtils::LoadFromFile(GetFilePathForAppAttributionManagerSaveData(), io_target, nullptr);
-    }
+std::string DefaultAppAttributionManagerSaverAndLoader::GetFilePathForAppAttributionManagerSaveData()
+{
+    return engine::Files::Combine(engine::DataFolder::Path(), "AppAttribution", "appAttributionMang.dat");
 }
+
+bool DefaultAppAttributionManagerSaverAndLoader::SaveStoredObject(const std::string&, const std::string& i_objectId,
+                                                                  const Toolbox::Serialization::StoredObject& i_object,
+                                                                  const Toolbox::SaverAndLoaderWrapper::SaveContext*)
+{
+    return i_objectId == kObjectID &&
+           BinSerializationUtils::SaveToFile(i_object, GetFilePathForAppAttributionManagerSaveData(), nullptr);
+}
+
+bool DefaultAppAttributionManagerSaverAndLoader::LoadStoredObject(const std::string&, const std::string& i_objectId,
+                                                                  const Toolbox::SaverAndLoaderWrapper::SaveContext*,
+                                                                  Toolbox::Serialization::StoredTarget& io_target)
+{
+    return i_objectId == kObjectID &&
+           BinSerializationUtils::LoadFromFile(GetFilePathForAppAttributionManagerSaveData(), io_target, nullptr);
+}
+} // namespace Brisko::Services::AppAttribution

@@ -1,62 +1,62 @@
 #pragma once
 
+#include "analytics/catalogue/AnalyticsCatalogueXml.h"
+#include "core/storage/DeviceStorageTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
-#include "analytics/catalogue/AnalyticsCatalogueXml.h"
-#include "core/storage/DeviceStorageTypes.h"
-#include "engine/object/Component.h"
-#include "engine/object/ObjectRef.h"
-
 namespace Quellmoor::Services::Analytics::AnalyticsWrap2
 {
-    // The event catalogue, indexed by identifier; sends catalogue events through the app's analytics
-    // manager. Published as Instance on creation; unloaded until Load. Load the parameter catalogue first:
-    // sending captures the parameter values.
-    class AnalyticsEventData : public engine::Component, public Brisko::Toolbox::DeviceStorage::IDeviceStorageUser
-    {
-        ENGINE_COMPONENT(AnalyticsEventData, "Quellmoor.Services.Analytics.AnalyticsWrap2.AnalyticsEventData")
+// The event catalogue, indexed by identifier; sends catalogue events through the app's analytics
+// manager. Published as Instance on creation; unloaded until Load. Load the parameter catalogue first:
+// sending captures the parameter values.
+class AnalyticsEventData : public engine::Component, public Brisko::Toolbox::DeviceStorage::IDeviceStorageUser
+{
+    ENGINE_COMPONENT(AnalyticsEventData, "Quellmoor.Services.Analytics.AnalyticsWrap2.AnalyticsEventData")
 
-    public:
-        static constexpr const char* kSaveFileName = "eventstructure.xml";
-        // The shipped catalogue among the resources.
-        static constexpr const char* kDefaultResourceName = "AnalyticsEventCatalogue";
+public:
+    static constexpr const char* kSaveFileName = "eventstructure.xml";
+    // The shipped catalogue among the resources.
+    static constexpr const char* kDefaultResourceName = "AnalyticsEventCatalogue";
 
-        static AnalyticsEventData* Instance() { return ms_instance.Get(); }
+    static AnalyticsEventData* Instance() { return ms_instance.Get(); }
 
-        // Set on the scene: the catalogue text.
-        void SetEventStructureXML(std::string i_xml) { m_eventStructureXML = std::move(i_xml); }
+    // Set on the scene: the catalogue text.
+    void SetEventStructureXML(std::string i_xml) { m_eventStructureXML = std::move(i_xml); }
 
-        // Reads and indexes the catalogue; nothing while storage reads are banned. A text that does not read
-        // leaves an empty index; a repeated identifier keeps the first event (logged).
-        void Load();
-        [[nodiscard]] bool IsLoaded() const { return m_events.has_value(); }
+    // Reads and indexes the catalogue; nothing while storage reads are banned. A text that does not read
+    // leaves an empty index; a repeated identifier keeps the first event (logged).
+    void Load();
+    [[nodiscard]] bool IsLoaded() const { return m_events.has_value(); }
 
-        // Snapshots the catalogue event's parameter values and hands it to the app's analytics manager.
-        // False, with nothing sent, before Load, without an initialised app manager, or for an unknown id.
-        bool SendEvent(const std::string& i_eventID);
+    // Snapshots the catalogue event's parameter values and hands it to the app's analytics manager.
+    // False, with nothing sent, before Load, without an initialised app manager, or for an unknown id.
+    bool SendEvent(const std::string& i_eventID);
 
-        // The catalogue event at that position, or null outside the list.
-        [[nodiscard]] AnalyticsXMLEvent* EventData(std::size_t i_index) const;
-        // The catalogue event of an identifier, or null.
-        [[nodiscard]] std::shared_ptr<AnalyticsXMLEvent> FindEvent(const std::string& i_eventID) const;
+    // The catalogue event at that position, or null outside the list.
+    [[nodiscard]] AnalyticsXMLEvent* EventData(std::size_t i_index) const;
+    // The catalogue event of an identifier, or null.
+    [[nodiscard]] std::shared_ptr<AnalyticsXMLEvent> FindEvent(const std::string& i_eventID) const;
 
-        // Writes the loaded catalogue to the data folder; false while writes are banned or on failure.
-        bool Save();
+    // Writes the loaded catalogue to the data folder; false while writes are banned or on failure.
+    bool Save();
 
-        std::string GetID() const override { return "AnalyticsEventData"; }
+    std::string GetID() const override { return "AnalyticsEventData"; }
 
-    protected:
-        void Awake() override;
+protected:
+    void Awake() override;
 
-    private:
-        static engine::ObjectRef<AnalyticsEventData> ms_instance;
+private:
+    static engine::ObjectRef<AnalyticsEventData> ms_instance;
 
-        std::string m_eventStructureXML;
-        std::shared_ptr<AnalyticsEventStructure> m_eventStructureData;
-        std::optional<std::unordered_map<std::string, std::shared_ptr<AnalyticsXMLEvent>>> m_events;
-    };
-}
+    std::string m_eventStructureXML;
+    std::shared_ptr<AnalyticsEventStructure> m_eventStructureData;
+    std::optional<std::unordered_map<std::string, std::shared_ptr<AnalyticsXMLEvent>>> m_events;
+};
+} // namespace Quellmoor::Services::Analytics::AnalyticsWrap2

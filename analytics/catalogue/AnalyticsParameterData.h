@@ -1,5 +1,11 @@
 #pragma once
 
+#include "analytics/catalogue/AnalyticsCatalogueXml.h"
+#include "analytics/catalogue/IAnalyticsParameterValueGetter.h"
+#include "core/storage/DeviceStorageTypes.h"
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,85 +14,79 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "analytics/catalogue/AnalyticsCatalogueXml.h"
-#include "analytics/catalogue/IAnalyticsParameterValueGetter.h"
-#include "core/storage/DeviceStorageTypes.h"
-#include "engine/object/Component.h"
-#include "engine/object/ObjectRef.h"
-
 namespace Quellmoor::Services::Analytics::AnalyticsWrap2
 {
-    // The parameter catalogue and the stored parameter values: one typed slot per catalogue parameter.
-    // Reads ask the live getter first, then the slot, then give the type's default (-1, "", false, 0).
-    // Published as Instance on creation; unloaded until Load.
-    class AnalyticsParameterData : public engine::Component, public Brisko::Toolbox::DeviceStorage::IDeviceStorageUser
-    {
-        ENGINE_COMPONENT(AnalyticsParameterData, "Quellmoor.Services.Analytics.AnalyticsWrap2.AnalyticsParameterData")
+// The parameter catalogue and the stored parameter values: one typed slot per catalogue parameter.
+// Reads ask the live getter first, then the slot, then give the type's default (-1, "", false, 0).
+// Published as Instance on creation; unloaded until Load.
+class AnalyticsParameterData : public engine::Component, public Brisko::Toolbox::DeviceStorage::IDeviceStorageUser
+{
+    ENGINE_COMPONENT(AnalyticsParameterData, "Quellmoor.Services.Analytics.AnalyticsWrap2.AnalyticsParameterData")
 
-    public:
-        static constexpr const char* kTypeInteger = "INTEGER";
-        static constexpr const char* kTypeString = "STRING";
-        static constexpr const char* kTypeBoolean = "BOOLEAN";
-        static constexpr const char* kTypeFloat = "FLOAT";
-        static constexpr const char* kTypeNotFound = "NOT FOUND";
-        static constexpr const char* kSaveFileName = "parameterstructure.xml";
-        // The shipped catalogue among the resources.
-        static constexpr const char* kDefaultResourceName = "AnalyticsParameterCatalogue";
+public:
+    static constexpr const char* kTypeInteger = "INTEGER";
+    static constexpr const char* kTypeString = "STRING";
+    static constexpr const char* kTypeBoolean = "BOOLEAN";
+    static constexpr const char* kTypeFloat = "FLOAT";
+    static constexpr const char* kTypeNotFound = "NOT FOUND";
+    static constexpr const char* kSaveFileName = "parameterstructure.xml";
+    // The shipped catalogue among the resources.
+    static constexpr const char* kDefaultResourceName = "AnalyticsParameterCatalogue";
 
-        static AnalyticsParameterData* Instance() { return ms_instance.Get(); }
+    static AnalyticsParameterData* Instance() { return ms_instance.Get(); }
 
-        // Set on the scene: the catalogue text.
-        void SetParametersStructureXML(std::string i_xml) { m_parametersStructureXML = std::move(i_xml); }
+    // Set on the scene: the catalogue text.
+    void SetParametersStructureXML(std::string i_xml) { m_parametersStructureXML = std::move(i_xml); }
 
-        // Reads the catalogue and makes the slots; nothing while storage reads are banned. A text that does
-        // not read leaves four empty maps; a repeated identifier in one map keeps the first slot (logged).
-        void Load(std::shared_ptr<IAnalyticsParameterValueGetter> i_onTheFlyValueGetter);
-        [[nodiscard]] bool IsLoaded() const { return m_bLoaded; }
+    // Reads the catalogue and makes the slots; nothing while storage reads are banned. A text that does
+    // not read leaves four empty maps; a repeated identifier in one map keeps the first slot (logged).
+    void Load(std::shared_ptr<IAnalyticsParameterValueGetter> i_onTheFlyValueGetter);
+    [[nodiscard]] bool IsLoaded() const { return m_bLoaded; }
 
-        // Store the value when the identifier has a slot of that type; true when stored.
-        bool SetIntegerParameter(const std::string& i_parameterID, std::int32_t i_value);
-        bool SetStringParameter(const std::string& i_parameterID, std::string i_value);
-        bool SetBooleanParameter(const std::string& i_parameterID, bool i_value);
-        bool SetFloatParameter(const std::string& i_parameterID, float i_value);
+    // Store the value when the identifier has a slot of that type; true when stored.
+    bool SetIntegerParameter(const std::string& i_parameterID, std::int32_t i_value);
+    bool SetStringParameter(const std::string& i_parameterID, std::string i_value);
+    bool SetBooleanParameter(const std::string& i_parameterID, bool i_value);
+    bool SetFloatParameter(const std::string& i_parameterID, float i_value);
 
-        [[nodiscard]] std::int32_t GetIntegerParameter(const std::string& i_parameterID) const;
-        [[nodiscard]] std::string GetStringParameter(const std::string& i_parameterID) const;
-        [[nodiscard]] bool GetBooleanParameter(const std::string& i_parameterID) const;
-        [[nodiscard]] float GetFloatParameter(const std::string& i_parameterID) const;
-        // The type of the map holding the identifier, tested INTEGER, STRING, BOOLEAN, FLOAT; else "NOT FOUND".
-        [[nodiscard]] std::string_view GetParameterType(const std::string& i_parameterID) const;
+    [[nodiscard]] std::int32_t GetIntegerParameter(const std::string& i_parameterID) const;
+    [[nodiscard]] std::string GetStringParameter(const std::string& i_parameterID) const;
+    [[nodiscard]] bool GetBooleanParameter(const std::string& i_parameterID) const;
+    [[nodiscard]] float GetFloatParameter(const std::string& i_parameterID) const;
+    // The type of the map holding the identifier, tested INTEGER, STRING, BOOLEAN, FLOAT; else "NOT FOUND".
+    [[nodiscard]] std::string_view GetParameterType(const std::string& i_parameterID) const;
 
-        // The first catalogue parameter with the identifier, or null.
-        [[nodiscard]] const AnalyticsParameter* ParameterData(const std::string& i_parameterID) const;
-        // The parameter at that catalogue position, or null outside the list.
-        [[nodiscard]] const AnalyticsParameter* ParameterData(std::size_t i_index) const;
+    // The first catalogue parameter with the identifier, or null.
+    [[nodiscard]] const AnalyticsParameter* ParameterData(const std::string& i_parameterID) const;
+    // The parameter at that catalogue position, or null outside the list.
+    [[nodiscard]] const AnalyticsParameter* ParameterData(std::size_t i_index) const;
 
-        // Writes the loaded catalogue to the data folder; false while writes are banned or on failure.
-        bool Save();
+    // Writes the loaded catalogue to the data folder; false while writes are banned or on failure.
+    bool Save();
 
-        std::string GetID() const override { return "AnalyticsParameterData"; }
+    std::string GetID() const override { return "AnalyticsParameterData"; }
 
-    protected:
-        void Awake() override;
+protected:
+    void Awake() override;
 
-    private:
-        template <class V>
-        using SlotMap = std::unordered_map<std::string, V>;
+private:
+    template <class V>
+    using SlotMap = std::unordered_map<std::string, V>;
 
-        template <class V>
-        static bool SetSlot(std::optional<SlotMap<V>>& io_map, const std::string& i_parameterID, V i_value);
+    template <class V>
+    static bool SetSlot(std::optional<SlotMap<V>>& io_map, const std::string& i_parameterID, V i_value);
 
-        static engine::ObjectRef<AnalyticsParameterData> ms_instance;
+    static engine::ObjectRef<AnalyticsParameterData> ms_instance;
 
-        std::string m_parametersStructureXML;
-        std::optional<AnalyticsParameterStructure> m_parameterStructureData;
-        std::shared_ptr<IAnalyticsParameterValueGetter> m_onTheFlyValueGetter;
-        std::optional<SlotMap<std::int32_t>> m_intParameters;
-        std::optional<SlotMap<std::string>> m_stringParameters;
-        std::optional<SlotMap<bool>> m_boolParameters;
-        std::optional<SlotMap<float>> m_floatParameters;
-        // Catalogue position of the first parameter of each identifier.
-        std::unordered_map<std::string, std::size_t> m_parameterIndex;
-        bool m_bLoaded = false;
-    };
-}
+    std::string m_parametersStructureXML;
+    std::optional<AnalyticsParameterStructure> m_parameterStructureData;
+    std::shared_ptr<IAnalyticsParameterValueGetter> m_onTheFlyValueGetter;
+    std::optional<SlotMap<std::int32_t>> m_intParameters;
+    std::optional<SlotMap<std::string>> m_stringParameters;
+    std::optional<SlotMap<bool>> m_boolParameters;
+    std::optional<SlotMap<float>> m_floatParameters;
+    // Catalogue position of the first parameter of each identifier.
+    std::unordered_map<std::string, std::size_t> m_parameterIndex;
+    bool m_bLoaded = false;
+};
+} // namespace Quellmoor::Services::Analytics::AnalyticsWrap2

@@ -1,149 +1,149 @@
 #include "analytics/catalogue/NewAnalyticEvent.h"
 
-#include <unordered_set>
-
 #include "analytics/catalogue/AnalyticsParameterData.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 
+#include <unordered_set>
+
 namespace Quellmoor::Services::Analytics::AnalyticsWrap2
 {
-    using Brisko::Services::Analytics::AnalyticsDictionary;
-    using Brisko::Services::Analytics::AnalyticsValue;
-    using Brisko::Services::ServicesFoundation::ServiceProviderID;
-    using Brisko::Toolbox::Logging::BriskoLogger;
+using Brisko::Services::Analytics::AnalyticsDictionary;
+using Brisko::Services::Analytics::AnalyticsValue;
+using Brisko::Services::ServicesFoundation::ServiceProviderID;
+using Brisko::Toolbox::Logging::BriskoLogger;
 
-    void NewAnalyticEvent::BuildEvent()
+void NewAnalyticEvent::BuildEvent()
+{
+    AnalyticEvent::BuildEvent();
+    if (m_eventSpec)
     {
-        AnalyticEvent::BuildEvent();
-        if (m_eventSpec)
-        {
-            m_eventName = m_eventSpec->m_name;
-            m_eventDesc = m_eventSpec->m_description;
-            m_sendToServices = m_eventSpec->GetSendToServiceProvidersAsStringSet();
-        }
-        if (!m_bHasLoadedParamValues)
-        {
-            CaptureValues();
-            m_bHasLoadedParamValues = true;
-        }
-        MarkBuilt();
+        m_eventName = m_eventSpec->m_name;
+        m_eventDesc = m_eventSpec->m_description;
+        m_sendToServices = m_eventSpec->GetSendToServiceProvidersAsStringSet();
     }
-
-    void NewAnalyticEvent::CaptureValues()
+    if (!m_bHasLoadedParamValues)
     {
-        m_paramValuesByParamSpecID.clear();
-        if (!m_eventSpec)
-        {
-            return;
-        }
-        const AnalyticsParameterData* store = AnalyticsParameterData::Instance();
-        for (const std::string& parameterID : m_eventSpec->Parameters())
-        {
-            AnalyticsValue value;
-            if (store != nullptr)
-            {
-                const std::string_view type = store->GetParameterType(parameterID);
-                if (type == AnalyticsParameterData::kTypeString)
-                {
-                    value = store->GetStringParameter(parameterID);
-                }
-                else if (type == AnalyticsParameterData::kTypeInteger)
-                {
-                    value = store->GetIntegerParameter(parameterID);
-                }
-                else if (type == AnalyticsParameterData::kTypeBoolean)
-                {
-                    value = store->GetBooleanParameter(parameterID);
-                }
-                else if (type == AnalyticsParameterData::kTypeFloat)
-                {
-                    value = store->GetFloatParameter(parameterID);
-                }
-            }
-            bool bReplaced = false;
-            for (auto& entry : m_paramValuesByParamSpecID)
-            {
-                if (entry.first == parameterID)
-                {
-                    entry.second = value;
-                    bReplaced = true;
-                    break;
-                }
-            }
-            if (!bReplaced)
-            {
-                m_paramValuesByParamSpecID.emplace_back(parameterID, std::move(value));
-            }
-        }
+        CaptureValues();
+        m_bHasLoadedParamValues = true;
     }
+    MarkBuilt();
+}
 
-    const AnalyticsValue* NewAnalyticEvent::GetCapturedValue(const std::string& i_parameterID) const
+void NewAnalyticEvent::CaptureValues()
+{
+    m_paramValuesByParamSpecID.clear();
+    if (!m_eventSpec)
     {
-        for (const auto& entry : m_paramValuesByParamSpecID)
-        {
-            if (entry.first == i_parameterID)
-            {
-                return std::holds_alternative<std::monostate>(entry.second) ? nullptr : &entry.second;
-            }
-        }
-        return nullptr;
+        return;
     }
-
-    void NewAnalyticEvent::PushDataToDict(const ServiceProviderID& i_provider, AnalyticsDictionary& io_dict)
+    const AnalyticsParameterData* store = AnalyticsParameterData::Instance();
+    for (const std::string& parameterID : m_eventSpec->Parameters())
     {
-        if (!m_bHasLoadedParamValues)
+        AnalyticsValue value;
+        if (store != nullptr)
         {
-            CaptureValues();
-            m_bHasLoadedParamValues = true;
-        }
-        AnalyticEvent::PushDataToDict(i_provider, io_dict);
-        if (!m_eventSpec)
-        {
-            return;
-        }
-        const AnalyticsParameterData* store = AnalyticsParameterData::Instance();
-        if (store == nullptr)
-        {
-            return;
-        }
-        for (const std::string& parameterID : m_eventSpec->Parameters())
-        {
-            if (ParameterSpecialOptions* options = m_eventSpec->GetSpecialOptionsForParameter(parameterID);
-                options != nullptr && !options->ShouldSendParamToThisAnalyticsService(i_provider))
+            const std::string_view type = store->GetParameterType(parameterID);
+            if (type == AnalyticsParameterData::kTypeString)
             {
-                continue;
+                value = store->GetStringParameter(parameterID);
             }
-            const AnalyticsParameter* parameter = store->ParameterData(parameterID);
-            const AnalyticsValue* value = GetCapturedValue(parameterID);
-            if (parameter == nullptr || value == nullptr)
+            else if (type == AnalyticsParameterData::kTypeInteger)
             {
-                continue;
+                value = store->GetIntegerParameter(parameterID);
             }
-            if (!io_dict.Add(parameter->m_name, *value))
+            else if (type == AnalyticsParameterData::kTypeBoolean)
             {
-                BriskoLogger::LogWarningFmt("NewAnalyticEvent", "Event {0} pushes key {1} twice; the first value is kept.",
-                                            m_eventName, parameter->m_name);
+                value = store->GetBooleanParameter(parameterID);
+            }
+            else if (type == AnalyticsParameterData::kTypeFloat)
+            {
+                value = store->GetFloatParameter(parameterID);
             }
         }
-    }
-
-    void NewAnalyticEvent::PushDataToDict_Minimal(const ServiceProviderID& i_provider, AnalyticsDictionary& io_dict)
-    {
-        PushDataToDict(i_provider, io_dict);
-        std::unordered_set<std::string> names;
-        if (m_eventSpec)
+        bool bReplaced = false;
+        for (auto& entry : m_paramValuesByParamSpecID)
         {
-            if (const AnalyticsParameterData* store = AnalyticsParameterData::Instance())
+            if (entry.first == parameterID)
             {
-                for (const std::string& parameterID : m_eventSpec->Parameters())
-                {
-                    if (const AnalyticsParameter* parameter = store->ParameterData(parameterID))
-                    {
-                        names.insert(parameter->m_name);
-                    }
-                }
+                entry.second = value;
+                bReplaced = true;
+                break;
             }
         }
-        RemoveUnwantedEntries(io_dict, names);
+        if (!bReplaced)
+        {
+            m_paramValuesByParamSpecID.emplace_back(parameterID, std::move(value));
+        }
     }
 }
+
+const AnalyticsValue* NewAnalyticEvent::GetCapturedValue(const std::string& i_parameterID) const
+{
+    for (const auto& entry : m_paramValuesByParamSpecID)
+    {
+        if (entry.first == i_parameterID)
+        {
+            return std::holds_alternative<std::monostate>(entry.second) ? nullptr : &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+void NewAnalyticEvent::PushDataToDict(const ServiceProviderID& i_provider, AnalyticsDictionary& io_dict)
+{
+    if (!m_bHasLoadedParamValues)
+    {
+        CaptureValues();
+        m_bHasLoadedParamValues = true;
+    }
+    AnalyticEvent::PushDataToDict(i_provider, io_dict);
+    if (!m_eventSpec)
+    {
+        return;
+    }
+    const AnalyticsParameterData* store = AnalyticsParameterData::Instance();
+    if (store == nullptr)
+    {
+        return;
+    }
+    for (const std::string& parameterID : m_eventSpec->Parameters())
+    {
+        if (ParameterSpecialOptions* options = m_eventSpec->GetSpecialOptionsForParameter(parameterID);
+            options != nullptr && !options->ShouldSendParamToThisAnalyticsService(i_provider))
+        {
+            continue;
+        }
+        const AnalyticsParameter* parameter = store->ParameterData(parameterID);
+        const AnalyticsValue* value = GetCapturedValue(parameterID);
+        if (parameter == nullptr || value == nullptr)
+        {
+            continue;
+        }
+        if (!io_dict.Add(parameter->m_name, *value))
+        {
+            BriskoLogger::LogWarningFmt("NewAnalyticEvent", "Event {0} pushes key {1} twice; the first value is kept.",
+                                        m_eventName, parameter->m_name);
+        }
+    }
+}
+
+void NewAnalyticEvent::PushDataToDict_Minimal(const ServiceProviderID& i_provider, AnalyticsDictionary& io_dict)
+{
+    PushDataToDict(i_provider, io_dict);
+    std::unordered_set<std::string> names;
+    if (m_eventSpec)
+    {
+        if (const AnalyticsParameterData* store = AnalyticsParameterData::Instance())
+        {
+            for (const std::string& parameterID : m_eventSpec->Parameters())
+            {
+                if (const AnalyticsParameter* parameter = store->ParameterData(parameterID))
+                {
+                    names.insert(parameter->m_name);
+                }
+            }
+        }
+    }
+    RemoveUnwantedEntries(io_dict, names);
+}
+} // namespace Quellmoor::Services::Analytics::AnalyticsWrap2

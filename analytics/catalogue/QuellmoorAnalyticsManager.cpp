@@ -2,13 +2,13 @@
 
 namespace Quellmoor::Services::Analytics
 {
-    QuellmoorAnalyticsManager* QuellmoorAnalyticsManager::Get()
+QuellmoorAnalyticsManager* QuellmoorAnalyticsManager::Get()
+{
+    auto* manager = dynamic_cast<QuellmoorAnalyticsManager*>(AnalyticsManager::FindExisting());
+    if (manager != nullptr && !manager->IsInitialised() && manager->m_bInitialiseOnFirstGet)
     {
-        auto* manager = dynamic_cast<QuellmoorAnalyticsManager*>(AnalyticsManager::FindExisting());
-        if (manager != nullptr && !manager->IsInitialised() && manager->m_bInitialiseOnFirstGet)
-        {
-            manager->Init(manager->CreateDefaultInitSettings());
-        }
-        return manager;
+        manager->Init(manager->CreateDefaultInitSettings());
     }
+    return manager;
 }
+} // namespace Quellmoor::Services::Analytics

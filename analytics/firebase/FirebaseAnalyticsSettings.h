@@ -1,38 +1,38 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "core/services/ServiceIdentifiers.h"
 #include "core/services/ServiceObjectRef.h"
 
+#include <memory>
+#include <string>
+
 namespace Brisko::ServiceProviders::TavrikAdaptersFirebaseAnalytics
 {
-    struct FirebaseAnalyticsAdapterConstants
-    {
-        static inline const Services::ServicesFoundation::ServiceProviderID PROVIDER_ID_TAVRIK_ADAPTER_FIREBASE_ANALYTICS{
-            "FirebaseAnalytics"};
-    };
+struct FirebaseAnalyticsAdapterConstants
+{
+    static inline const Services::ServicesFoundation::ServiceProviderID PROVIDER_ID_TAVRIK_ADAPTER_FIREBASE_ANALYTICS{
+        "FirebaseAnalytics"};
+};
 
-    class FirebaseAnalyticsConnectionSettings final : public Services::ServicesFoundation::ServiceObject
+class FirebaseAnalyticsConnectionSettings final : public Services::ServicesFoundation::ServiceObject
+{
+public:
+    [[nodiscard]] std::string ToString() const
     {
-    public:
-        [[nodiscard]] std::string ToString() const
-        {
-            return "Firebase Analytics Connection Settings: No customization implemented";
-        }
-    };
+        return "Firebase Analytics Connection Settings: No customization implemented";
+    }
+};
 
-    class FirebaseAnalyticsAllPlatformSettings
+class FirebaseAnalyticsAllPlatformSettings
+{
+public:
+    [[nodiscard]] const std::shared_ptr<FirebaseAnalyticsConnectionSettings>& GetSettingsForCurrentPlatform() const
     {
-    public:
-        [[nodiscard]] const std::shared_ptr<FirebaseAnalyticsConnectionSettings>& GetSettingsForCurrentPlatform() const
-        {
-            return m_settings;
-        }
+        return m_settings;
+    }
 
-        // Set on the scene.
-        std::shared_ptr<FirebaseAnalyticsConnectionSettings> m_settings =
-            std::make_shared<FirebaseAnalyticsConnectionSettings>();
-    };
-}
+    // Set on the scene.
+    std::shared_ptr<FirebaseAnalyticsConnectionSettings> m_settings =
+        std::make_shared<FirebaseAnalyticsConnectionSettings>();
+};
+} // namespace Brisko::ServiceProviders::TavrikAdaptersFirebaseAnalytics

@@ -4,42 +4,42 @@
 
 namespace Brisko::Services::Analytics
 {
-    bool AnalyticsDictionary::Add(std::string i_key, AnalyticsValue i_value)
+bool AnalyticsDictionary::Add(std::string i_key, AnalyticsValue i_value)
+{
+    if (ContainsKey(i_key))
     {
-        if (ContainsKey(i_key))
-        {
-            return false;
-        }
-        m_entries.emplace_back(std::move(i_key), std::move(i_value));
-        return true;
+        return false;
     }
-
-    const AnalyticsValue* AnalyticsDictionary::Find(std::string_view i_key) const
-    {
-        for (const Entry& entry : m_entries)
-        {
-            if (entry.first == i_key)
-            {
-                return &entry.second;
-            }
-        }
-        return nullptr;
-    }
-
-    bool AnalyticsDictionary::Remove(std::string_view i_key)
-    {
-        const auto found =
-            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& i_entry) { return i_entry.first == i_key; });
-        if (found == m_entries.end())
-        {
-            return false;
-        }
-        m_entries.erase(found);
-        return true;
-    }
-
-    void AnalyticsDictionary::RetainOnly(const std::unordered_set<std::string>& i_keysToRetain)
-    {
-        std::erase_if(m_entries, [&](const Entry& i_entry) { return i_keysToRetain.count(i_entry.first) == 0; });
-    }
+    m_entries.emplace_back(std::move(i_key), std::move(i_value));
+    return true;
 }
+
+const AnalyticsValue* AnalyticsDictionary::Find(std::string_view i_key) const
+{
+    for (const Entry& entry : m_entries)
+    {
+        if (entry.first == i_key)
+        {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+bool AnalyticsDictionary::Remove(std::string_view i_key)
+{
+    const auto found =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& i_entry) { return i_entry.first == i_key; });
+    if (found == m_entries.end())
+    {
+        return false;
+    }
+    m_entries.erase(found);
+    return true;
+}
+
+void AnalyticsDictionary::RetainOnly(const std::unordered_set<std::string>& i_keysToRetain)
+{
+    std::erase_if(m_entries, [&](const Entry& i_entry) { return i_keysToRetain.count(i_entry.first) == 0; });
+}
+} // namespace Brisko::Services::Analytics

@@ -5,69 +5,68 @@
 
 namespace Brisko::Services::Analytics
 {
-    using ServicesFoundation::BriskoServiceIDConstants;
-    using Toolbox::Logging::BriskoLogger;
+using ServicesFoundation::BriskoServiceIDConstants;
+using Toolbox::Logging::BriskoLogger;
 
-    AnalyticsServiceAggregator::AnalyticsServiceAggregator()
-        : m_analyticServicesByID(BriskoServiceIDConstants::ANALYTICS,
-                                 [](IAnalyticsService& i_service) { return i_service.GetAnalyticsServiceTypeID(); })
-    {
-    }
+AnalyticsServiceAggregator::AnalyticsServiceAggregator()
+    : m_analyticServicesByID(BriskoServiceIDConstants::ANALYTICS,
+                             [](IAnalyticsService& i_service) { return i_service.GetAnalyticsServiceTypeID(); })
+{
+}
 
-    void AnalyticsServiceAggregator::AddAndInitTheseProviders(const ServicesFoundation::ServiceProviderHookList* i_hooks)
-    {
-        m_analyticServicesByID.AddAndInitTheseProviders(
-            i_hooks, [](IAnalyticsService& i_service, const ServicesFoundation::ServiceObjectRef& i_settings) {
-                i_service.Analytics_Init(i_settings);
-            });
-    }
+void AnalyticsServiceAggregator::AddAndInitTheseProviders(const ServicesFoundation::ServiceProviderHookList* i_hooks)
+{
+    m_analyticServicesByID.AddAndInitTheseProviders(
+        i_hooks, [](IAnalyticsService& i_service, const ServicesFoundation::ServiceObjectRef& i_settings)
+        { i_service.Analytics_Init(i_settings); });
+}
 
-    bool AnalyticsServiceAggregator::Analytics_SendEvent(const std::string& i_name, AnalyticEvent* i_event)
+bool AnalyticsServiceAggregator::Analytics_SendEvent(const std::string& i_name, AnalyticEvent* i_event)
+{
+    if (i_event == nullptr || i_event->ShouldNotBeSent())
     {
-        if (i_event == nullptr || i_event->ShouldNotBeSent())
-        {
-            return true;
-        }
-        for (const auto& [id, service] : m_analyticServicesByID.GetAllServices())
-        {
-            if (i_event->ShouldBeSentToService(id) && !service->Analytics_SendEvent(i_name, i_event))
-            {
-                service->Analytics_SendEvent(i_name, nullptr);
-            }
-        }
         return true;
     }
-
-    bool AnalyticsServiceAggregator::Analytics_SendTransactionInfo(
-        const AnalyticsTransactionEvents::TransactionEvent& i_event)
+    for (const auto& [id, service] : m_analyticServicesByID.GetAllServices())
     {
-        bool bAnySent = false;
-        for (const auto& [id, service] : m_analyticServicesByID.GetAllServices())
+        if (i_event->ShouldBeSentToService(id) && !service->Analytics_SendEvent(i_name, i_event))
         {
-            BriskoLogger::Log(this, "About to send Transaction info.");
-            bAnySent = service->Analytics_SendTransactionEvent(i_event) || bAnySent;
+            service->Analytics_SendEvent(i_name, nullptr);
         }
-        return bAnySent;
     }
-
-    void AnalyticsServiceAggregator::Analytics_Update()
-    {
-        m_analyticServicesByID.ForEachService([](IAnalyticsService& i_service) { i_service.Analytics_Update(); });
-    }
-
-    void AnalyticsServiceAggregator::Analytics_Upload()
-    {
-        m_analyticServicesByID.ForEachService([](IAnalyticsService& i_service) { i_service.Analytics_Upload(); });
-    }
-
-    void AnalyticsServiceAggregator::Analytics_Shutdown()
-    {
-        m_analyticServicesByID.ForEachService([](IAnalyticsService& i_service) { i_service.Analytics_Shutdown(); });
-    }
-
-    void AnalyticsServiceAggregator::Analytics_SetUserProperty(const std::string& i_name, const std::string& i_value)
-    {
-        m_analyticServicesByID.ForEachService(
-            [&](IAnalyticsService& i_service) { i_service.Analytics_SetUserProperty(i_name, i_value); });
-    }
+    return true;
 }
+
+bool AnalyticsServiceAggregator::Analytics_SendTransactionInfo(
+    const AnalyticsTransactionEvents::TransactionEvent& i_event)
+{
+    bool bAnySent = false;
+    for (const auto& [id, service] : m_analyticServicesByID.GetAllServices())
+    {
+        BriskoLogger::Log(this, "About to send Transaction info.");
+        bAnySent = service->Analytics_SendTransactionEvent(i_event) || bAnySent;
+    }
+    return bAnySent;
+}
+
+void AnalyticsServiceAggregator::Analytics_Update()
+{
+    m_analyticServicesByID.ForEachService([](IAnalyticsService& i_service) { i_service.Analytics_Update(); });
+}
+
+void AnalyticsServiceAggregator::Analytics_Upload()
+{
+    m_analyticServicesByID.ForEachService([](IAnalyticsService& i_service) { i_service.Analytics_Upload(); });
+}
+
+void AnalyticsServiceAggregator::Analytics_Shutdown()
+{
+    m_analyticServicesByID.ForEachService([](IAnalyticsService& i_service) { i_service.Analytics_Shutdown(); });
+}
+
+void AnalyticsServiceAggregator::Analytics_SetUserProperty(const std::string& i_name, const std::string& i_value)
+{
+    m_analyticServicesByID.ForEachService([&](IAnalyticsService& i_service)
+                                          { i_service.Analytics_SetUserProperty(i_name, i_value); });
+}
+} // namespace Brisko::Services::Analytics

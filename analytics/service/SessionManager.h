@@ -5,35 +5,35 @@
 
 namespace Quellmoor::Features::SessionManagement
 {
-    // Reports the session to analytics through the event catalogue: start (with the build number and remote
-    // data version user properties), each suspension and resumption while a session is in progress, and
-    // the end at quit. Created after the analytics manager, so its pause and quit events are queued before
-    // the manager hands its queue over.
-    class SessionManager : public engine::Component
-    {
-        ENGINE_COMPONENT(SessionManager, "Quellmoor.Features.SessionManagement.SessionManager")
+// Reports the session to analytics through the event catalogue: start (with the build number and remote
+// data version user properties), each suspension and resumption while a session is in progress, and
+// the end at quit. Created after the analytics manager, so its pause and quit events are queued before
+// the manager hands its queue over.
+class SessionManager : public engine::Component
+{
+    ENGINE_COMPONENT(SessionManager, "Quellmoor.Features.SessionManagement.SessionManager")
 
-    public:
-        static constexpr const char* kSessionStateStarted = "started";
-        static constexpr const char* kSessionStateRestarted = "restarted";
-        static constexpr const char* kRemoteDataVersion = "1";
+public:
+    static constexpr const char* kSessionStateStarted = "started";
+    static constexpr const char* kSessionStateRestarted = "restarted";
+    static constexpr const char* kRemoteDataVersion = "1";
 
-        static SessionManager* Get() { return s_instance.Get(); }
+    static SessionManager* Get() { return s_instance.Get(); }
 
-        void MarkSessionStart();
-        void OnGameSessionStarted();
-        void OnGameSessionSuspended();
-        void OnGameSessionResumed();
-        void OnGameSessionEnded();
+    void MarkSessionStart();
+    void OnGameSessionStarted();
+    void OnGameSessionSuspended();
+    void OnGameSessionResumed();
+    void OnGameSessionEnded();
 
-        bool m_bSessionInProgress = false;
+    bool m_bSessionInProgress = false;
 
-    protected:
-        void Awake() override;
-        void OnApplicationPause(bool i_bPaused) override;
-        void OnApplicationQuit() override;
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool i_bPaused) override;
+    void OnApplicationQuit() override;
 
-    private:
-        static engine::ObjectRef<SessionManager> s_instance;
-    };
-}
+private:
+    static engine::ObjectRef<SessionManager> s_instance;
+};
+} // namespace Quellmoor::Features::SessionManagement

@@ -1,3 +1,9 @@
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
+#include "engine/io/Prefs.h"
+#include "engine/log/Console.h"
+#include "game/sim/Simulation.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -6,79 +12,72 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/io/DataFolder.h"
-#include "engine/io/Files.h"
-#include "engine/io/Prefs.h"
-#include "engine/log/Console.h"
-#include "game/sim/Simulation.h"
-
 #include <unistd.h>
 
 namespace
 {
-    constexpr std::string_view kUsage =
-        "usage: skillet-sim [--data DIR] [--seed N] [--seconds S] [--frame S]\n"
-        "  --data DIR    play on this data folder (made when missing, kept after); default: a fresh\n"
-        "                temporary folder, removed after the run\n"
-        "  --seed N      random seed (default 12345)\n"
-        "  --seconds S   game time to play (default 600)\n"
-        "  --frame S     fixed frame step in seconds, at most 1/3 (default 1/60)\n";
+constexpr std::string_view kUsage =
+    "usage: skillet-sim [--data DIR] [--seed N] [--seconds S] [--frame S]\n"
+    "  --data DIR    play on this data folder (made when missing, kept after); default: a fresh\n"
+    "                temporary folder, removed after the run\n"
+    "  --seed N      random seed (default 12345)\n"
+    "  --seconds S   game time to play (default 600)\n"
+    "  --frame S     fixed frame step in seconds, at most 1/3 (default 1/60)\n";
 
-    std::optional<double> Number(const std::string& i_text)
+std::optional<double> Number(const std::string& i_text)
+{
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(i_text.c_str(), &end);
+    if (i_text.empty() || end != i_text.c_str() + i_text.size() || errno != 0)
     {
-        errno = 0;
-        char* end = nullptr;
-        const double value = std::strtod(i_text.c_str(), &end);
-        if (i_text.empty() || end != i_text.c_str() + i_text.size() || errno != 0)
-        {
-            return std::nullopt;
-        }
-        return value;
+        return std::nullopt;
     }
-
-    std::optional<std::uint32_t> Seed(const std::string& i_text)
-    {
-        std::uint32_t value = 0;
-        const auto [end, error] = std::from_chars(i_text.data(), i_text.data() + i_text.size(), value);
-        if (i_text.empty() || error != std::errc() || end != i_text.data() + i_text.size())
-        {
-            return std::nullopt;
-        }
-        return value;
-    }
-
-    // A fresh folder under the system's temporary folder; empty when none could be made.
-    std::string MakeTemporaryFolder()
-    {
-        std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "skillet-sim-XXXXXX").string();
-        if (error || ::mkdtemp(pattern.data()) == nullptr)
-        {
-            return {};
-        }
-        return pattern;
-    }
-
-    // The console's warnings and errors go to stderr; its plain lines (one per merge) would bury them.
-    class QuietConsole final : public engine::IConsoleSink
-    {
-    public:
-        void Write(engine::ELogType i_eType, std::string_view i_line) override
-        {
-            if (i_eType != engine::ELogType::Log)
-            {
-                std::cerr << engine::Console::TypeName(i_eType) << ": " << i_line << '\n';
-            }
-        }
-    };
-
-    int Fail(std::string_view i_message)
-    {
-        std::cerr << "skillet-sim: " << i_message << '\n' << kUsage;
-        return 2;
-    }
+    return value;
 }
+
+std::optional<std::uint32_t> Seed(const std::string& i_text)
+{
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(i_text.data(), i_text.data() + i_text.size(), value);
+    if (i_text.empty() || error != std::errc() || end != i_text.data() + i_text.size())
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A fresh folder under the system's temporary folder; empty when none could be made.
+std::string MakeTemporaryFolder()
+{
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "skillet-sim-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr)
+    {
+        return {};
+    }
+    return pattern;
+}
+
+// The console's warnings and errors go to stderr; its plain lines (one per merge) would bury them.
+class QuietConsole final : public engine::IConsoleSink
+{
+public:
+    void Write(engine::ELogType i_eType, std::string_view i_line) override
+    {
+        if (i_eType != engine::ELogType::Log)
+        {
+            std::cerr << engine::Console::TypeName(i_eType) << ": " << i_line << '\n';
+        }
+    }
+};
+
+int Fail(std::string_view i_message)
+{
+    std::cerr << "skillet-sim: " << i_message << '\n' << kUsage;
+    return 2;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {

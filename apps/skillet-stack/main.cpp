@@ -1,10 +1,10 @@
-#include <iostream>
-
 #include "engine/backend/HeadlessRunner.h"
 #include "game/board/ElementManager.h"
 #include "game/core/CoreScene.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
+
+#include <iostream>
 
 int main()
 {
@@ -21,8 +21,9 @@ int main()
     runner.StepSeconds(60.0f);
     const ElementManager* elements = ElementManager::Instance();
     const PlayerProfile* profile = PlayerProfile::Instance();
-    std::cout << "Skillet Stack: core scene ran 60 s; dishes " << (elements != nullptr ? elements->GetElementAsArray().size() : 0)
-              << ", gold " << (profile != nullptr ? profile->GetGoldForDisplay() : "-") << std::endl;
+    std::cout << "Skillet Stack: core scene ran 60 s; dishes "
+              << (elements != nullptr ? elements->GetElementAsArray().size() : 0) << ", gold "
+              << (profile != nullptr ? profile->GetGoldForDisplay() : "-") << std::endl;
     runner.Quit();
     return 0;
 }

@@ -2,6 +2,6 @@
 
 namespace Quellmoor::Services::Connectivity
 {
-    QuellmoorConnectivityManager::QuellmoorConnectivityManager() = default;
-    QuellmoorConnectivityManager::~QuellmoorConnectivityManager() = default;
-}
+QuellmoorConnectivityManager::QuellmoorConnectivityManager() = default;
+QuellmoorConnectivityManager::~QuellmoorConnectivityManager() = default;
+} // namespace Quellmoor::Services::Connectivity

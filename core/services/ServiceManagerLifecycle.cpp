@@ -4,11 +4,11 @@
 
 namespace Brisko::Services::ServicesFoundation
 {
-    using Brisko::Toolbox::Logging::BriskoLogger;
+using Brisko::Toolbox::Logging::BriskoLogger;
 
-    void ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(const std::string& i_managerID)
-    {
-        BriskoLogger::Assert(false, i_managerID, kSaverAndLoaderNotSetMessage);
-        BriskoLogger::LogError(i_managerID, kSaverAndLoaderNotSetMessage);
-    }
+void ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(const std::string& i_managerID)
+{
+    BriskoLogger::Assert(false, i_managerID, kSaverAndLoaderNotSetMessage);
+    BriskoLogger::LogError(i_managerID, kSaverAndLoaderNotSetMessage);
 }
+} // namespace Brisko::Services::ServicesFoundation

@@ -107,18 +107,21 @@ bool Guarded(std::string_view i_error, std::string_view i_outerError, std::strin
 bool BinSerializationUtils::SaveToFile(const StoredObject& i_object, const std::string& i_sFullPath,
                                        IBytesManipulator* i_manipulator)
 {
-    return Guarded(kSaveError, kSaveOuterError, "BinSerializationUtils.SaveObjectToFile(" + i_sFullPath + ")", [&] {
-        const std::string folder = engine::Files::DirectoryName(i_sFullPath);
-        if (!folder.empty() && !engine::Files::DirectoryExists(folder) && !engine::Files::CreateDirectories(folder))
-        {
-            Fail("Could not create the folder: " + engine::Files::LastError());
-        }
-        const std::vector<std::uint8_t> bytes = Serialise(i_object, i_manipulator);
-        if (!engine::Files::WriteAtomic(i_sFullPath, bytes))
-        {
-            Fail("Could not write the file: " + engine::Files::LastError());
-        }
-    });
+    return Guarded(kSaveError, kSaveOuterError, "BinSerializationUtils.SaveObjectToFile(" + i_sFullPath + ")",
+                   [&]
+                   {
+                       const std::string folder = engine::Files::DirectoryName(i_sFullPath);
+                       if (!folder.empty() && !engine::Files::DirectoryExists(folder) &&
+                           !engine::Files::CreateDirectories(folder))
+                       {
+                           Fail("Could not create the folder: " + engine::Files::LastError());
+                       }
+                       const std::vector<std::uint8_t> bytes = Serialise(i_object, i_manipulator);
+                       if (!engine::Files::WriteAtomic(i_sFullPath, bytes))
+                       {
+                           Fail("Could not write the file: " + engine::Files::LastError());
+                       }
+                   });
 }
 
 bool BinSerializationUtils::LoadFromFile(const std::string& i_sFullPath, StoredTarget& io_target,
@@ -128,20 +131,22 @@ bool BinSerializationUtils::LoadFromFile(const std::string& i_sFullPath, StoredT
     {
         return false;
     }
-    return Guarded(kLoadError, kLoadOuterError, "BinSerializationUtils.LoadObjectFromFile(" + i_sFullPath + ")", [&] {
-        std::error_code error;
-        const std::uintmax_t size = fs::file_size(i_sFullPath, error);
-        if (error || size > kMaxFileBytes)
-        {
-            Fail(error ? "Could not read the file size" : "The file is larger than the size limit");
-        }
-        auto bytes = engine::Files::ReadAllBytes(i_sFullPath);
-        if (!bytes)
-        {
-            Fail("Could not read the file: " + engine::Files::LastError());
-        }
-        Deserialise(std::move(*bytes), io_target, i_manipulator);
-    });
+    return Guarded(kLoadError, kLoadOuterError, "BinSerializationUtils.LoadObjectFromFile(" + i_sFullPath + ")",
+                   [&]
+                   {
+                       std::error_code error;
+                       const std::uintmax_t size = fs::file_size(i_sFullPath, error);
+                       if (error || size > kMaxFileBytes)
+                       {
+                           Fail(error ? "Could not read the file size" : "The file is larger than the size limit");
+                       }
+                       auto bytes = engine::Files::ReadAllBytes(i_sFullPath);
+                       if (!bytes)
+                       {
+                           Fail("Could not read the file: " + engine::Files::LastError());
+                       }
+                       Deserialise(std::move(*bytes), io_target, i_manipulator);
+                   });
 }
 
 std::optional<std::vector<std::uint8_t>> BinSerializationUtils::ToBytes(const StoredObject& i_object,

@@ -47,9 +47,8 @@ public:
 
     // The (transformed) stream, or nothing on any failure; never the untransformed bytes.
     template <class T>
-    static std::optional<std::vector<std::uint8_t>> SerialiseObjectToBytes(const T& i_object,
-                                                                           IBytesManipulator* i_manipulator,
-                                                                           bool& o_bSuccess)
+    static std::optional<std::vector<std::uint8_t>>
+    SerialiseObjectToBytes(const T& i_object, IBytesManipulator* i_manipulator, bool& o_bSuccess)
     {
         auto bytes = ToBytes(StoredObject::Of(i_object), i_manipulator);
         o_bSuccess = bytes.has_value();
@@ -69,12 +68,10 @@ public:
     // The type-erased forms the templates and the savers use.
     static bool SaveToFile(const StoredObject& i_object, const std::string& i_sFullPath,
                            IBytesManipulator* i_manipulator);
-    static bool LoadFromFile(const std::string& i_sFullPath, StoredTarget& io_target,
-                             IBytesManipulator* i_manipulator);
+    static bool LoadFromFile(const std::string& i_sFullPath, StoredTarget& io_target, IBytesManipulator* i_manipulator);
     static std::optional<std::vector<std::uint8_t>> ToBytes(const StoredObject& i_object,
                                                             IBytesManipulator* i_manipulator);
-    static bool FromBytes(std::vector<std::uint8_t> i_bytes, StoredTarget& io_target,
-                          IBytesManipulator* i_manipulator);
+    static bool FromBytes(std::vector<std::uint8_t> i_bytes, StoredTarget& io_target, IBytesManipulator* i_manipulator);
 
     // Files larger than this are refused unread.
     static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;

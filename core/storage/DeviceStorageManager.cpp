@@ -97,8 +97,7 @@ void DeviceStorageManager::BanOps(const std::string& i_reasonKey, std::span<cons
     }
 }
 
-void DeviceStorageManager::UnBanOps(const std::string& i_reasonKey,
-                                    std::span<const EStorageOperationType> i_operations)
+void DeviceStorageManager::UnBanOps(const std::string& i_reasonKey, std::span<const EStorageOperationType> i_operations)
 {
     if (!m_bannedOpInfoByOpType)
     {

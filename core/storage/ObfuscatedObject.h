@@ -59,7 +59,8 @@ private:
             {
                 io_a.Member("m_obfusVersion", m_obfusVersion);
                 // A version without a scheme stores no bytes.
-                io_a.Member("m_objData", BasicObfuscator::GetInstance().ObfuscateObj(m_obfusVersion, m_objData)
+                io_a.Member("m_objData", BasicObfuscator::GetInstance()
+                                             .ObfuscateObj(m_obfusVersion, m_objData)
                                              .value_or(std::vector<std::uint8_t>()));
             }
             return;

@@ -16,8 +16,7 @@ namespace Brisko::Toolbox::SlotStorage
 class SlotStorageUtil
 {
 public:
-    SlotStorageUtil(std::string i_slot0FileFullPath, std::string i_slot1FileFullPath,
-                    std::string i_indexFileFullPath);
+    SlotStorageUtil(std::string i_slot0FileFullPath, std::string i_slot1FileFullPath, std::string i_indexFileFullPath);
 
     const SlotStorageIndex& TryToLoadIndexFile();
     std::string DetermineFileToLoadFrom(std::string& o_fallbackFileFullPath) const;
@@ -47,7 +46,7 @@ private:
 
 template <class... Args>
 void Brisko::Toolbox::SlotStorage::SlotStorageUtil::DebugLogFormat(std::string_view i_format,
-                                                                    const Args&... i_args) const
+                                                                   const Args&... i_args) const
 {
     Logging::BriskoLogger::LogFmt(kLogTag, i_format, i_args...);
 }

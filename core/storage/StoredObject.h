@@ -19,9 +19,8 @@ public:
     template <class T>
     static StoredObject Of(const T& i_value)
     {
-        return StoredObject(&i_value, [](const void* i_object) {
-            return engine::nrbf::Serialize(*static_cast<const T*>(i_object));
-        });
+        return StoredObject(&i_value, [](const void* i_object)
+                            { return engine::nrbf::Serialize(*static_cast<const T*>(i_object)); });
     }
 
     // The value's stream; nothing when it cannot be written.
@@ -43,15 +42,17 @@ public:
     template <class T>
     static StoredTarget Of(T& o_value)
     {
-        return StoredTarget(&o_value, [](void* o_object, std::span<const std::uint8_t> i_bytes, std::string& o_error) {
-            auto value = engine::nrbf::Deserialize<T>(i_bytes, &o_error);
-            if (!value)
-            {
-                return false;
-            }
-            *static_cast<T*>(o_object) = std::move(*value);
-            return true;
-        });
+        return StoredTarget(&o_value,
+                            [](void* o_object, std::span<const std::uint8_t> i_bytes, std::string& o_error)
+                            {
+                                auto value = engine::nrbf::Deserialize<T>(i_bytes, &o_error);
+                                if (!value)
+                                {
+                                    return false;
+                                }
+                                *static_cast<T*>(o_object) = std::move(*value);
+                                return true;
+                            });
     }
 
     // Reads the stream into the destination; on failure o_error says why.

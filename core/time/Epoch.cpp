@@ -1,87 +1,96 @@
 #include "core/time/Epoch.h"
 
+#include "core/time/Private/LocalTime.h"
+#include "core/time/TimeProviders.h"
+#include "engine/time/DeviceClock.h"
+
 #include <cmath>
 #include <limits>
 
-#include "core/time/TimeProviders.h"
-#include "core/time/Private/LocalTime.h"
-#include "engine/time/DeviceClock.h"
-
 namespace Brisko::Toolbox::TimeUtils
 {
-    namespace
-    {
-        std::int64_t AbsoluteDifference(std::int64_t i_a, std::int64_t i_b)
-        {
-            const std::int64_t difference = i_a > i_b ? i_a - i_b : i_b - i_a;
-            return difference < 0 ? std::numeric_limits<std::int64_t>::max() : difference;
-        }
-
-        std::int64_t WholeSeconds(engine::TimeSpan i_span)
-        {
-            return i_span.Ticks() / engine::TimeSpan::TicksPerSecond;
-        }
-
-        bool IsUsable(const ITimeProvider* i_provider) { return i_provider != nullptr && i_provider->IsValid(); }
-    }
-
-    engine::DateTime Epoch::GetEpochStartInUTC() { return engine::DateTime::UnixEpoch(); }
-
-    std::int64_t Epoch::SecondsSinceEpoch(const ITimeProvider* i_provider, bool& o_bSuccess)
-    {
-        o_bSuccess = IsUsable(i_provider);
-        return o_bSuccess ? WholeSeconds(i_provider->GetUTCNow() - GetEpochStartInUTC()) : DeviceBasedSecondsSinceEpoch();
-    }
-
-    std::int64_t Epoch::DeviceBasedSecondsSinceEpoch() { return WholeSeconds(DeviceBasedTimeSpanSinceEpoch()); }
-
-    engine::TimeSpan Epoch::TimeSpanSinceEpoch(const ITimeProvider* i_provider, bool& o_bSuccess)
-    {
-        o_bSuccess = IsUsable(i_provider);
-        return o_bSuccess ? i_provider->GetUTCNow() - GetEpochStartInUTC() : DeviceBasedTimeSpanSinceEpoch();
-    }
-
-    engine::TimeSpan Epoch::DeviceBasedTimeSpanSinceEpoch()
-    {
-        return engine::DeviceClock::UtcNow() - GetEpochStartInUTC();
-    }
-
-    std::int64_t Epoch::SecondsSinceUnixTimestampT(const ITimeProvider* i_provider, std::int64_t i_t1, bool& o_bSuccess)
-    {
-        const std::int64_t now = SecondsSinceEpoch(i_provider, o_bSuccess);
-        return AbsoluteDifference(now, i_t1);
-    }
-
-    std::int64_t Epoch::DeviceBasedSecondsSinceUnixTimestampT(std::int64_t i_t1)
-    {
-        return AbsoluteDifference(DeviceBasedSecondsSinceEpoch(), i_t1);
-    }
-
-    std::int64_t Epoch::SecondsElapsedBetweenUnixT1AndT2(std::int64_t i_t1, std::int64_t i_t2)
-    {
-        return AbsoluteDifference(i_t1, i_t2);
-    }
-
-    engine::DateTime Epoch::UnixTimestampToDateTime(double i_seconds)
-    {
-        // Fractional seconds keep whole milliseconds, halves away from zero.
-        const double milliseconds = std::trunc(i_seconds * 1000.0 + (i_seconds >= 0.0 ? 0.5 : -0.5));
-        return GetEpochStartInUTC().Add(engine::TimeSpan::FromMilliseconds(milliseconds));  // saturates when out of range
-    }
-
-    engine::DateTime Epoch::UnixTimestampToDateTime(std::int64_t i_seconds)
-    {
-        // Clamp before multiplying so that far-out values saturate instead of overflowing.
-        constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / engine::TimeSpan::TicksPerSecond;
-        const std::int64_t seconds = i_seconds > kLimit ? kLimit : (i_seconds < -kLimit ? -kLimit : i_seconds);
-        return GetEpochStartInUTC().Add(engine::TimeSpan(seconds * engine::TimeSpan::TicksPerSecond));
-    }
-
-    std::int64_t Epoch::DateTimeToUnixTimestamp(engine::DateTime i_dateTime)
-    {
-        const engine::DateTime utc =
-            i_dateTime.Kind() == engine::DateTimeKind::Utc ? i_dateTime : Private::LocalToUTC(i_dateTime);
-        const double seconds = (utc - GetEpochStartInUTC()).TotalSeconds();
-        return static_cast<std::int64_t>(std::nearbyint(seconds));  // default rounding mode: halves to even
-    }
+namespace
+{
+std::int64_t AbsoluteDifference(std::int64_t i_a, std::int64_t i_b)
+{
+    const std::int64_t difference = i_a > i_b ? i_a - i_b : i_b - i_a;
+    return difference < 0 ? std::numeric_limits<std::int64_t>::max() : difference;
 }
+
+std::int64_t WholeSeconds(engine::TimeSpan i_span)
+{
+    return i_span.Ticks() / engine::TimeSpan::TicksPerSecond;
+}
+
+bool IsUsable(const ITimeProvider* i_provider)
+{
+    return i_provider != nullptr && i_provider->IsValid();
+}
+} // namespace
+
+engine::DateTime Epoch::GetEpochStartInUTC()
+{
+    return engine::DateTime::UnixEpoch();
+}
+
+std::int64_t Epoch::SecondsSinceEpoch(const ITimeProvider* i_provider, bool& o_bSuccess)
+{
+    o_bSuccess = IsUsable(i_provider);
+    return o_bSuccess ? WholeSeconds(i_provider->GetUTCNow() - GetEpochStartInUTC()) : DeviceBasedSecondsSinceEpoch();
+}
+
+std::int64_t Epoch::DeviceBasedSecondsSinceEpoch()
+{
+    return WholeSeconds(DeviceBasedTimeSpanSinceEpoch());
+}
+
+engine::TimeSpan Epoch::TimeSpanSinceEpoch(const ITimeProvider* i_provider, bool& o_bSuccess)
+{
+    o_bSuccess = IsUsable(i_provider);
+    return o_bSuccess ? i_provider->GetUTCNow() - GetEpochStartInUTC() : DeviceBasedTimeSpanSinceEpoch();
+}
+
+engine::TimeSpan Epoch::DeviceBasedTimeSpanSinceEpoch()
+{
+    return engine::DeviceClock::UtcNow() - GetEpochStartInUTC();
+}
+
+std::int64_t Epoch::SecondsSinceUnixTimestampT(const ITimeProvider* i_provider, std::int64_t i_t1, bool& o_bSuccess)
+{
+    const std::int64_t now = SecondsSinceEpoch(i_provider, o_bSuccess);
+    return AbsoluteDifference(now, i_t1);
+}
+
+std::int64_t Epoch::DeviceBasedSecondsSinceUnixTimestampT(std::int64_t i_t1)
+{
+    return AbsoluteDifference(DeviceBasedSecondsSinceEpoch(), i_t1);
+}
+
+std::int64_t Epoch::SecondsElapsedBetweenUnixT1AndT2(std::int64_t i_t1, std::int64_t i_t2)
+{
+    return AbsoluteDifference(i_t1, i_t2);
+}
+
+engine::DateTime Epoch::UnixTimestampToDateTime(double i_seconds)
+{
+    // Fractional seconds keep whole milliseconds, halves away from zero.
+    const double milliseconds = std::trunc(i_seconds * 1000.0 + (i_seconds >= 0.0 ? 0.5 : -0.5));
+    return GetEpochStartInUTC().Add(engine::TimeSpan::FromMilliseconds(milliseconds)); // saturates when out of range
+}
+
+engine::DateTime Epoch::UnixTimestampToDateTime(std::int64_t i_seconds)
+{
+    // Clamp before multiplying so that far-out values saturate instead of overflowing.
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / engine::TimeSpan::TicksPerSecond;
+    const std::int64_t seconds = i_seconds > kLimit ? kLimit : (i_seconds < -kLimit ? -kLimit : i_seconds);
+    return GetEpochStartInUTC().Add(engine::TimeSpan(seconds * engine::TimeSpan::TicksPerSecond));
+}
+
+std::int64_t Epoch::DateTimeToUnixTimestamp(engine::DateTime i_dateTime)
+{
+    const engine::DateTime utc =
+        i_dateTime.Kind() == engine::DateTimeKind::Utc ? i_dateTime : Private::LocalToUTC(i_dateTime);
+    const double seconds = (utc - GetEpochStartInUTC()).TotalSeconds();
+    return static_cast<std::int64_t>(std::nearbyint(seconds)); // default rounding mode: halves to even
+}
+} // namespace Brisko::Toolbox::TimeUtils

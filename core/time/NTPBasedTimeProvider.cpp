@@ -5,10 +5,13 @@
 
 namespace Brisko::Toolbox::TimeUtils
 {
-    bool NTPBasedTimeProvider::IsValid() const { return NTPTime::IsValid(); }
-
-    engine::DateTime NTPBasedTimeProvider::GetUTCNow() const
-    {
-        return NTPTime::IsValid() ? NTPTime::Instance()->NetworkDateTimeUTC() : engine::DeviceClock::UtcNow();
-    }
+bool NTPBasedTimeProvider::IsValid() const
+{
+    return NTPTime::IsValid();
 }
+
+engine::DateTime NTPBasedTimeProvider::GetUTCNow() const
+{
+    return NTPTime::IsValid() ? NTPTime::Instance()->NetworkDateTimeUTC() : engine::DeviceClock::UtcNow();
+}
+} // namespace Brisko::Toolbox::TimeUtils

@@ -4,5 +4,8 @@
 
 namespace Brisko::Toolbox::TimeUtils
 {
-    engine::DateTime DeviceTimeProvider::GetUTCNow() const { return engine::DeviceClock::UtcNow(); }
+engine::DateTime DeviceTimeProvider::GetUTCNow() const
+{
+    return engine::DeviceClock::UtcNow();
 }
+} // namespace Brisko::Toolbox::TimeUtils

@@ -1,9 +1,9 @@
 #include "engine/audio/Audio.h"
 
-#include <algorithm>
-
 #include "engine/object/Engine.h"
 #include "engine/time/Time.h"
+
+#include <algorithm>
 
 namespace engine
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/object/Component.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/object/Component.h"
 
 namespace engine
 {

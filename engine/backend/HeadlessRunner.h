@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/object/Engine.h"
+#include "engine/time/DeviceClock.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
-
-#include "engine/object/Engine.h"
-#include "engine/time/DeviceClock.h"
 
 namespace engine::backend
 {

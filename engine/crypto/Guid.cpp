@@ -1,8 +1,8 @@
 #include "engine/crypto/Guid.h"
 
-#include <span>
-
 #include "engine/crypto/RandomBytes.h"
+
+#include <span>
 
 namespace engine::crypto
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/crypto/Hex.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "engine/crypto/Hex.h"
 
 namespace engine::crypto
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/crypto/Hex.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "engine/crypto/Hex.h"
 
 namespace engine::crypto
 {

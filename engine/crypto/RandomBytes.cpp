@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-
 #include <openssl/rand.h>
 
 namespace engine::crypto

@@ -28,9 +28,7 @@ class [[nodiscard]] Subscription
 {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventCore> i_core, std::uint64_t i_id) : m_core(std::move(i_core)), m_id(i_id)
-    {
-    }
+    Subscription(std::weak_ptr<detail::EventCore> i_core, std::uint64_t i_id) : m_core(std::move(i_core)), m_id(i_id) {}
     Subscription(Subscription&& io_other) noexcept
         : m_core(std::move(io_other.m_core)), m_id(std::exchange(io_other.m_id, 0))
     {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/object/Vector.h"
+
+#include <optional>
 
 namespace engine
 {

@@ -3,284 +3,287 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace engine
 {
-    namespace
+namespace
+{
+thread_local std::string t_sLastError;
+
+void SetError(std::string_view i_what, const std::string& i_sPath, int i_errno)
+{
+    t_sLastError = std::string(i_what) + " '" + i_sPath + "': " + std::strerror(i_errno);
+}
+
+void SetError(std::string_view i_what, const std::string& i_sPath, const std::error_code& i_ec)
+{
+    t_sLastError = std::string(i_what) + " '" + i_sPath + "': " + i_ec.message();
+}
+
+// Writes everything, retrying short writes and interrupts.
+bool WriteFully(int i_fd, std::span<const std::uint8_t> i_bytes)
+{
+    std::size_t done = 0;
+    while (done < i_bytes.size())
     {
-        thread_local std::string t_sLastError;
-
-        void SetError(std::string_view i_what, const std::string& i_sPath, int i_errno)
+        const ssize_t n = ::write(i_fd, i_bytes.data() + done, i_bytes.size() - done);
+        if (n < 0)
         {
-            t_sLastError = std::string(i_what) + " '" + i_sPath + "': " + std::strerror(i_errno);
-        }
-
-        void SetError(std::string_view i_what, const std::string& i_sPath, const std::error_code& i_ec)
-        {
-            t_sLastError = std::string(i_what) + " '" + i_sPath + "': " + i_ec.message();
-        }
-
-        // Writes everything, retrying short writes and interrupts.
-        bool WriteFully(int i_fd, std::span<const std::uint8_t> i_bytes)
-        {
-            std::size_t done = 0;
-            while (done < i_bytes.size())
+            if (errno == EINTR)
             {
-                const ssize_t n = ::write(i_fd, i_bytes.data() + done, i_bytes.size() - done);
-                if (n < 0)
-                {
-                    if (errno == EINTR)
-                    {
-                        continue;
-                    }
-                    return false;
-                }
-                if (n == 0)
-                {
-                    errno = EIO;
-                    return false;
-                }
-                done += static_cast<std::size_t>(n);
+                continue;
             }
-            return true;
-        }
-
-        std::span<const std::uint8_t> AsBytes(std::string_view i_text)
-        {
-            return {reinterpret_cast<const std::uint8_t*>(i_text.data()), i_text.size()};
-        }
-    }
-
-    bool Files::Exists(const std::string& i_sPath)
-    {
-        std::error_code ec;
-        return !i_sPath.empty() && std::filesystem::is_regular_file(i_sPath, ec);
-    }
-
-    bool Files::DirectoryExists(const std::string& i_sPath)
-    {
-        std::error_code ec;
-        return !i_sPath.empty() && std::filesystem::is_directory(i_sPath, ec);
-    }
-
-    bool Files::CreateDirectories(const std::string& i_sPath)
-    {
-        if (i_sPath.empty())
-        {
-            t_sLastError = "empty directory path";
             return false;
         }
-        std::error_code ec;
-        std::filesystem::create_directories(i_sPath, ec);
-        if (DirectoryExists(i_sPath))
+        if (n == 0)
         {
-            return true;
+            errno = EIO;
+            return false;
         }
-        SetError("cannot create directory", i_sPath, ec ? ec : std::make_error_code(std::errc::not_a_directory));
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view i_text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(i_text.data()), i_text.size()};
+}
+} // namespace
+
+bool Files::Exists(const std::string& i_sPath)
+{
+    std::error_code ec;
+    return !i_sPath.empty() && std::filesystem::is_regular_file(i_sPath, ec);
+}
+
+bool Files::DirectoryExists(const std::string& i_sPath)
+{
+    std::error_code ec;
+    return !i_sPath.empty() && std::filesystem::is_directory(i_sPath, ec);
+}
+
+bool Files::CreateDirectories(const std::string& i_sPath)
+{
+    if (i_sPath.empty())
+    {
+        t_sLastError = "empty directory path";
         return false;
     }
-
-    std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& i_sPath)
+    std::error_code ec;
+    std::filesystem::create_directories(i_sPath, ec);
+    if (DirectoryExists(i_sPath))
     {
-        const int fd = ::open(i_sPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-        {
-            SetError("cannot open", i_sPath, errno);
-            return std::nullopt;
-        }
-        std::vector<std::uint8_t> bytes;
-        std::uint8_t buffer[64 * 1024];
-        for (;;)
-        {
-            const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-            if (n < 0)
-            {
-                if (errno == EINTR)
-                {
-                    continue;
-                }
-                SetError("cannot read", i_sPath, errno);
-                ::close(fd);
-                return std::nullopt;
-            }
-            if (n == 0)
-            {
-                break;
-            }
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        }
-        ::close(fd);
-        return bytes;
-    }
-
-    std::optional<std::string> Files::ReadAllText(const std::string& i_sPath)
-    {
-        std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(i_sPath);
-        if (!bytes)
-        {
-            return std::nullopt;
-        }
-        return std::string(bytes->begin(), bytes->end());
-    }
-
-    bool Files::WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)
-    {
-        const int fd = ::open(i_sPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-        {
-            SetError("cannot create", i_sPath, errno);
-            return false;
-        }
-        if (!WriteFully(fd, i_bytes))
-        {
-            SetError("cannot write", i_sPath, errno);
-            ::close(fd);
-            return false;
-        }
-        if (::close(fd) != 0)
-        {
-            SetError("cannot close", i_sPath, errno);
-            return false;
-        }
         return true;
     }
-
-    bool Files::WriteAllText(const std::string& i_sPath, std::string_view i_text)
-    {
-        return WriteAllBytes(i_sPath, AsBytes(i_text));
-    }
-
-    bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)
-    {
-        if (i_sPath.empty() || i_sPath.back() == '/')
-        {
-            t_sLastError = "not a file path '" + i_sPath + "'";
-            return false;
-        }
-        // The temp file sits beside the target so that the rename stays on
-        // one file system and is atomic.
-        std::string temp = i_sPath + ".tmp-XXXXXX";
-        const int fd = ::mkstemp(temp.data());
-        if (fd < 0)
-        {
-            SetError("cannot create temp file for", i_sPath, errno);
-            return false;
-        }
-        bool bOk = WriteFully(fd, i_bytes);
-        int err = errno;
-        // mkstemp makes the file 0600; give the record the usual mode.
-        static_cast<void>(::fchmod(fd, 0644));
-        if (bOk && ::fsync(fd) != 0)
-        {
-            bOk = false;
-            err = errno;
-        }
-        if (::close(fd) != 0 && bOk)
-        {
-            bOk = false;
-            err = errno;
-        }
-        if (bOk && ::rename(temp.c_str(), i_sPath.c_str()) != 0)
-        {
-            bOk = false;
-            err = errno;
-        }
-        if (!bOk)
-        {
-            SetError("cannot write", i_sPath, err);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        // Make the rename itself durable.
-        const std::string dir = DirectoryName(i_sPath);
-        const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0)
-        {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-        return true;
-    }
-
-    bool Files::WriteAtomicText(const std::string& i_sPath, std::string_view i_text)
-    {
-        return WriteAtomic(i_sPath, AsBytes(i_text));
-    }
-
-    bool Files::DeleteFile(const std::string& i_sPath)
-    {
-        std::error_code ec;
-        const std::filesystem::file_status status = std::filesystem::symlink_status(i_sPath, ec);
-        if (!std::filesystem::exists(status))
-        {
-            return true;
-        }
-        if (std::filesystem::is_directory(status))
-        {
-            t_sLastError = "is a directory '" + i_sPath + "'";
-            return false;
-        }
-        if (!std::filesystem::remove(i_sPath, ec) && ec)
-        {
-            SetError("cannot delete", i_sPath, ec);
-            return false;
-        }
-        return true;
-    }
-
-    bool Files::DeleteRecursive(const std::string& i_sPath)
-    {
-        if (i_sPath.empty())
-        {
-            t_sLastError = "empty path";
-            return false;
-        }
-        std::error_code ec;
-        std::filesystem::remove_all(i_sPath, ec);
-        if (ec)
-        {
-            SetError("cannot delete", i_sPath, ec);
-            return false;
-        }
-        return true;
-    }
-
-    std::string Files::Combine(std::string_view i_a, std::string_view i_b)
-    {
-        if (i_b.empty())
-        {
-            return std::string(i_a);
-        }
-        if (i_a.empty() || i_b.front() == '/')
-        {
-            return std::string(i_b);
-        }
-        std::string result(i_a);
-        if (result.back() != '/')
-        {
-            result.push_back('/');
-        }
-        result.append(i_b);
-        return result;
-    }
-
-    std::string Files::DirectoryName(std::string_view i_sPath)
-    {
-        const std::size_t slash = i_sPath.rfind('/');
-        if (slash == std::string_view::npos)
-        {
-            return {};
-        }
-        if (slash == 0)
-        {
-            return "/";
-        }
-        return std::string(i_sPath.substr(0, slash));
-    }
-
-    std::string Files::LastError() { return t_sLastError; }
+    SetError("cannot create directory", i_sPath, ec ? ec : std::make_error_code(std::errc::not_a_directory));
+    return false;
 }
+
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& i_sPath)
+{
+    const int fd = ::open(i_sPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        SetError("cannot open", i_sPath, errno);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[64 * 1024];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0)
+        {
+            if (errno == EINTR)
+            {
+                continue;
+            }
+            SetError("cannot read", i_sPath, errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+        {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> Files::ReadAllText(const std::string& i_sPath)
+{
+    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(i_sPath);
+    if (!bytes)
+    {
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool Files::WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)
+{
+    const int fd = ::open(i_sPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        SetError("cannot create", i_sPath, errno);
+        return false;
+    }
+    if (!WriteFully(fd, i_bytes))
+    {
+        SetError("cannot write", i_sPath, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0)
+    {
+        SetError("cannot close", i_sPath, errno);
+        return false;
+    }
+    return true;
+}
+
+bool Files::WriteAllText(const std::string& i_sPath, std::string_view i_text)
+{
+    return WriteAllBytes(i_sPath, AsBytes(i_text));
+}
+
+bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)
+{
+    if (i_sPath.empty() || i_sPath.back() == '/')
+    {
+        t_sLastError = "not a file path '" + i_sPath + "'";
+        return false;
+    }
+    // The temp file sits beside the target so that the rename stays on
+    // one file system and is atomic.
+    std::string temp = i_sPath + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+    {
+        SetError("cannot create temp file for", i_sPath, errno);
+        return false;
+    }
+    bool bOk = WriteFully(fd, i_bytes);
+    int err = errno;
+    // mkstemp makes the file 0600; give the record the usual mode.
+    static_cast<void>(::fchmod(fd, 0644));
+    if (bOk && ::fsync(fd) != 0)
+    {
+        bOk = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && bOk)
+    {
+        bOk = false;
+        err = errno;
+    }
+    if (bOk && ::rename(temp.c_str(), i_sPath.c_str()) != 0)
+    {
+        bOk = false;
+        err = errno;
+    }
+    if (!bOk)
+    {
+        SetError("cannot write", i_sPath, err);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const std::string dir = DirectoryName(i_sPath);
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool Files::WriteAtomicText(const std::string& i_sPath, std::string_view i_text)
+{
+    return WriteAtomic(i_sPath, AsBytes(i_text));
+}
+
+bool Files::DeleteFile(const std::string& i_sPath)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(i_sPath, ec);
+    if (!std::filesystem::exists(status))
+    {
+        return true;
+    }
+    if (std::filesystem::is_directory(status))
+    {
+        t_sLastError = "is a directory '" + i_sPath + "'";
+        return false;
+    }
+    if (!std::filesystem::remove(i_sPath, ec) && ec)
+    {
+        SetError("cannot delete", i_sPath, ec);
+        return false;
+    }
+    return true;
+}
+
+bool Files::DeleteRecursive(const std::string& i_sPath)
+{
+    if (i_sPath.empty())
+    {
+        t_sLastError = "empty path";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(i_sPath, ec);
+    if (ec)
+    {
+        SetError("cannot delete", i_sPath, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string Files::Combine(std::string_view i_a, std::string_view i_b)
+{
+    if (i_b.empty())
+    {
+        return std::string(i_a);
+    }
+    if (i_a.empty() || i_b.front() == '/')
+    {
+        return std::string(i_b);
+    }
+    std::string result(i_a);
+    if (result.back() != '/')
+    {
+        result.push_back('/');
+    }
+    result.append(i_b);
+    return result;
+}
+
+std::string Files::DirectoryName(std::string_view i_sPath)
+{
+    const std::size_t slash = i_sPath.rfind('/');
+    if (slash == std::string_view::npos)
+    {
+        return {};
+    }
+    if (slash == 0)
+    {
+        return "/";
+    }
+    return std::string(i_sPath.substr(0, slash));
+}
+
+std::string Files::LastError()
+{
+    return t_sLastError;
+}
+} // namespace engine

@@ -9,50 +9,50 @@
 
 namespace engine
 {
-    // Whole-file access to the local file system. Nothing here logs or throws:
-    // each operation answers success or failure, and LastError() describes the
-    // calling thread's most recent failure (for the caller's log line).
-    class Files
+// Whole-file access to the local file system. Nothing here logs or throws:
+// each operation answers success or failure, and LastError() describes the
+// calling thread's most recent failure (for the caller's log line).
+class Files
+{
+public:
+    // A regular file (or a link to one) exists at the path.
+    static bool Exists(const std::string& i_sPath);
+    static bool DirectoryExists(const std::string& i_sPath);
+    // mkdir -p; true when the directory exists afterwards.
+    static bool CreateDirectories(const std::string& i_sPath);
+
+    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& i_sPath);
+    static std::optional<std::string> ReadAllText(const std::string& i_sPath);
+
+    // Creates or truncates the file; the parent folder must exist. A failed
+    // write may leave the file partly written: use WriteAtomic for records.
+    static bool WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
+    static bool WriteAllText(const std::string& i_sPath, std::string_view i_text);
+
+    // Replaces the file as one step: writes a temp file in the same folder,
+    // flushes it to disk and renames it over the target. On any failure the
+    // previous file is left untouched and the temp file is removed.
+    static bool WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
+    static bool WriteAtomicText(const std::string& i_sPath, std::string_view i_text);
+
+    // True when no file is at the path afterwards (a missing file is fine).
+    static bool DeleteFile(const std::string& i_sPath);
+    // Removes a file or a folder with everything below it; true when
+    // nothing is at the path afterwards.
+    static bool DeleteRecursive(const std::string& i_sPath);
+
+    // Joins with "/" (no doubled separators). As with the platform's path
+    // join, a rooted later part replaces what comes before it.
+    static std::string Combine(std::string_view i_a, std::string_view i_b);
+    template <typename... Rest>
+    static std::string Combine(std::string_view i_a, std::string_view i_b, const Rest&... i_rest)
     {
-    public:
-        // A regular file (or a link to one) exists at the path.
-        static bool Exists(const std::string& i_sPath);
-        static bool DirectoryExists(const std::string& i_sPath);
-        // mkdir -p; true when the directory exists afterwards.
-        static bool CreateDirectories(const std::string& i_sPath);
+        return Combine(Combine(i_a, i_b), i_rest...);
+    }
 
-        static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& i_sPath);
-        static std::optional<std::string> ReadAllText(const std::string& i_sPath);
+    // The folder part of a path ("" when it has none).
+    static std::string DirectoryName(std::string_view i_sPath);
 
-        // Creates or truncates the file; the parent folder must exist. A failed
-        // write may leave the file partly written: use WriteAtomic for records.
-        static bool WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
-        static bool WriteAllText(const std::string& i_sPath, std::string_view i_text);
-
-        // Replaces the file as one step: writes a temp file in the same folder,
-        // flushes it to disk and renames it over the target. On any failure the
-        // previous file is left untouched and the temp file is removed.
-        static bool WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
-        static bool WriteAtomicText(const std::string& i_sPath, std::string_view i_text);
-
-        // True when no file is at the path afterwards (a missing file is fine).
-        static bool DeleteFile(const std::string& i_sPath);
-        // Removes a file or a folder with everything below it; true when
-        // nothing is at the path afterwards.
-        static bool DeleteRecursive(const std::string& i_sPath);
-
-        // Joins with "/" (no doubled separators). As with the platform's path
-        // join, a rooted later part replaces what comes before it.
-        static std::string Combine(std::string_view i_a, std::string_view i_b);
-        template <typename... Rest>
-        static std::string Combine(std::string_view i_a, std::string_view i_b, const Rest&... i_rest)
-        {
-            return Combine(Combine(i_a, i_b), i_rest...);
-        }
-
-        // The folder part of a path ("" when it has none).
-        static std::string DirectoryName(std::string_view i_sPath);
-
-        static std::string LastError();
-    };
-}
+    static std::string LastError();
+};
+} // namespace engine

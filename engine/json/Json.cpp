@@ -110,7 +110,8 @@ std::optional<std::int64_t> ReadInteger(const nlohmann::json& i_value)
     if (i_value.is_number_unsigned())
     {
         const std::uint64_t value = i_value.get<std::uint64_t>();
-        return std::in_range<std::int64_t>(value) ? std::optional<std::int64_t>(static_cast<std::int64_t>(value)) : std::nullopt;
+        return std::in_range<std::int64_t>(value) ? std::optional<std::int64_t>(static_cast<std::int64_t>(value))
+                                                  : std::nullopt;
     }
     if (i_value.is_number_integer())
     {

@@ -28,14 +28,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine::json
 {
@@ -68,7 +67,10 @@ template <typename T>
 class Schema;
 
 template <typename T>
-concept JsonRecord = std::is_default_constructible_v<T> && requires(Schema<T>& io_schema) { T::DescribeJson(io_schema); };
+concept JsonRecord = std::is_default_constructible_v<T> && requires(Schema<T>& io_schema)
+{
+    T::DescribeJson(io_schema);
+};
 
 namespace detail
 {
@@ -112,7 +114,8 @@ bool ReadValue(const nlohmann::json& i_value, M& o_member, std::string& o_error)
     }
     else if constexpr (std::is_integral_v<M> || std::is_enum_v<M>)
     {
-        using Underlying = typename std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
+        using Underlying =
+            typename std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
         const std::optional<std::int64_t> number = ReadInteger(i_value);
         if (!number || !std::in_range<Underlying>(*number))
         {
@@ -199,7 +202,8 @@ class Schema
 public:
     static const Schema& Get()
     {
-        static const Schema s_schema = [] {
+        static const Schema s_schema = []
+        {
             Schema schema;
             T::DescribeJson(schema);
             return schema;
@@ -211,9 +215,8 @@ public:
     Schema& Field(std::string_view i_name, M T::*i_member)
     {
         Binding binding{std::string(i_name), {}, {}};
-        binding.m_read = [i_member](const nlohmann::json& i_value, T& io_object, std::string& o_error) {
-            return detail::ReadValue(i_value, io_object.*i_member, o_error);
-        };
+        binding.m_read = [i_member](const nlohmann::json& i_value, T& io_object, std::string& o_error)
+        { return detail::ReadValue(i_value, io_object.*i_member, o_error); };
         binding.m_write = [i_member](const T& i_object) { return detail::WriteValue(i_object.*i_member); };
         m_fields.push_back(std::move(binding));
         return *this;

@@ -6,39 +6,39 @@
 
 namespace engine::net
 {
-    namespace
-    {
-        constexpr ENetworkReachability kDefault = ENetworkReachability::ReachableViaLocalAreaNetwork;
+namespace
+{
+constexpr ENetworkReachability kDefault = ENetworkReachability::ReachableViaLocalAreaNetwork;
 
-        std::atomic<ENetworkReachability> s_value{kDefault};
-        std::mutex s_sourceMutex;
-        Reachability::Source s_source;
-    }
+std::atomic<ENetworkReachability> s_value{kDefault};
+std::mutex s_sourceMutex;
+Reachability::Source s_source;
+} // namespace
 
-    ENetworkReachability Reachability::InternetReachability()
-    {
-        Source source;
-        {
-            std::lock_guard lock(s_sourceMutex);
-            source = s_source;
-        }
-        return source ? source() : s_value.load();
-    }
-
-    void Reachability::SetInternetReachability(ENetworkReachability i_value)
-    {
-        s_value.store(i_value);
-    }
-
-    void Reachability::SetSource(Source i_source)
+ENetworkReachability Reachability::InternetReachability()
+{
+    Source source;
     {
         std::lock_guard lock(s_sourceMutex);
-        s_source = std::move(i_source);
+        source = s_source;
     }
-
-    void Reachability::Reset()
-    {
-        SetSource(nullptr);
-        s_value.store(kDefault);
-    }
+    return source ? source() : s_value.load();
 }
+
+void Reachability::SetInternetReachability(ENetworkReachability i_value)
+{
+    s_value.store(i_value);
+}
+
+void Reachability::SetSource(Source i_source)
+{
+    std::lock_guard lock(s_sourceMutex);
+    s_source = std::move(i_source);
+}
+
+void Reachability::Reset()
+{
+    SetSource(nullptr);
+    s_value.store(kDefault);
+}
+} // namespace engine::net

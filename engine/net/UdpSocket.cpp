@@ -1,5 +1,10 @@
 #include "engine/net/UdpSocket.h"
 
+#include "engine/thread/WorkerPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -7,252 +12,253 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-
-#include "engine/thread/WorkerPool.h"
-
 namespace engine::net
 {
-    namespace
+namespace
+{
+constexpr const char* kClosedError = "socket closed";
+constexpr const char* kTimeoutError = "timed out";
+} // namespace
+
+// Shared by the socket and its pending operations, so the descriptor is closed only once nothing
+// can still be polling it (a closed descriptor number could otherwise be reused under a waiter).
+struct UdpSocket::State
+{
+    int m_fd = -1;
+    int m_wakeFd = -1;
+    std::atomic<bool> m_bClosed{false};
+    std::atomic<int> m_sendTimeoutMs{static_cast<int>(kDefaultTimeout.count())};
+    std::atomic<int> m_receiveTimeoutMs{static_cast<int>(kDefaultTimeout.count())};
+
+    ~State()
     {
-        constexpr const char* kClosedError = "socket closed";
-        constexpr const char* kTimeoutError = "timed out";
+        if (m_fd >= 0)
+        {
+            ::close(m_fd);
+        }
+        if (m_wakeFd >= 0)
+        {
+            ::close(m_wakeFd);
+        }
     }
 
-    // Shared by the socket and its pending operations, so the descriptor is closed only once nothing
-    // can still be polling it (a closed descriptor number could otherwise be reused under a waiter).
-    struct UdpSocket::State
+    // Empty when the descriptor is ready for i_events; else the reason it is not.
+    std::string Wait(short i_events, int i_timeoutMs) const
     {
-        int m_fd = -1;
-        int m_wakeFd = -1;
-        std::atomic<bool> m_bClosed{false};
-        std::atomic<int> m_sendTimeoutMs{static_cast<int>(kDefaultTimeout.count())};
-        std::atomic<int> m_receiveTimeoutMs{static_cast<int>(kDefaultTimeout.count())};
-
-        ~State()
+        if (m_bClosed.load(std::memory_order_acquire))
         {
-            if (m_fd >= 0)
-            {
-                ::close(m_fd);
-            }
-            if (m_wakeFd >= 0)
-            {
-                ::close(m_wakeFd);
-            }
+            return kClosedError;
         }
-
-        // Empty when the descriptor is ready for i_events; else the reason it is not.
-        std::string Wait(short i_events, int i_timeoutMs) const
+        pollfd fds[2] = {{m_fd, i_events, 0}, {m_wakeFd, POLLIN, 0}};
+        for (;;)
         {
-            if (m_bClosed.load(std::memory_order_acquire))
+            const int ready = ::poll(fds, 2, i_timeoutMs < 0 ? 0 : i_timeoutMs);
+            if (ready < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (ready < 0)
+            {
+                return detail::ErrnoText(errno);
+            }
+            if (m_bClosed.load(std::memory_order_acquire) || (fds[1].revents & POLLIN) != 0)
             {
                 return kClosedError;
             }
-            pollfd fds[2] = {{m_fd, i_events, 0}, {m_wakeFd, POLLIN, 0}};
-            for (;;)
+            if (ready == 0)
             {
-                const int ready = ::poll(fds, 2, i_timeoutMs < 0 ? 0 : i_timeoutMs);
-                if (ready < 0 && errno == EINTR)
-                {
-                    continue;
-                }
-                if (ready < 0)
-                {
-                    return detail::ErrnoText(errno);
-                }
-                if (m_bClosed.load(std::memory_order_acquire) || (fds[1].revents & POLLIN) != 0)
-                {
-                    return kClosedError;
-                }
-                if (ready == 0)
-                {
-                    return kTimeoutError;
-                }
-                return {};
+                return kTimeoutError;
             }
-        }
-
-        std::string Send(const std::vector<std::uint8_t>& i_bytes, const sockaddr_storage* i_to, unsigned i_toLength,
-                         std::ptrdiff_t& o_sent) const
-        {
-            o_sent = -1;
-            if (std::string error = Wait(POLLOUT, m_sendTimeoutMs.load()); !error.empty())
-            {
-                return error;
-            }
-            const ssize_t sent = i_to == nullptr
-                ? ::send(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
-                : ::sendto(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                           reinterpret_cast<const sockaddr*>(i_to), i_toLength);
-            if (sent < 0)
-            {
-                return detail::ErrnoText(errno);
-            }
-            o_sent = sent;
             return {};
         }
-
-        std::string Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram) const
-        {
-            o_datagram = {};
-            if (std::string error = Wait(POLLIN, m_receiveTimeoutMs.load()); !error.empty())
-            {
-                return error;
-            }
-            o_datagram.m_bytes.resize(i_maxBytes);
-            sockaddr_storage from{};
-            socklen_t fromLength = sizeof from;
-            // MSG_TRUNC makes recvfrom answer the datagram's real size even when it did not fit.
-            const ssize_t received = ::recvfrom(m_fd, o_datagram.m_bytes.data(), i_maxBytes, MSG_DONTWAIT | MSG_TRUNC,
-                                                reinterpret_cast<sockaddr*>(&from), &fromLength);
-            if (received < 0)
-            {
-                o_datagram.m_bytes.clear();
-                return detail::ErrnoText(errno);
-            }
-            o_datagram.m_originalSize = static_cast<std::size_t>(received);
-            o_datagram.m_bytes.resize(std::min(o_datagram.m_originalSize, i_maxBytes));
-            o_datagram.m_from = detail::FromSockAddr(from);
-            return {};
-        }
-    };
-
-    UdpSocket::UdpSocket(EAddressFamily i_eFamily) : m_eFamily(i_eFamily), m_state(std::make_shared<State>())
-    {
-        const int domain = i_eFamily == EAddressFamily::IPv4 ? AF_INET : AF_INET6;
-        m_state->m_fd = ::socket(domain, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (m_state->m_fd < 0)
-        {
-            m_sOpenError = detail::ErrnoText(errno);
-            return;
-        }
-        if (i_eFamily == EAddressFamily::IPv6)
-        {
-            // An IPv6 socket speaks IPv6 only; IPv4 goes through an IPv4 socket.
-            const int on = 1;
-            ::setsockopt(m_state->m_fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-        }
-        m_state->m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (m_state->m_wakeFd < 0)
-        {
-            m_sOpenError = detail::ErrnoText(errno);
-            ::close(m_state->m_fd);
-            m_state->m_fd = -1;
-        }
     }
 
-    UdpSocket::~UdpSocket() { Close(); }
-
-    bool UdpSocket::IsOpen() const
+    std::string Send(const std::vector<std::uint8_t>& i_bytes, const sockaddr_storage* i_to, unsigned i_toLength,
+                     std::ptrdiff_t& o_sent) const
     {
-        return m_state->m_fd >= 0 && !m_state->m_bClosed.load(std::memory_order_acquire);
-    }
-
-    void UdpSocket::SetSendTimeout(std::chrono::milliseconds i_timeout)
-    {
-        m_state->m_sendTimeoutMs.store(static_cast<int>(i_timeout.count()));
-    }
-
-    void UdpSocket::SetReceiveTimeout(std::chrono::milliseconds i_timeout)
-    {
-        m_state->m_receiveTimeoutMs.store(static_cast<int>(i_timeout.count()));
-    }
-
-    std::string UdpSocket::Bind(const IpEndPoint& i_endPoint)
-    {
-        if (!IsOpen())
+        o_sent = -1;
+        if (std::string error = Wait(POLLOUT, m_sendTimeoutMs.load()); !error.empty())
         {
-            return m_sOpenError.empty() ? kClosedError : m_sOpenError;
+            return error;
         }
-        sockaddr_storage address{};
-        const unsigned length = detail::ToSockAddr(i_endPoint, address);
-        if (::bind(m_state->m_fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+        const ssize_t sent = i_to == nullptr
+                                 ? ::send(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                 : ::sendto(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                                            reinterpret_cast<const sockaddr*>(i_to), i_toLength);
+        if (sent < 0)
         {
             return detail::ErrnoText(errno);
         }
+        o_sent = sent;
         return {};
     }
 
-    std::string UdpSocket::Connect(const IpEndPoint& i_endPoint)
+    std::string Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram) const
     {
-        if (!IsOpen())
+        o_datagram = {};
+        if (std::string error = Wait(POLLIN, m_receiveTimeoutMs.load()); !error.empty())
         {
-            return m_sOpenError.empty() ? kClosedError : m_sOpenError;
+            return error;
         }
-        if (i_endPoint.m_address.GetFamily() != m_eFamily)
+        o_datagram.m_bytes.resize(i_maxBytes);
+        sockaddr_storage from{};
+        socklen_t fromLength = sizeof from;
+        // MSG_TRUNC makes recvfrom answer the datagram's real size even when it did not fit.
+        const ssize_t received = ::recvfrom(m_fd, o_datagram.m_bytes.data(), i_maxBytes, MSG_DONTWAIT | MSG_TRUNC,
+                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (received < 0)
         {
-            return "address family does not match the socket";
-        }
-        sockaddr_storage address{};
-        const unsigned length = detail::ToSockAddr(i_endPoint, address);
-        if (::connect(m_state->m_fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
-        {
+            o_datagram.m_bytes.clear();
             return detail::ErrnoText(errno);
         }
+        o_datagram.m_originalSize = static_cast<std::size_t>(received);
+        o_datagram.m_bytes.resize(std::min(o_datagram.m_originalSize, i_maxBytes));
+        o_datagram.m_from = detail::FromSockAddr(from);
         return {};
     }
+};
 
-    std::optional<IpEndPoint> UdpSocket::GetLocalEndPoint() const
+UdpSocket::UdpSocket(EAddressFamily i_eFamily) : m_eFamily(i_eFamily), m_state(std::make_shared<State>())
+{
+    const int domain = i_eFamily == EAddressFamily::IPv4 ? AF_INET : AF_INET6;
+    m_state->m_fd = ::socket(domain, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_state->m_fd < 0)
     {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (m_state->m_fd < 0 || ::getsockname(m_state->m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        {
-            return std::nullopt;
-        }
-        return detail::FromSockAddr(address);
+        m_sOpenError = detail::ErrnoText(errno);
+        return;
     }
-
-    std::string UdpSocket::Send(const std::vector<std::uint8_t>& i_bytes, std::ptrdiff_t& o_sent)
+    if (i_eFamily == EAddressFamily::IPv6)
     {
-        if (!IsOpen())
-        {
-            o_sent = -1;
-            return kClosedError;
-        }
-        return m_state->Send(i_bytes, nullptr, 0, o_sent);
+        // An IPv6 socket speaks IPv6 only; IPv4 goes through an IPv4 socket.
+        const int on = 1;
+        ::setsockopt(m_state->m_fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     }
-
-    std::string UdpSocket::SendTo(const std::vector<std::uint8_t>& i_bytes, const IpEndPoint& i_to)
+    m_state->m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_state->m_wakeFd < 0)
     {
-        if (!IsOpen())
-        {
-            return kClosedError;
-        }
-        sockaddr_storage address{};
-        const unsigned length = detail::ToSockAddr(i_to, address);
-        std::ptrdiff_t sent = 0;
-        return m_state->Send(i_bytes, &address, length, sent);
+        m_sOpenError = detail::ErrnoText(errno);
+        ::close(m_state->m_fd);
+        m_state->m_fd = -1;
     }
+}
 
-    std::string UdpSocket::Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram)
+UdpSocket::~UdpSocket()
+{
+    Close();
+}
+
+bool UdpSocket::IsOpen() const
+{
+    return m_state->m_fd >= 0 && !m_state->m_bClosed.load(std::memory_order_acquire);
+}
+
+void UdpSocket::SetSendTimeout(std::chrono::milliseconds i_timeout)
+{
+    m_state->m_sendTimeoutMs.store(static_cast<int>(i_timeout.count()));
+}
+
+void UdpSocket::SetReceiveTimeout(std::chrono::milliseconds i_timeout)
+{
+    m_state->m_receiveTimeoutMs.store(static_cast<int>(i_timeout.count()));
+}
+
+std::string UdpSocket::Bind(const IpEndPoint& i_endPoint)
+{
+    if (!IsOpen())
     {
-        if (!IsOpen())
-        {
-            o_datagram = {};
-            return kClosedError;
-        }
-        return m_state->Receive(i_maxBytes, o_datagram);
+        return m_sOpenError.empty() ? kClosedError : m_sOpenError;
     }
-
-    void UdpSocket::ConnectAsync(const IpEndPoint& i_endPoint, ConnectCompletion i_onDone)
+    sockaddr_storage address{};
+    const unsigned length = detail::ToSockAddr(i_endPoint, address);
+    if (::bind(m_state->m_fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
     {
-        // A UDP connect only sets the peer, so it runs here; the completion still comes from a worker.
-        std::string error = Connect(i_endPoint);
-        WorkerPool::Shared().Run([error = std::move(error), onDone = std::move(i_onDone)] {
+        return detail::ErrnoText(errno);
+    }
+    return {};
+}
+
+std::string UdpSocket::Connect(const IpEndPoint& i_endPoint)
+{
+    if (!IsOpen())
+    {
+        return m_sOpenError.empty() ? kClosedError : m_sOpenError;
+    }
+    if (i_endPoint.m_address.GetFamily() != m_eFamily)
+    {
+        return "address family does not match the socket";
+    }
+    sockaddr_storage address{};
+    const unsigned length = detail::ToSockAddr(i_endPoint, address);
+    if (::connect(m_state->m_fd, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+    {
+        return detail::ErrnoText(errno);
+    }
+    return {};
+}
+
+std::optional<IpEndPoint> UdpSocket::GetLocalEndPoint() const
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (m_state->m_fd < 0 || ::getsockname(m_state->m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    {
+        return std::nullopt;
+    }
+    return detail::FromSockAddr(address);
+}
+
+std::string UdpSocket::Send(const std::vector<std::uint8_t>& i_bytes, std::ptrdiff_t& o_sent)
+{
+    if (!IsOpen())
+    {
+        o_sent = -1;
+        return kClosedError;
+    }
+    return m_state->Send(i_bytes, nullptr, 0, o_sent);
+}
+
+std::string UdpSocket::SendTo(const std::vector<std::uint8_t>& i_bytes, const IpEndPoint& i_to)
+{
+    if (!IsOpen())
+    {
+        return kClosedError;
+    }
+    sockaddr_storage address{};
+    const unsigned length = detail::ToSockAddr(i_to, address);
+    std::ptrdiff_t sent = 0;
+    return m_state->Send(i_bytes, &address, length, sent);
+}
+
+std::string UdpSocket::Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram)
+{
+    if (!IsOpen())
+    {
+        o_datagram = {};
+        return kClosedError;
+    }
+    return m_state->Receive(i_maxBytes, o_datagram);
+}
+
+void UdpSocket::ConnectAsync(const IpEndPoint& i_endPoint, ConnectCompletion i_onDone)
+{
+    // A UDP connect only sets the peer, so it runs here; the completion still comes from a worker.
+    std::string error = Connect(i_endPoint);
+    WorkerPool::Shared().Run(
+        [error = std::move(error), onDone = std::move(i_onDone)]
+        {
             if (onDone)
             {
                 onDone(error);
             }
         });
-    }
+}
 
-    void UdpSocket::SendAsync(std::vector<std::uint8_t> i_bytes, SendCompletion i_onDone)
-    {
-        const bool bOpen = IsOpen();
-        WorkerPool::Shared().Run([state = m_state, bOpen, bytes = std::move(i_bytes), onDone = std::move(i_onDone)] {
+void UdpSocket::SendAsync(std::vector<std::uint8_t> i_bytes, SendCompletion i_onDone)
+{
+    const bool bOpen = IsOpen();
+    WorkerPool::Shared().Run(
+        [state = m_state, bOpen, bytes = std::move(i_bytes), onDone = std::move(i_onDone)]
+        {
             std::ptrdiff_t sent = -1;
             const std::string error = bOpen ? state->Send(bytes, nullptr, 0, sent) : std::string(kClosedError);
             if (onDone)
@@ -260,12 +266,14 @@ namespace engine::net
                 onDone(error, sent);
             }
         });
-    }
+}
 
-    void UdpSocket::ReceiveAsync(std::size_t i_maxBytes, ReceiveCompletion i_onDone)
-    {
-        const bool bOpen = IsOpen();
-        WorkerPool::Shared().Run([state = m_state, bOpen, i_maxBytes, onDone = std::move(i_onDone)] {
+void UdpSocket::ReceiveAsync(std::size_t i_maxBytes, ReceiveCompletion i_onDone)
+{
+    const bool bOpen = IsOpen();
+    WorkerPool::Shared().Run(
+        [state = m_state, bOpen, i_maxBytes, onDone = std::move(i_onDone)]
+        {
             UdpDatagram datagram;
             const std::string error = bOpen ? state->Receive(i_maxBytes, datagram) : std::string(kClosedError);
             if (onDone)
@@ -273,18 +281,18 @@ namespace engine::net
                 onDone(error, datagram);
             }
         });
-    }
+}
 
-    void UdpSocket::Close()
+void UdpSocket::Close()
+{
+    if (m_state->m_bClosed.exchange(true, std::memory_order_acq_rel))
     {
-        if (m_state->m_bClosed.exchange(true, std::memory_order_acq_rel))
-        {
-            return;
-        }
-        if (m_state->m_wakeFd >= 0)
-        {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written = ::write(m_state->m_wakeFd, &one, sizeof one);
-        }
+        return;
+    }
+    if (m_state->m_wakeFd >= 0)
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_state->m_wakeFd, &one, sizeof one);
     }
 }
+} // namespace engine::net

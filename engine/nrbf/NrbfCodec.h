@@ -67,17 +67,27 @@ struct Codec;
 // A generic stored class whose runtime name depends on its arguments names itself with
 // `static std::string NrbfName()` and `static constexpr std::string_view NrbfLibrary`.
 template <class T>
-concept StoredClass = requires {
-    { T::NrbfType } -> std::convertible_to<TypeName>;
-} || requires {
-    { T::NrbfName() } -> std::convertible_to<std::string>;
-    { T::NrbfLibrary } -> std::convertible_to<std::string_view>;
+concept StoredClass = requires
+{
+    {
+        T::NrbfType
+        } -> std::convertible_to<TypeName>;
+}
+|| requires
+{
+    {
+        T::NrbfName()
+        } -> std::convertible_to<std::string>;
+    {
+        T::NrbfLibrary
+        } -> std::convertible_to<std::string_view>;
 };
 
 template <StoredClass T>
 const std::string& StoredName()
 {
-    static const std::string s_name = [] {
+    static const std::string s_name = []
+    {
         if constexpr (requires { T::NrbfType; })
         {
             return std::string(T::NrbfType.m_sName);
@@ -104,8 +114,11 @@ constexpr std::string_view StoredLibrary()
 }
 
 template <class T>
-concept StoredEnum = std::is_enum_v<T> && requires(T i_value) {
-    { NrbfEnumType(i_value) } -> std::convertible_to<TypeName>;
+concept StoredEnum = std::is_enum_v<T> && requires(T i_value)
+{
+    {
+        NrbfEnumType(i_value)
+        } -> std::convertible_to<TypeName>;
 };
 
 // ---- primitives -------------------------------------------------------------------------------
@@ -227,7 +240,8 @@ void WritePrimitive(Writer& io_writer, const T& i_value)
 template <class T>
 const MemberSpec& SpecOf()
 {
-    static const MemberSpec s_spec = [] {
+    static const MemberSpec s_spec = []
+    {
         MemberSpec spec = Codec<T>::BuildSpec();
         spec.m_collect = &Codec<T>::Collect;
         return spec;
@@ -271,11 +285,9 @@ inline MemberSpec BareSpec(BinaryType i_binary)
 template <class C, class T>
 void WriteByReference(Writer& io_writer, const T& i_value)
 {
-    io_writer.Reference(
-        [](Writer& io_deferred, const void* i_object, std::int32_t i_id) {
-            C::WriteRecord(io_deferred, *static_cast<const T*>(i_object), i_id);
-        },
-        &i_value);
+    io_writer.Reference([](Writer& io_deferred, const void* i_object, std::int32_t i_id)
+                        { C::WriteRecord(io_deferred, *static_cast<const T*>(i_object), i_id); },
+                        &i_value);
 }
 
 // Reads a primitive member value.
@@ -331,8 +343,7 @@ public:
     }
     // A value computed for writing (a custom member) is kept alive until the stream is done.
     template <class T>
-        requires(!std::is_lvalue_reference_v<T>)
-    bool Member(std::string_view i_name, T&& i_value)
+    requires(!std::is_lvalue_reference_v<T>) bool Member(std::string_view i_name, T&& i_value)
     {
         auto kept = std::make_shared<const T>(std::move(i_value));
         m_writer.Keep(kept);
@@ -420,7 +431,8 @@ struct Codec<Boxed<T>>
 {
     static const ClassLayout& Layout()
     {
-        static const ClassLayout s_layout = [] {
+        static const ClassLayout s_layout = []
+        {
             ClassLayout layout;
             layout.m_sName = std::string(PrimitiveTraits<T>::kName);
             layout.m_memberNames = {"m_value"};
@@ -433,7 +445,10 @@ struct Codec<Boxed<T>>
     static std::string RuntimeName() { return std::string(PrimitiveTraits<T>::kName); }
     static std::string_view Library() { return {}; }
     static void Collect(LibrarySet&) {}
-    static void Write(Writer& io_writer, const Boxed<T>& i_value) { WriteRecord(io_writer, i_value, io_writer.NextId()); }
+    static void Write(Writer& io_writer, const Boxed<T>& i_value)
+    {
+        WriteRecord(io_writer, i_value, io_writer.NextId());
+    }
     static void WriteRecord(Writer& io_writer, const Boxed<T>& i_value, std::int32_t i_id)
     {
         io_writer.BeginClass(Layout(), i_id);
@@ -522,7 +537,8 @@ struct Codec<T>
 template <class T>
 const ClassLayout& LayoutOf()
 {
-    static const ClassLayout s_layout = [] {
+    static const ClassLayout s_layout = []
+    {
         ClassLayout layout;
         layout.m_sName = StoredName<T>();
         layout.m_sLibrary = StoredLibrary<T>();
@@ -542,7 +558,8 @@ struct Codec<E>
 
     static const ClassLayout& Layout()
     {
-        static const ClassLayout s_layout = [] {
+        static const ClassLayout s_layout = []
+        {
             ClassLayout layout;
             layout.m_sName = std::string(kName.m_sName);
             layout.m_sLibrary = kName.m_sLibrary;
@@ -609,8 +626,8 @@ struct Codec<std::optional<X>>
 // Arrays: primitive elements as ArraySinglePrimitive, strings as ArraySingleString, anything
 // else as a single-dimension BinaryArray of the element's class.
 template <class T>
-struct IsStringElement : std::bool_constant<std::is_same_v<T, std::string> ||
-                                            std::is_same_v<T, std::optional<std::string>>>
+struct IsStringElement
+    : std::bool_constant<std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>>
 {
 };
 
@@ -762,8 +779,7 @@ struct Codec<std::vector<T>>
         }
         else
         {
-            const RecordType kind =
-                IsStringElement<T>::value ? RecordType::ArraySingleString : RecordType::BinaryArray;
+            const RecordType kind = IsStringElement<T>::value ? RecordType::ArraySingleString : RecordType::BinaryArray;
             const Record* record = io_reader.ResolveKind(i_value, kind, "array");
             if (record == nullptr)
             {
@@ -826,7 +842,8 @@ struct Codec<List<T>>
     static std::string Name() { return "System.Collections.Generic.List`1[[" + QualifiedName<T>() + "]]"; }
     static const ClassLayout& Layout()
     {
-        static const ClassLayout s_layout = [] {
+        static const ClassLayout s_layout = []
+        {
             ClassLayout layout;
             layout.m_sName = Name();
             layout.m_memberNames = {"_items", "_size", "_version"};
@@ -839,7 +856,10 @@ struct Codec<List<T>>
     static std::string RuntimeName() { return Name(); }
     static std::string_view Library() { return {}; }
     static void Collect(LibrarySet& io_set) { Codec<T>::Collect(io_set); }
-    static void Write(Writer& io_writer, const List<T>& i_value) { WriteByReference<Codec<List<T>>>(io_writer, i_value); }
+    static void Write(Writer& io_writer, const List<T>& i_value)
+    {
+        WriteByReference<Codec<List<T>>>(io_writer, i_value);
+    }
     static void WriteRecord(Writer& io_writer, const List<T>& i_value, std::int32_t i_id)
     {
         io_writer.BeginClass(Layout(), i_id);
@@ -887,7 +907,8 @@ bool ReadComparer(Reader& io_reader, const Value& i_value)
         return true;
     }
     // The runtimes record one of these comparers, depending on the key type and version.
-    static const std::array<std::string, 3> s_names = [] {
+    static const std::array<std::string, 3> s_names = []
+    {
         const std::string suffix = "EqualityComparer`1[[" + QualifiedName<K>() + "]]";
         return std::array<std::string, 3>{"System.Collections.Generic.Generic" + suffix,
                                           "System.Collections.Generic.Enum" + suffix,
@@ -912,7 +933,8 @@ bool ReadComparer(Reader& io_reader, const Value& i_value)
 template <class K>
 const ClassLayout& ComparerLayout()
 {
-    static const ClassLayout s_layout = [] {
+    static const ClassLayout s_layout = []
+    {
         ClassLayout layout;
         layout.m_sName = ComparerName<K>();
         return layout;
@@ -925,9 +947,9 @@ template <class K>
 void WriteHashHeader(Writer& io_writer, std::size_t i_count)
 {
     io_writer.Int32(static_cast<std::int32_t>(i_count));
-    io_writer.Reference([](Writer& io_deferred, const void*, std::int32_t i_id) {
-        io_deferred.BeginClass(ComparerLayout<K>(), i_id);
-    }, nullptr);
+    io_writer.Reference([](Writer& io_deferred, const void*, std::int32_t i_id)
+                        { io_deferred.BeginClass(ComparerLayout<K>(), i_id); },
+                        nullptr);
     io_writer.Int32(i_count == 0 ? 0 : HashSizeFor(i_count));
 }
 
@@ -958,12 +980,12 @@ struct Codec<KeyValuePair<K, V>>
 {
     static std::string Name()
     {
-        return "System.Collections.Generic.KeyValuePair`2[[" + QualifiedName<K>() + "],[" + QualifiedName<V>() +
-               "]]";
+        return "System.Collections.Generic.KeyValuePair`2[[" + QualifiedName<K>() + "],[" + QualifiedName<V>() + "]]";
     }
     static const ClassLayout& Layout()
     {
-        static const ClassLayout s_layout = [] {
+        static const ClassLayout s_layout = []
+        {
             ClassLayout layout;
             layout.m_sName = Name();
             layout.m_memberNames = {"key", "value"};
@@ -1015,7 +1037,8 @@ struct DictionaryCodec
     // A dictionary that never held entries has no pairs member, as the runtime writes it.
     static const ClassLayout& Layout(bool i_withPairs)
     {
-        static const auto s_layouts = [] {
+        static const auto s_layouts = []
+        {
             std::array<ClassLayout, 2> layouts;
             for (ClassLayout& layout : layouts)
             {
@@ -1040,9 +1063,9 @@ struct DictionaryCodec
         WriteHashHeader<K>(io_writer, i_map.size());
         if (!i_map.empty())
         {
-            io_writer.Reference([](Writer& io_deferred, const void* i_object, std::int32_t i_pairsId) {
-                WritePairs(io_deferred, *static_cast<const Map*>(i_object), i_pairsId);
-            }, &i_map);
+            io_writer.Reference([](Writer& io_deferred, const void* i_object, std::int32_t i_pairsId)
+                                { WritePairs(io_deferred, *static_cast<const Map*>(i_object), i_pairsId); },
+                                &i_map);
         }
     }
     static void WritePairs(Writer& io_writer, const Map& i_map, std::int32_t i_id)
@@ -1105,7 +1128,8 @@ struct HashSetCodec
     static std::string Name() { return "System.Collections.Generic.HashSet`1[[" + QualifiedName<T>() + "]]"; }
     static const ClassLayout& Layout(bool i_withElements)
     {
-        static const auto s_layouts = [] {
+        static const auto s_layouts = []
+        {
             std::array<ClassLayout, 2> layouts;
             for (ClassLayout& layout : layouts)
             {
@@ -1135,10 +1159,13 @@ struct HashSetCodec
         WriteHashHeader<T>(io_writer, i_set.size());
         if (!i_set.empty())
         {
-            io_writer.Reference([](Writer& io_deferred, const void* i_object, std::int32_t i_elementsId) {
-                const Set& set = *static_cast<const Set*>(i_object);
-                Codec<std::vector<T>>::WriteRange(io_deferred, set.begin(), set.end(), set.size(), i_elementsId);
-            }, &i_set);
+            io_writer.Reference(
+                [](Writer& io_deferred, const void* i_object, std::int32_t i_elementsId)
+                {
+                    const Set& set = *static_cast<const Set*>(i_object);
+                    Codec<std::vector<T>>::WriteRange(io_deferred, set.begin(), set.end(), set.size(), i_elementsId);
+                },
+                &i_set);
         }
     }
     static bool Read(Reader& io_reader, const Value& i_value, Set& o_set)

@@ -681,7 +681,8 @@ std::optional<Document> Document::Parse(std::span<const std::uint8_t> i_bytes, c
 
 std::optional<std::uint32_t> Document::FindObject(std::int32_t i_id) const
 {
-    const auto it = std::lower_bound(m_objects.begin(), m_objects.end(), std::pair<std::int32_t, std::uint32_t>(i_id, 0));
+    const auto it =
+        std::lower_bound(m_objects.begin(), m_objects.end(), std::pair<std::int32_t, std::uint32_t>(i_id, 0));
     if (it == m_objects.end() || it->first != i_id)
     {
         return std::nullopt;

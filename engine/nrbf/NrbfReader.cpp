@@ -117,9 +117,8 @@ bool Reader::IsClass(const Record& i_record, std::string_view i_name, std::strin
 
 bool IsCompatible(const MemberSpec& i_spec, const MemberType& i_type)
 {
-    const auto isClass = [](BinaryType i_binary) {
-        return i_binary == BinaryType::Class || i_binary == BinaryType::SystemClass;
-    };
+    const auto isClass = [](BinaryType i_binary)
+    { return i_binary == BinaryType::Class || i_binary == BinaryType::SystemClass; };
     if (isClass(i_spec.m_eBinary))
     {
         return isClass(i_type.m_eBinary);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/routine/Routine.h"
+
 #include <coroutine>
 #include <memory>
-
-#include "engine/routine/Routine.h"
 
 namespace engine
 {

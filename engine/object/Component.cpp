@@ -1,10 +1,10 @@
 #include "engine/object/Component.h"
 
-#include <string>
-
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Private/Log.h"
+
+#include <string>
 
 namespace engine
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/object/Object.h"
+#include "engine/routine/Routine.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include "engine/object/Object.h"
-#include "engine/routine/Routine.h"
 
 namespace engine
 {
@@ -117,15 +117,27 @@ std::unique_ptr<Component> CloneOf(const T& i_source)
 } // namespace engine
 
 // Declares a component class's short and full type names and its clone hook. Place it first in the class body.
-#define ENGINE_COMPONENT(ClassName, FullName)                                                                  \
-public:                                                                                                        \
-    static constexpr std::string_view StaticTypeName() { return #ClassName; }                                  \
-    static constexpr std::string_view StaticFullTypeName() { return FullName; }                                \
-    std::string_view TypeName() const override { return StaticTypeName(); }                                    \
-    std::string_view FullTypeName() const override { return StaticFullTypeName(); }                            \
-    std::unique_ptr<::engine::Component> CloneComponent() const override                                       \
-    {                                                                                                          \
-        return ::engine::detail::CloneOf<ClassName>(*this);                                                    \
-    }                                                                                                          \
-                                                                                                               \
+#define ENGINE_COMPONENT(ClassName, FullName)                                                                          \
+public:                                                                                                                \
+    static constexpr std::string_view StaticTypeName()                                                                 \
+    {                                                                                                                  \
+        return #ClassName;                                                                                             \
+    }                                                                                                                  \
+    static constexpr std::string_view StaticFullTypeName()                                                             \
+    {                                                                                                                  \
+        return FullName;                                                                                               \
+    }                                                                                                                  \
+    std::string_view TypeName() const override                                                                         \
+    {                                                                                                                  \
+        return StaticTypeName();                                                                                       \
+    }                                                                                                                  \
+    std::string_view FullTypeName() const override                                                                     \
+    {                                                                                                                  \
+        return StaticFullTypeName();                                                                                   \
+    }                                                                                                                  \
+    std::unique_ptr<::engine::Component> CloneComponent() const override                                               \
+    {                                                                                                                  \
+        return ::engine::detail::CloneOf<ClassName>(*this);                                                            \
+    }                                                                                                                  \
+                                                                                                                       \
 private:

@@ -1,17 +1,15 @@
 #include "engine/object/Engine.h"
 
 #include "engine/io/Prefs.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <iostream>
-#include <exception>
-#include <string>
-
-#include "engine/io/Prefs.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Private/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
 
 namespace engine
 {
@@ -121,14 +119,16 @@ void Engine::Step(double i_dRealDelta)
     if (!m_timedDestroys.empty())
     {
         std::vector<TimedDestroy> due;
-        std::erase_if(m_timedDestroys, [&](const TimedDestroy& i_timed) {
-            if (i_timed.m_dDue <= m_clock.time())
-            {
-                due.push_back(i_timed);
-                return true;
-            }
-            return false;
-        });
+        std::erase_if(m_timedDestroys,
+                      [&](const TimedDestroy& i_timed)
+                      {
+                          if (i_timed.m_dDue <= m_clock.time())
+                          {
+                              due.push_back(i_timed);
+                              return true;
+                          }
+                          return false;
+                      });
         for (const TimedDestroy& timed : due)
         {
             if (Object* object = Object::Resolve(timed.m_handle))
@@ -707,8 +707,8 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
         GameObject* owner = component->m_pGameObject;
         if (!owner->m_bDead)
         {
-            std::erase_if(owner->m_components,
-                          [component](const std::unique_ptr<Component>& i_owned) { return i_owned.get() == component; });
+            std::erase_if(owner->m_components, [component](const std::unique_ptr<Component>& i_owned)
+                          { return i_owned.get() == component; });
         }
     }
     std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& i_object) { return i_object->m_bDead; });
@@ -983,9 +983,8 @@ void Engine::UnloadSceneNow(int i_handle)
     std::vector<Object*> roots(record->m_roots.begin(), record->m_roots.end());
     DestroyNow(roots);
     m_sceneUnloaded.Raise(Scene(i_handle));
-    std::erase_if(m_openScenes, [i_handle](const std::unique_ptr<SceneRecord>& i_open) {
-        return i_open->m_iHandle == i_handle;
-    });
+    std::erase_if(m_openScenes,
+                  [i_handle](const std::unique_ptr<SceneRecord>& i_open) { return i_open->m_iHandle == i_handle; });
     if (m_iActiveScene == i_handle)
     {
         int next = 0;

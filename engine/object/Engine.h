@@ -1,13 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/event/Event.h"
 #include "engine/input/Input.h"
 #include "engine/object/AsyncOperation.h"
@@ -17,6 +9,14 @@
 #include "engine/time/DeviceClock.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine
 {

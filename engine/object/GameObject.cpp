@@ -101,8 +101,8 @@ void GameObject::SetParent(GameObject* i_pParent, bool i_bWorldPositionStays)
         m_transform.SetEulerZ(worldRotation);
         Vector3 parentScale = m_pParent != nullptr ? m_pParent->m_transform.lossyScale() : Vector3::One();
         auto divide = [](float i_value, float i_by) { return i_by != 0.0f ? i_value / i_by : i_value; };
-        m_transform.SetLocalScale(
-            {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y), divide(worldScale.z, parentScale.z)});
+        m_transform.SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                                   divide(worldScale.z, parentScale.z)});
         m_transform.SetPosition(worldPosition);
     }
 }

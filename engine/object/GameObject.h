@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "engine/object/Component.h"
-#include "engine/object/Object.h"
-#include "engine/object/ObjectRef.h"
-#include "engine/object/Scene.h"
-#include "engine/object/Transform.h"
 
 namespace engine
 {
@@ -110,7 +110,10 @@ private:
 
 // Destroys an object or component at the end of the current frame (and a GameObject's whole hierarchy).
 void Destroy(Object* i_pObject);
-inline void Destroy(Object& i_object) { Destroy(&i_object); }
+inline void Destroy(Object& i_object)
+{
+    Destroy(&i_object);
+}
 template <class T>
 void Destroy(const ObjectRef<T>& i_ref)
 {

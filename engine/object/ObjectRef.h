@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/object/Object.h"
+
 #include <cstddef>
 #include <type_traits>
-
-#include "engine/object/Object.h"
 
 namespace engine
 {
@@ -23,10 +23,7 @@ public:
     ObjectRef(T* i_pObject) : m_handle(i_pObject != nullptr ? i_pObject->Handle() : ObjectHandle{}) {}
     ObjectRef(T& i_object) : m_handle(i_object.Handle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ObjectRef(const ObjectRef<U>& i_other) : m_handle(i_other.Handle())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> ObjectRef(const ObjectRef<U>& i_other) : m_handle(i_other.Handle()) {}
 
     // The object, or null once it is destroyed.
     T* Get() const { return static_cast<T*>(Object::Resolve(m_handle)); }

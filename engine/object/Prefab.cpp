@@ -1,9 +1,9 @@
 #include "engine/object/Prefab.h"
 
-#include <exception>
-
 #include "engine/object/Engine.h"
 #include "engine/object/Private/Log.h"
+
+#include <exception>
 
 namespace engine
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/object/GameObject.h"
+#include "engine/object/ObjectRef.h"
+
 #include <functional>
 #include <string>
 #include <utility>
-
-#include "engine/object/GameObject.h"
-#include "engine/object/ObjectRef.h"
 
 namespace engine
 {
@@ -66,8 +66,7 @@ ObjectRef<T> Instantiate(const GameObject& i_template, GameObject* i_pParent = n
 
 // Clones the component's object and answers the matching component of the clone.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-ObjectRef<T> Instantiate(const T& i_template, GameObject* i_pParent = nullptr)
+requires std::is_base_of_v<Component, T> ObjectRef<T> Instantiate(const T& i_template, GameObject* i_pParent = nullptr)
 {
     const GameObject& source = i_template.gameObject();
     std::size_t index = 0;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "engine/event/Event.h"
 #include "engine/object/AsyncOperation.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Scene.h"
+
+#include <string>
+#include <string_view>
 
 namespace engine
 {

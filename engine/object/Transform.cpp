@@ -1,9 +1,9 @@
 #include "engine/object/Transform.h"
 
+#include "engine/object/GameObject.h"
+
 #include <cmath>
 #include <numbers>
-
-#include "engine/object/GameObject.h"
 
 namespace engine
 {
@@ -80,7 +80,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 i_world) const
     const Vector3 inParent = parent != nullptr ? parent->InverseTransformPoint(i_world) : i_world;
     const Vector3 unrotated = Rotate(inParent - m_localPosition, -m_fLocalRotationZ);
     auto divide = [](float i_value, float i_by) { return i_by != 0.0f ? i_value / i_by : 0.0f; };
-    return {divide(unrotated.x, m_localScale.x), divide(unrotated.y, m_localScale.y), divide(unrotated.z, m_localScale.z)};
+    return {divide(unrotated.x, m_localScale.x), divide(unrotated.y, m_localScale.y),
+            divide(unrotated.z, m_localScale.z)};
 }
 
 Transform* Transform::parent() const
@@ -111,9 +112,21 @@ Transform* Transform::Find(std::string_view i_path) const
     return found != nullptr ? &found->transform() : nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return m_owner.GetSiblingIndex(); }
-void Transform::SetSiblingIndex(int i_index) { m_owner.SetSiblingIndex(i_index); }
-void Transform::SetAsFirstSibling() { m_owner.SetAsFirstSibling(); }
-void Transform::SetAsLastSibling() { m_owner.SetAsLastSibling(); }
+int Transform::GetSiblingIndex() const
+{
+    return m_owner.GetSiblingIndex();
+}
+void Transform::SetSiblingIndex(int i_index)
+{
+    m_owner.SetSiblingIndex(i_index);
+}
+void Transform::SetAsFirstSibling()
+{
+    m_owner.SetAsFirstSibling();
+}
+void Transform::SetAsLastSibling()
+{
+    m_owner.SetAsLastSibling();
+}
 
 } // namespace engine

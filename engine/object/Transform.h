@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/object/Vector.h"
+
 #include <cstddef>
 #include <string_view>
-
-#include "engine/object/Vector.h"
 
 namespace engine
 {

@@ -1,9 +1,9 @@
 #include "engine/render/Animator.h"
 
-#include <algorithm>
-
 #include "engine/object/Private/Log.h"
 #include "engine/time/Time.h"
+
+#include <algorithm>
 
 namespace engine
 {

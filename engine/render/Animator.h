@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/object/Component.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/object/Component.h"
 
 namespace engine
 {
@@ -37,7 +37,10 @@ public:
     void AddClip(AnimationClip i_clip) { m_clips.push_back(std::move(i_clip)); }
     const std::vector<AnimationClip>& clips() const { return m_clips; }
     // The trigger plays the state when set.
-    void AddTransition(std::string i_trigger, std::string i_state) { m_transitions[std::move(i_trigger)] = std::move(i_state); }
+    void AddTransition(std::string i_trigger, std::string i_state)
+    {
+        m_transitions[std::move(i_trigger)] = std::move(i_state);
+    }
     void SetEventHandler(std::string i_function, std::function<void()> i_handler)
     {
         m_handlers[std::move(i_function)] = std::move(i_handler);

@@ -1,11 +1,11 @@
 #include "engine/render/Physics2D.h"
 
+#include "engine/object/GameObject.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-
-#include "engine/object/GameObject.h"
 
 namespace engine
 {
@@ -15,7 +15,8 @@ namespace
 
 std::array<std::string, 32>& LayerNames()
 {
-    static std::array<std::string, 32> s_names = [] {
+    static std::array<std::string, 32> s_names = []
+    {
         std::array<std::string, 32> names;
         names[0] = "Default";
         names[1] = "TransparentFX";
@@ -140,10 +141,13 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 i_origin, Vector2 i_dire
         RaycastHit2D hit{ObjectRef<BoxCollider2D>(collider), i_origin + unit * distance, distance};
         candidates.push_back({hit, collider->transform().position().z});
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& i_a, const Candidate& i_b) {
-        return i_a.m_hit.m_fDistance != i_b.m_hit.m_fDistance ? i_a.m_hit.m_fDistance < i_b.m_hit.m_fDistance
-                                                                : i_a.m_fZ < i_b.m_fZ;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& i_a, const Candidate& i_b)
+                     {
+                         return i_a.m_hit.m_fDistance != i_b.m_hit.m_fDistance
+                                    ? i_a.m_hit.m_fDistance < i_b.m_hit.m_fDistance
+                                    : i_a.m_fZ < i_b.m_fZ;
+                     });
     std::vector<RaycastHit2D> hits;
     hits.reserve(candidates.size());
     for (const Candidate& candidate : candidates)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/Vector.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/object/Component.h"
-#include "engine/object/ObjectRef.h"
-#include "engine/object/Vector.h"
 
 namespace engine
 {

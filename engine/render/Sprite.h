@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/object/Vector.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/object/Vector.h"
 
 namespace engine
 {

@@ -1,11 +1,11 @@
 #include "engine/routine/Routine.h"
 
-#include <exception>
-
 #include "engine/object/AsyncOperation.h"
 #include "engine/object/Private/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/Time.h"
+
+#include <exception>
 
 namespace engine
 {
@@ -80,8 +80,8 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<RoutineProm
     return m_handle;
 }
 
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
-    std::coroutine_handle<RoutinePromise> i_handle) noexcept
+std::coroutine_handle<>
+RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> i_handle) noexcept
 {
     RoutinePromise& promise = i_handle.promise();
     RoutineRecord* record = promise.m_pRecord;

@@ -1,13 +1,13 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include <atomic>
-#include <exception>
-
 #include "engine/object/AsyncOperation.h"
 #include "engine/object/Component.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Private/Log.h"
 #include "engine/time/Time.h"
+
+#include <atomic>
+#include <exception>
 
 namespace engine
 {
@@ -255,9 +255,8 @@ std::size_t RoutineScheduler::Count() const
 
 void RoutineScheduler::Compact()
 {
-    std::erase_if(m_records, [](const std::unique_ptr<RoutineRecord>& i_record) {
-        return i_record->m_bDone && !i_record->m_bRunning;
-    });
+    std::erase_if(m_records, [](const std::unique_ptr<RoutineRecord>& i_record)
+                  { return i_record->m_bDone && !i_record->m_bRunning; });
 }
 
 } // namespace engine

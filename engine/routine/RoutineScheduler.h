@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/object/Object.h"
+#include "engine/routine/Routine.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "engine/object/Object.h"
-#include "engine/routine/Routine.h"
 
 namespace engine
 {

@@ -1,8 +1,8 @@
 #include "engine/thread/MainThreadQueue.h"
 
-#include <exception>
-
 #include "engine/object/Private/Log.h"
+
+#include <exception>
 
 namespace engine
 {

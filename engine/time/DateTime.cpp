@@ -132,25 +132,46 @@ void AppendPadded(std::string& io_out, std::int64_t i_value, int i_width)
 } // namespace
 
 TimeSpan::TimeSpan(int i_days, int i_hours, int i_minutes, int i_seconds, int i_milliseconds)
-    : m_ticks(i_days * TicksPerDay + i_hours * TicksPerHour + i_minutes * TicksPerMinute +
-              i_seconds * TicksPerSecond + i_milliseconds * TicksPerMillisecond)
+    : m_ticks(i_days * TicksPerDay + i_hours * TicksPerHour + i_minutes * TicksPerMinute + i_seconds * TicksPerSecond +
+              i_milliseconds * TicksPerMillisecond)
 {
 }
 
-TimeSpan TimeSpan::FromDays(double i_value) { return TimeSpan(TicksFromDouble(i_value, TicksPerDay)); }
-TimeSpan TimeSpan::FromHours(double i_value) { return TimeSpan(TicksFromDouble(i_value, TicksPerHour)); }
-TimeSpan TimeSpan::FromMinutes(double i_value) { return TimeSpan(TicksFromDouble(i_value, TicksPerMinute)); }
-TimeSpan TimeSpan::FromSeconds(double i_value) { return TimeSpan(TicksFromDouble(i_value, TicksPerSecond)); }
+TimeSpan TimeSpan::FromDays(double i_value)
+{
+    return TimeSpan(TicksFromDouble(i_value, TicksPerDay));
+}
+TimeSpan TimeSpan::FromHours(double i_value)
+{
+    return TimeSpan(TicksFromDouble(i_value, TicksPerHour));
+}
+TimeSpan TimeSpan::FromMinutes(double i_value)
+{
+    return TimeSpan(TicksFromDouble(i_value, TicksPerMinute));
+}
+TimeSpan TimeSpan::FromSeconds(double i_value)
+{
+    return TimeSpan(TicksFromDouble(i_value, TicksPerSecond));
+}
 TimeSpan TimeSpan::FromMilliseconds(double i_value)
 {
     return TimeSpan(TicksFromDouble(i_value, TicksPerMillisecond));
 }
 
-TimeSpan TimeSpan::Duration() const { return m_ticks < 0 ? -*this : *this; }
+TimeSpan TimeSpan::Duration() const
+{
+    return m_ticks < 0 ? -*this : *this;
+}
 
-TimeSpan TimeSpan::operator-() const { return TimeSpan(m_ticks == INT64_MIN ? INT64_MAX : -m_ticks); }
+TimeSpan TimeSpan::operator-() const
+{
+    return TimeSpan(m_ticks == INT64_MIN ? INT64_MAX : -m_ticks);
+}
 
-TimeSpan TimeSpan::operator+(TimeSpan i_other) const { return TimeSpan(SaturatingAdd(m_ticks, i_other.m_ticks)); }
+TimeSpan TimeSpan::operator+(TimeSpan i_other) const
+{
+    return TimeSpan(SaturatingAdd(m_ticks, i_other.m_ticks));
+}
 
 TimeSpan TimeSpan::operator-(TimeSpan i_other) const
 {
@@ -165,7 +186,8 @@ std::string TimeSpan::ToString() const
 {
     std::string out;
     // Work on the magnitude as unsigned so that MinValue prints correctly.
-    std::uint64_t magnitude = m_ticks < 0 ? 0 - static_cast<std::uint64_t>(m_ticks) : static_cast<std::uint64_t>(m_ticks);
+    std::uint64_t magnitude =
+        m_ticks < 0 ? 0 - static_cast<std::uint64_t>(m_ticks) : static_cast<std::uint64_t>(m_ticks);
     if (m_ticks < 0)
     {
         out += '-';
@@ -294,8 +316,8 @@ std::optional<TimeSpan> TimeSpan::Parse(std::string_view i_text)
     {
         return std::nullopt;
     }
-    const std::int64_t ticks = days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
-                               seconds * TicksPerSecond + fraction;
+    const std::int64_t ticks =
+        days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond + fraction;
     return TimeSpan(negative ? -ticks : ticks);
 }
 
@@ -316,7 +338,10 @@ std::optional<DateTime> DateTime::FromComponents(int i_year, int i_month, int i_
                     i_kind);
 }
 
-DateTime DateTime::FromUnixSeconds(double i_seconds) { return UnixEpoch().AddSeconds(i_seconds); }
+DateTime DateTime::FromUnixSeconds(double i_seconds)
+{
+    return UnixEpoch().AddSeconds(i_seconds);
+}
 
 DateTime DateTime::FromUnixMilliseconds(std::int64_t i_milliseconds)
 {
@@ -385,12 +410,14 @@ std::int64_t DateTime::ToUnixSecondsWhole() const
     return seconds;
 }
 
-DateTime DateTime::Add(TimeSpan i_span) const { return DateTime(SaturatingAdd(m_ticks, i_span.Ticks()), m_kind); }
+DateTime DateTime::Add(TimeSpan i_span) const
+{
+    return DateTime(SaturatingAdd(m_ticks, i_span.Ticks()), m_kind);
+}
 
 std::int64_t DateTime::ToBinaryData() const
 {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(m_ticks) |
-                                     (static_cast<std::uint64_t>(m_kind) << 62));
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(m_ticks) | (static_cast<std::uint64_t>(m_kind) << 62));
 }
 
 std::optional<DateTime> DateTime::FromBinaryData(std::int64_t i_data)
@@ -518,7 +545,10 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view i_text, DateTimeKi
     return date->AddTicks(fraction);
 }
 
-bool DateTime::IsLeapYear(int i_year) { return (i_year % 4 == 0 && i_year % 100 != 0) || i_year % 400 == 0; }
+bool DateTime::IsLeapYear(int i_year)
+{
+    return (i_year % 4 == 0 && i_year % 100 != 0) || i_year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int i_year, int i_month)
 {

@@ -101,8 +101,8 @@ public:
     {
     }
     // Out-of-range components give nothing.
-    static std::optional<DateTime> FromComponents(int i_year, int i_month, int i_day, int i_hour = 0,
-                                                  int i_minute = 0, int i_second = 0, int i_millisecond = 0,
+    static std::optional<DateTime> FromComponents(int i_year, int i_month, int i_day, int i_hour = 0, int i_minute = 0,
+                                                  int i_second = 0, int i_millisecond = 0,
                                                   DateTimeKind i_kind = DateTimeKind::Unspecified);
 
     static constexpr DateTime MinValue() { return DateTime(0); }
@@ -154,8 +154,7 @@ public:
     // tt, and quoted or backslash-escaped literals; any other character is copied.
     std::string ToString(std::string_view i_format = "yyyy-MM-dd HH:mm:ss") const;
     // Exact "yyyy-MM-dd HH:mm:ss" (optionally ".f" to ".fffffff"); nothing when malformed.
-    static std::optional<DateTime> ParseExact(std::string_view i_text,
-                                              DateTimeKind i_kind = DateTimeKind::Unspecified);
+    static std::optional<DateTime> ParseExact(std::string_view i_text, DateTimeKind i_kind = DateTimeKind::Unspecified);
 
     static bool IsLeapYear(int i_year);
     static int DaysInMonth(int i_year, int i_month);

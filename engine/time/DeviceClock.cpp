@@ -1,10 +1,10 @@
 #include "engine/time/DeviceClock.h"
 
+#include "engine/object/Engine.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
-
-#include "engine/object/Engine.h"
 
 namespace engine
 {
@@ -56,37 +56,42 @@ DateTime ConvertSeconds(DateTime i_value, DateTimeKind i_kind, Convert i_convert
 
 DateTime IDeviceClock::ToLocal(DateTime i_utc)
 {
-    return ConvertSeconds(i_utc, DateTimeKind::Local, [](std::time_t i_utcSeconds, std::time_t& o_local) {
-        std::tm local{};
-        if (localtime_r(&i_utcSeconds, &local) == nullptr)
-        {
-            return false;
-        }
-        // The local wall-clock fields read back as if they were UTC give the local instant's seconds.
-        o_local = timegm(&local);
-        return true;
-    });
+    return ConvertSeconds(i_utc, DateTimeKind::Local,
+                          [](std::time_t i_utcSeconds, std::time_t& o_local)
+                          {
+                              std::tm local{};
+                              if (localtime_r(&i_utcSeconds, &local) == nullptr)
+                              {
+                                  return false;
+                              }
+                              // The local wall-clock fields read back as if they were UTC give the local instant's
+                              // seconds.
+                              o_local = timegm(&local);
+                              return true;
+                          });
 }
 
 DateTime IDeviceClock::ToUtc(DateTime i_local)
 {
-    return ConvertSeconds(i_local, DateTimeKind::Utc, [](std::time_t i_wallSeconds, std::time_t& o_utc) {
-        std::tm fields{};
-        if (gmtime_r(&i_wallSeconds, &fields) == nullptr)
-        {
-            return false;
-        }
-        fields.tm_isdst = -1;
-        o_utc = std::mktime(&fields);
-        return o_utc != static_cast<std::time_t>(-1);
-    });
+    return ConvertSeconds(i_local, DateTimeKind::Utc,
+                          [](std::time_t i_wallSeconds, std::time_t& o_utc)
+                          {
+                              std::tm fields{};
+                              if (gmtime_r(&i_wallSeconds, &fields) == nullptr)
+                              {
+                                  return false;
+                              }
+                              fields.tm_isdst = -1;
+                              o_utc = std::mktime(&fields);
+                              return o_utc != static_cast<std::time_t>(-1);
+                          });
 }
 
 DateTime SystemDeviceClock::UtcNow() const
 {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-        sinceEpoch);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch);
     return DateTime(DateTime::UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 

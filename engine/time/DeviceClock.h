@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/time/DateTime.h"
+
+#include <memory>
 
 namespace engine
 {

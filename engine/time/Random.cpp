@@ -63,9 +63,21 @@ RandomSource& Source()
 
 } // namespace
 
-void Random::InitState(std::uint32_t i_seed) { Source().InitState(i_seed); }
-int Random::Range(int i_min, int i_maxExclusive) { return Source().Range(i_min, i_maxExclusive); }
-float Random::Range(float i_min, float i_max) { return Source().Range(i_min, i_max); }
-float Random::value() { return Source().value(); }
+void Random::InitState(std::uint32_t i_seed)
+{
+    Source().InitState(i_seed);
+}
+int Random::Range(int i_min, int i_maxExclusive)
+{
+    return Source().Range(i_min, i_maxExclusive);
+}
+float Random::Range(float i_min, float i_max)
+{
+    return Source().Range(i_min, i_max);
+}
+float Random::value()
+{
+    return Source().value();
+}
 
 } // namespace engine

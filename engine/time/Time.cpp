@@ -1,8 +1,8 @@
 #include "engine/time/Time.h"
 
-#include <algorithm>
-
 #include "engine/object/Engine.h"
+
+#include <algorithm>
 
 namespace engine
 {
@@ -53,11 +53,26 @@ R Read(F i_read)
 
 } // namespace
 
-float Time::deltaTime() { return Read<float>([](const FrameClock& c) { return c.deltaTime(); }); }
-float Time::unscaledDeltaTime() { return Read<float>([](const FrameClock& c) { return c.unscaledDeltaTime(); }); }
-float Time::time() { return Read<float>([](const FrameClock& c) { return c.time(); }); }
-double Time::timeAsDouble() { return Read<double>([](const FrameClock& c) { return c.time(); }); }
-float Time::unscaledTime() { return Read<float>([](const FrameClock& c) { return c.unscaledTime(); }); }
+float Time::deltaTime()
+{
+    return Read<float>([](const FrameClock& c) { return c.deltaTime(); });
+}
+float Time::unscaledDeltaTime()
+{
+    return Read<float>([](const FrameClock& c) { return c.unscaledDeltaTime(); });
+}
+float Time::time()
+{
+    return Read<float>([](const FrameClock& c) { return c.time(); });
+}
+double Time::timeAsDouble()
+{
+    return Read<double>([](const FrameClock& c) { return c.time(); });
+}
+float Time::unscaledTime()
+{
+    return Read<float>([](const FrameClock& c) { return c.unscaledTime(); });
+}
 float Time::realtimeSinceStartup()
 {
     return Read<float>([](const FrameClock& c) { return c.realtimeSinceStartup(); });
@@ -66,11 +81,26 @@ double Time::realtimeSinceStartupAsDouble()
 {
     return Read<double>([](const FrameClock& c) { return c.realtimeSinceStartup(); });
 }
-int Time::frameCount() { return Read<int>([](const FrameClock& c) { return c.frameCount(); }); }
-float Time::timeScale() { return Read<float>([](const FrameClock& c) { return c.timeScale(); }); }
-float Time::maximumDeltaTime() { return Read<float>([](const FrameClock& c) { return c.maximumDeltaTime(); }); }
-int Time::targetFrameRate() { return Read<int>([](const FrameClock& c) { return c.targetFrameRate(); }); }
-int Time::vSyncCount() { return Read<int>([](const FrameClock& c) { return c.vSyncCount(); }); }
+int Time::frameCount()
+{
+    return Read<int>([](const FrameClock& c) { return c.frameCount(); });
+}
+float Time::timeScale()
+{
+    return Read<float>([](const FrameClock& c) { return c.timeScale(); });
+}
+float Time::maximumDeltaTime()
+{
+    return Read<float>([](const FrameClock& c) { return c.maximumDeltaTime(); });
+}
+int Time::targetFrameRate()
+{
+    return Read<int>([](const FrameClock& c) { return c.targetFrameRate(); });
+}
+int Time::vSyncCount()
+{
+    return Read<int>([](const FrameClock& c) { return c.vSyncCount(); });
+}
 
 void Time::SetTimeScale(float i_fScale)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/Vector.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
+
+#include <string>
 
 namespace engine
 {
@@ -41,7 +41,10 @@ public:
     Color color() const { return m_color; }
     void SetColor(Color i_color) { m_color = i_color; }
     float fillAmount() const { return m_fFillAmount; }
-    void SetFillAmount(float i_fAmount) { m_fFillAmount = i_fAmount < 0.0f ? 0.0f : (i_fAmount > 1.0f ? 1.0f : i_fAmount); }
+    void SetFillAmount(float i_fAmount)
+    {
+        m_fFillAmount = i_fAmount < 0.0f ? 0.0f : (i_fAmount > 1.0f ? 1.0f : i_fAmount);
+    }
 
 private:
     SpriteRef m_sprite;

@@ -58,6 +58,9 @@
 //
 // Reading never throws: failures are nullopt plus a message naming the path.
 
+#include "engine/xml/XmlDocument.h"
+#include "engine/xml/XmlValue.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,9 +68,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "engine/xml/XmlDocument.h"
-#include "engine/xml/XmlValue.h"
 
 namespace engine::xml
 {
@@ -79,15 +79,15 @@ class Schema;
 template <typename T>
 struct XmlDescription
 {
-    static void Describe(Schema<T>& io_schema)
-        requires requires(Schema<T>& io_s) { T::DescribeXml(io_s); }
+    static void Describe(Schema<T>& io_schema) requires requires(Schema<T>& io_s) { T::DescribeXml(io_s); }
     {
         T::DescribeXml(io_schema);
     }
 };
 
 template <typename T>
-concept XmlObject = std::is_default_constructible_v<T> && requires(Schema<T>& io_schema) {
+concept XmlObject = std::is_default_constructible_v<T> && requires(Schema<T>& io_schema)
+{
     XmlDescription<T>::Describe(io_schema);
 };
 
@@ -122,12 +122,11 @@ struct IsVector<std::vector<V>> : std::true_type
 };
 
 template <typename M>
-concept ScalarMember = XmlScalar<M> || (IsOptional<M>::value && XmlScalar<typename M::value_type>);
+concept ScalarMember = XmlScalar<M> ||(IsOptional<M>::value&& XmlScalar<typename M::value_type>);
 
 template <typename M>
-concept ValueMember =
-    ScalarMember<M> || XmlObject<M> || (IsOptional<M>::value && XmlObject<typename M::value_type>) ||
-    (IsUniquePtr<M>::value && XmlObject<typename M::element_type>);
+concept ValueMember = ScalarMember<M> || XmlObject<M> ||(IsOptional<M>::value&& XmlObject<typename M::value_type>) ||
+                      (IsUniquePtr<M>::value && XmlObject<typename M::element_type>);
 
 template <typename M>
 concept ListMember = (IsVector<M>::value && ValueMember<typename M::value_type>) ||
@@ -196,7 +195,8 @@ public:
     // The schema of T, built once from its description.
     static const Schema& Get()
     {
-        static const Schema s_schema = [] {
+        static const Schema s_schema = []
+        {
             Schema schema;
             XmlDescription<T>::Describe(schema);
             return schema;
@@ -215,7 +215,9 @@ public:
     {
         Binding binding{EKind::Attribute, std::string(i_name), {}, {}, {}};
         const std::string name(i_name);
-        binding.m_read = [i_member, i_options, name](const XmlElement& i_element, T& io_object, bool, std::string& o_error) {
+        binding.m_read =
+            [i_member, i_options, name](const XmlElement& i_element, T& io_object, bool, std::string& o_error)
+        {
             const std::optional<std::string> text = i_element.Attribute(name);
             if (!text)
             {
@@ -228,7 +230,8 @@ public:
             }
             return true;
         };
-        binding.m_write = [i_member, name](XmlElement& io_element, const T& i_object) {
+        binding.m_write = [i_member, name](XmlElement& io_element, const T& i_object)
+        {
             if (const std::optional<std::string> text = detail::FormatScalar(i_object.*i_member))
             {
                 io_element.SetAttribute(name, *text);
@@ -242,7 +245,8 @@ public:
     Schema& Text(M T::*i_member, ValueOptions i_options = {})
     {
         Binding binding{EKind::Text, {}, {}, {}, {}};
-        binding.m_read = [i_member, i_options](const XmlElement& i_element, T& io_object, bool, std::string& o_error) {
+        binding.m_read = [i_member, i_options](const XmlElement& i_element, T& io_object, bool, std::string& o_error)
+        {
             const std::optional<std::string> text = i_element.Text();
             if (!text)
             {
@@ -255,8 +259,10 @@ public:
             }
             return true;
         };
-        binding.m_write = [i_member](XmlElement& io_element, const T& i_object) {
-            if (const std::optional<std::string> text = detail::FormatScalar(i_object.*i_member); text && !text->empty())
+        binding.m_write = [i_member](XmlElement& io_element, const T& i_object)
+        {
+            if (const std::optional<std::string> text = detail::FormatScalar(i_object.*i_member);
+                text && !text->empty())
             {
                 io_element.SetText(*text);
             }
@@ -269,11 +275,11 @@ public:
     Schema& Element(std::string_view i_name, M T::*i_member, ValueOptions i_options = {})
     {
         Binding binding{EKind::Element, std::string(i_name), {}, {}, {}};
-        binding.m_read = [i_member, i_options](const XmlElement& i_child, T& io_object, bool, std::string& o_error) {
-            return detail::ReadValue(i_child, io_object.*i_member, i_options, o_error);
-        };
+        binding.m_read = [i_member, i_options](const XmlElement& i_child, T& io_object, bool, std::string& o_error)
+        { return detail::ReadValue(i_child, io_object.*i_member, i_options, o_error); };
         const std::string name(i_name);
-        binding.m_write = [i_member, name](XmlElement& io_element, const T& i_object) {
+        binding.m_write = [i_member, name](XmlElement& io_element, const T& i_object)
+        {
             if (detail::HasValue(i_object.*i_member))
             {
                 XmlElement child = io_element.AppendChild(name);
@@ -290,7 +296,8 @@ public:
         Binding binding{EKind::Array, std::string(i_name), std::string(i_itemName), {}, {}};
         const std::string itemName(i_itemName);
         binding.m_read = [i_member, i_options, itemName](const XmlElement& i_container, T& io_object, bool i_bFirst,
-                                                         std::string& o_error) {
+                                                         std::string& o_error)
+        {
             auto& list = List(io_object.*i_member);
             if (i_bFirst)
             {
@@ -307,7 +314,8 @@ public:
             return true;
         };
         const std::string name(i_name);
-        binding.m_write = [i_member, name, itemName](XmlElement& io_element, const T& i_object) {
+        binding.m_write = [i_member, name, itemName](XmlElement& io_element, const T& i_object)
+        {
             if constexpr (detail::IsOptional<M>::value)
             {
                 if (!(i_object.*i_member))
@@ -326,7 +334,9 @@ public:
     Schema& Repeated(std::string_view i_itemName, M T::*i_member, ValueOptions i_options = {})
     {
         Binding binding{EKind::Repeated, std::string(i_itemName), std::string(i_itemName), {}, {}};
-        binding.m_read = [i_member, i_options](const XmlElement& i_item, T& io_object, bool i_bFirst, std::string& o_error) {
+        binding.m_read =
+            [i_member, i_options](const XmlElement& i_item, T& io_object, bool i_bFirst, std::string& o_error)
+        {
             auto& list = List(io_object.*i_member);
             if (i_bFirst)
             {
@@ -335,7 +345,8 @@ public:
             return ReadItem(i_item, list, i_options, o_error);
         };
         const std::string itemName(i_itemName);
-        binding.m_write = [i_member, itemName](XmlElement& io_element, const T& i_object) {
+        binding.m_write = [i_member, itemName](XmlElement& io_element, const T& i_object)
+        {
             if constexpr (detail::IsOptional<M>::value)
             {
                 if (!(i_object.*i_member))
@@ -442,7 +453,8 @@ private:
     }
 
     template <typename V>
-    static bool ReadItem(const XmlElement& i_item, std::vector<V>& io_list, const ValueOptions& i_options, std::string& o_error)
+    static bool ReadItem(const XmlElement& i_item, std::vector<V>& io_list, const ValueOptions& i_options,
+                         std::string& o_error)
     {
         V value{};
         if (!detail::ReadValue(i_item, value, i_options, o_error))

@@ -157,9 +157,8 @@ XmlElement XmlElement::FindDescendant(std::string_view i_name) const
     {
         return {};
     }
-    return XmlElement(m_node.find_node([&](const pugi::xml_node& i_node) {
-        return i_node.type() == pugi::node_element && i_name == i_node.name();
-    }));
+    return XmlElement(m_node.find_node([&](const pugi::xml_node& i_node)
+                                       { return i_node.type() == pugi::node_element && i_name == i_node.name(); }));
 }
 
 XmlElement XmlElement::FindDescendantWithAttribute(std::string_view i_attribute, std::string_view i_value) const
@@ -169,14 +168,16 @@ XmlElement XmlElement::FindDescendantWithAttribute(std::string_view i_attribute,
         return {};
     }
     const std::string attributeName(i_attribute);
-    return XmlElement(m_node.find_node([&](const pugi::xml_node& i_node) {
-        if (i_node.type() != pugi::node_element)
+    return XmlElement(m_node.find_node(
+        [&](const pugi::xml_node& i_node)
         {
-            return false;
-        }
-        const pugi::xml_attribute attribute = i_node.attribute(attributeName.c_str());
-        return !attribute.empty() && i_value == attribute.value();
-    }));
+            if (i_node.type() != pugi::node_element)
+            {
+                return false;
+            }
+            const pugi::xml_attribute attribute = i_node.attribute(attributeName.c_str());
+            return !attribute.empty() && i_value == attribute.value();
+        }));
 }
 
 XmlElement XmlElement::InsertCopyAfter(const XmlElement& i_source)
@@ -232,8 +233,8 @@ std::optional<XmlDocument> XmlDocument::Parse(std::string_view i_text, std::stri
         document.m_doc->load_buffer(i_text.data(), i_text.size(), kParseOptions, pugi::encoding_auto);
     if (!result)
     {
-        SetError(o_error, std::string("malformed XML at offset ") + std::to_string(result.offset) + ": " +
-                              result.description());
+        SetError(o_error,
+                 std::string("malformed XML at offset ") + std::to_string(result.offset) + ": " + result.description());
         return std::nullopt;
     }
     int iRootCount = 0;

@@ -1,12 +1,12 @@
 #include "engine/xml/XmlValue.h"
 
+#include "engine/text/Invariant.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
-
-#include "engine/text/Invariant.h"
 
 namespace engine::xml::value
 {
@@ -62,7 +62,8 @@ std::optional<F> ParseFloating(std::string_view i_text)
         return std::nullopt;
     }
     F value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error != std::errc() || end != text.data() + text.size())
     {
         return std::nullopt;
@@ -117,8 +118,14 @@ std::optional<bool> ParseBool(std::string_view i_text)
     return std::nullopt;
 }
 
-std::optional<std::int32_t> ParseInt32(std::string_view i_text) { return text::ParseInt(i_text); }
-std::optional<std::int64_t> ParseInt64(std::string_view i_text) { return text::ParseInt64(i_text); }
+std::optional<std::int32_t> ParseInt32(std::string_view i_text)
+{
+    return text::ParseInt(i_text);
+}
+std::optional<std::int64_t> ParseInt64(std::string_view i_text)
+{
+    return text::ParseInt64(i_text);
+}
 
 std::optional<std::uint32_t> ParseUInt32(std::string_view i_text)
 {
@@ -129,13 +136,34 @@ std::optional<std::uint32_t> ParseUInt32(std::string_view i_text)
     }
     return static_cast<std::uint32_t>(*value);
 }
-std::optional<float> ParseFloat(std::string_view i_text) { return ParseFloating<float>(i_text); }
-std::optional<double> ParseDouble(std::string_view i_text) { return ParseFloating<double>(i_text); }
+std::optional<float> ParseFloat(std::string_view i_text)
+{
+    return ParseFloating<float>(i_text);
+}
+std::optional<double> ParseDouble(std::string_view i_text)
+{
+    return ParseFloating<double>(i_text);
+}
 
-std::string FormatBool(bool i_value) { return i_value ? "true" : "false"; }
-std::string FormatInt64(std::int64_t i_value) { return std::to_string(i_value); }
-std::string FormatUInt64(std::uint64_t i_value) { return std::to_string(i_value); }
-std::string FormatFloat(float i_value) { return FormatFloating(i_value); }
-std::string FormatDouble(double i_value) { return FormatFloating(i_value); }
+std::string FormatBool(bool i_value)
+{
+    return i_value ? "true" : "false";
+}
+std::string FormatInt64(std::int64_t i_value)
+{
+    return std::to_string(i_value);
+}
+std::string FormatUInt64(std::uint64_t i_value)
+{
+    return std::to_string(i_value);
+}
+std::string FormatFloat(float i_value)
+{
+    return FormatFloating(i_value);
+}
+std::string FormatDouble(double i_value)
+{
+    return FormatFloating(i_value);
+}
 
 } // namespace engine::xml::value

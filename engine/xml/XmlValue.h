@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/text/EnumTable.h"
+
 #include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include "engine/text/EnumTable.h"
 
 namespace engine::xml
 {
@@ -51,7 +51,10 @@ struct ValueCodec;
 template <>
 struct ValueCodec<std::string>
 {
-    static std::optional<std::string> Parse(std::string_view i_text, const ValueOptions&) { return std::string(i_text); }
+    static std::optional<std::string> Parse(std::string_view i_text, const ValueOptions&)
+    {
+        return std::string(i_text);
+    }
     static std::string Format(const std::string& i_value) { return i_value; }
 };
 
@@ -65,42 +68,60 @@ struct ValueCodec<bool>
 template <>
 struct ValueCodec<std::int32_t>
 {
-    static std::optional<std::int32_t> Parse(std::string_view i_text, const ValueOptions&) { return value::ParseInt32(i_text); }
+    static std::optional<std::int32_t> Parse(std::string_view i_text, const ValueOptions&)
+    {
+        return value::ParseInt32(i_text);
+    }
     static std::string Format(std::int32_t i_value) { return value::FormatInt64(i_value); }
 };
 
 template <>
 struct ValueCodec<std::int64_t>
 {
-    static std::optional<std::int64_t> Parse(std::string_view i_text, const ValueOptions&) { return value::ParseInt64(i_text); }
+    static std::optional<std::int64_t> Parse(std::string_view i_text, const ValueOptions&)
+    {
+        return value::ParseInt64(i_text);
+    }
     static std::string Format(std::int64_t i_value) { return value::FormatInt64(i_value); }
 };
 
 template <>
 struct ValueCodec<std::uint32_t>
 {
-    static std::optional<std::uint32_t> Parse(std::string_view i_text, const ValueOptions&) { return value::ParseUInt32(i_text); }
+    static std::optional<std::uint32_t> Parse(std::string_view i_text, const ValueOptions&)
+    {
+        return value::ParseUInt32(i_text);
+    }
     static std::string Format(std::uint32_t i_value) { return value::FormatUInt64(i_value); }
 };
 
 template <>
 struct ValueCodec<float>
 {
-    static std::optional<float> Parse(std::string_view i_text, const ValueOptions&) { return value::ParseFloat(i_text); }
+    static std::optional<float> Parse(std::string_view i_text, const ValueOptions&)
+    {
+        return value::ParseFloat(i_text);
+    }
     static std::string Format(float i_value) { return value::FormatFloat(i_value); }
 };
 
 template <>
 struct ValueCodec<double>
 {
-    static std::optional<double> Parse(std::string_view i_text, const ValueOptions&) { return value::ParseDouble(i_text); }
+    static std::optional<double> Parse(std::string_view i_text, const ValueOptions&)
+    {
+        return value::ParseDouble(i_text);
+    }
     static std::string Format(double i_value) { return value::FormatDouble(i_value); }
 };
 
 // Enumerations that publish an engine::text::EnumTable (GetEnumTable found by argument-
 // dependent lookup): a name, exact or ignoring case as the options say, or a decimal number.
 template <typename E>
-    requires std::is_enum_v<E> && requires(E i_value) { GetEnumTable(i_value); }
+requires std::is_enum_v<E> && requires(E i_value)
+{
+    GetEnumTable(i_value);
+}
 struct ValueCodec<E>
 {
     static std::optional<E> Parse(std::string_view i_text, const ValueOptions& i_options)
@@ -112,9 +133,14 @@ struct ValueCodec<E>
 };
 
 template <typename V>
-concept XmlScalar = requires(std::string_view i_text, const ValueOptions& i_options, const V& i_value) {
-    { ValueCodec<V>::Parse(i_text, i_options) } -> std::same_as<std::optional<V>>;
-    { ValueCodec<V>::Format(i_value) } -> std::same_as<std::string>;
+concept XmlScalar = requires(std::string_view i_text, const ValueOptions& i_options, const V& i_value)
+{
+    {
+        ValueCodec<V>::Parse(i_text, i_options)
+        } -> std::same_as<std::optional<V>>;
+    {
+        ValueCodec<V>::Format(i_value)
+        } -> std::same_as<std::string>;
 };
 
 } // namespace engine::xml

@@ -13,19 +13,19 @@ engine::Event<> ElementManager::OnElementCreated;
 
 namespace
 {
-    constexpr int kCells = 40;
-    constexpr int kMaxDishLevel = 39;
+constexpr int kCells = 40;
+constexpr int kMaxDishLevel = 39;
 
-    std::size_t At(LineRow i_cell)
-    {
-        return static_cast<std::size_t>(i_cell.Index());
-    }
-
-    LineRow CellOf(int i_index)
-    {
-        return {i_index / 5, i_index % 5};
-    }
+std::size_t At(LineRow i_cell)
+{
+    return static_cast<std::size_t>(i_cell.Index());
 }
+
+LineRow CellOf(int i_index)
+{
+    return {i_index / 5, i_index % 5};
+}
+} // namespace
 
 bool ElementManager::GridData::Validate()
 {
@@ -66,7 +66,8 @@ void ElementManager::Awake()
 {
     ms_instance = this;
     m_grid.fill(kNoTile);
-    m_tileCreated = TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { OnTileCreated(i_line, i_row); });
+    m_tileCreated =
+        TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { OnTileCreated(i_line, i_row); });
     m_elementChanged = ElementScript::OnElementChanged.Subscribe([this] { m_dirty = true; });
     m_prestige = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
 }

@@ -24,28 +24,28 @@ engine::ObjectRef<ElementScript> ElementScript::ms_dragged;
 
 namespace
 {
-    constexpr int kDragOrder = 50;
-    constexpr int kUncoverOrder = 100;
-    constexpr float kRayLength = 100.0f;
+constexpr int kDragOrder = 50;
+constexpr int kUncoverOrder = 100;
+constexpr float kRayLength = 100.0f;
 
-    bool FirstPartDone()
-    {
-        const PlayerProfile* profile = PlayerProfile::Instance();
-        return profile != nullptr && profile->FTUEFirstCompleted();
-    }
-
-    engine::SpriteRef SpriteAt(const std::vector<engine::SpriteRef>& i_sprites, int i_index)
-    {
-        return i_index >= 0 && static_cast<std::size_t>(i_index) < i_sprites.size()
-                   ? i_sprites[static_cast<std::size_t>(i_index)]
-                   : nullptr;
-    }
+bool FirstPartDone()
+{
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    return profile != nullptr && profile->FTUEFirstCompleted();
 }
+
+engine::SpriteRef SpriteAt(const std::vector<engine::SpriteRef>& i_sprites, int i_index)
+{
+    return i_index >= 0 && static_cast<std::size_t>(i_index) < i_sprites.size()
+               ? i_sprites[static_cast<std::size_t>(i_index)]
+               : nullptr;
+}
+} // namespace
 
 void ElementScript::Awake()
 {
-    m_sameType = OnElementSameType.Subscribe(
-        [this](ElementScript* i_dragged, int i_level) { IsSameLevel(i_dragged, i_level); });
+    m_sameType =
+        OnElementSameType.Subscribe([this](ElementScript* i_dragged, int i_level) { IsSameLevel(i_dragged, i_level); });
     m_prestige = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
 }
 
@@ -61,8 +61,8 @@ void ElementScript::OnDestroy()
     }
 }
 
-void ElementScript::Setup(LineRow i_gridPos, int i_level, ElementCoverState i_coverState,
-                          ElementCoverType i_coverType, bool i_isMerged)
+void ElementScript::Setup(LineRow i_gridPos, int i_level, ElementCoverState i_coverState, ElementCoverType i_coverType,
+                          bool i_isMerged)
 {
     const ElementManager* manager = ElementManager::Instance();
     m_internalData = std::make_shared<ElementData>();
@@ -333,18 +333,21 @@ void ElementScript::ElementDrop(engine::Vector2 i_screen)
 
     std::vector<engine::RaycastHit2D> hits =
         engine::Physics2D::RaycastAll(point, {0.0f, 0.0f}, kRayLength, engine::LayerMask::GetMask({"Element"}));
-    const auto self = std::find_if(hits.begin(), hits.end(), [this](const engine::RaycastHit2D& i_hit) {
-        return i_hit.m_collider && &i_hit.m_collider->gameObject() == &gameObject();
-    });
+    const auto self = std::find_if(hits.begin(), hits.end(),
+                                   [this](const engine::RaycastHit2D& i_hit)
+                                   { return i_hit.m_collider && &i_hit.m_collider->gameObject() == &gameObject(); });
     if (self != hits.end())
     {
         hits.erase(self);
     }
     // Dishes already merged away this frame are no targets.
-    std::erase_if(hits, [](const engine::RaycastHit2D& i_hit) {
-        const ElementScript* dish = i_hit.m_collider ? i_hit.m_collider->GetComponent<ElementScript>() : nullptr;
-        return dish == nullptr || dish->IsDestroyPendingOrDead();
-    });
+    std::erase_if(hits,
+                  [](const engine::RaycastHit2D& i_hit)
+                  {
+                      const ElementScript* dish =
+                          i_hit.m_collider ? i_hit.m_collider->GetComponent<ElementScript>() : nullptr;
+                      return dish == nullptr || dish->IsDestroyPendingOrDead();
+                  });
 
     if (!hits.empty())
     {

@@ -18,18 +18,18 @@ engine::Event<> TapButton::OnTap;
 
 namespace
 {
-    constexpr int kOrdinaryLevel = 4;
-    constexpr int kMysteryFromTileLevel = 3;
-    constexpr int kLowestMysteryLevel = 5;
+constexpr int kOrdinaryLevel = 4;
+constexpr int kMysteryFromTileLevel = 3;
+constexpr int kLowestMysteryLevel = 5;
 
-    void Show(const engine::ObjectRef<engine::GameObject>& i_object, bool i_bShown)
+void Show(const engine::ObjectRef<engine::GameObject>& i_object, bool i_bShown)
+{
+    if (i_object)
     {
-        if (i_object)
-        {
-            i_object->SetActive(i_bShown);
-        }
+        i_object->SetActive(i_bShown);
     }
 }
+} // namespace
 
 void TapButton::Awake()
 {
@@ -64,7 +64,8 @@ void TapButton::StartButton()
     if (const ElementManager* elements = ElementManager::Instance())
     {
         const auto cover = static_cast<std::size_t>(ElementCoverType::Better3);
-        const engine::SpriteRef sprite = cover < elements->CoverSprites.size() ? elements->CoverSprites[cover] : nullptr;
+        const engine::SpriteRef sprite =
+            cover < elements->CoverSprites.size() ? elements->CoverSprites[cover] : nullptr;
         for (const engine::ObjectRef<engine::Image>& image : {DishImage, DishSilhouette})
         {
             if (image)
@@ -168,7 +169,8 @@ void TapButton::SpawnWhileAway()
     }
     // In double and clamped to the free cells: a far-ahead clock cannot overflow the count.
     const double dishes = std::floor(away / static_cast<double>(m_currentTapPerDish));
-    const auto count = static_cast<std::size_t>(std::min(dishes, static_cast<double>(elements->GetEmptySpace().size())));
+    const auto count =
+        static_cast<std::size_t>(std::min(dishes, static_cast<double>(elements->GetEmptySpace().size())));
     for (std::size_t i = 0; i < count && elements->HasEmptySpace(); ++i)
     {
         SpawnElement(true);

@@ -17,7 +17,7 @@ engine::Event<int, int> TileManager::OnTileCreated;
 
 namespace
 {
-    constexpr float kRetryDelay = 5.0f;
+constexpr float kRetryDelay = 5.0f;
 }
 
 bool TileManager::TileData::Validate()

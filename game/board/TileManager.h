@@ -62,7 +62,10 @@ public:
 
     // The world position of the cell's tile object, or zero when there is none.
     engine::Vector3 GetTilePositionAtIndex(int i_line, int i_row) const;
-    engine::Vector3 GetTilePositionAtIndex(LineRow i_cell) const { return GetTilePositionAtIndex(i_cell.line, i_cell.row); }
+    engine::Vector3 GetTilePositionAtIndex(LineRow i_cell) const
+    {
+        return GetTilePositionAtIndex(i_cell.line, i_cell.row);
+    }
     // The cell named by a tile object's name ("tile_line:5_row:3").
     static LineRow GetTileGridPosition(const engine::Transform& i_tile);
     TileScript* GetTileScript(LineRow i_cell) const;

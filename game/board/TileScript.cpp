@@ -7,8 +7,8 @@ void TileScript::Awake()
 {
     m_collider = GetComponent<engine::BoxCollider2D>();
     m_prestige = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
-    m_hovering = ElementScript::OnElementHovering.Subscribe(
-        [this](engine::Vector3 i_position, bool i_reset) { HighlightTile(i_position, i_reset); });
+    m_hovering = ElementScript::OnElementHovering.Subscribe([this](engine::Vector3 i_position, bool i_reset)
+                                                            { HighlightTile(i_position, i_reset); });
 }
 
 void TileScript::OnDestroy()

@@ -7,11 +7,11 @@
 
 namespace
 {
-    std::function<void(engine::Vector3)> OnBoardPlane(std::function<void(engine::Vector2)> i_handler)
-    {
-        return [handler = std::move(i_handler)](engine::Vector3 i_screen) { handler({i_screen.x, i_screen.y}); };
-    }
+std::function<void(engine::Vector3)> OnBoardPlane(std::function<void(engine::Vector2)> i_handler)
+{
+    return [handler = std::move(i_handler)](engine::Vector3 i_screen) { handler({i_screen.x, i_screen.y}); };
 }
+} // namespace
 
 void CoreLinks::Awake()
 {

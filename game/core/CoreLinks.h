@@ -19,7 +19,10 @@ public:
     void PlaySound(ESound i_sound) override { m_pBoard->PlaySound(i_sound); }
     void PlayElementSound(int i_level) override { m_pBoard->PlayElementSound(i_level); }
     void CreateMergeVFX(engine::Vector3 i_world) override { m_pBoard->CreateMergeVFX(i_world); }
-    void ShowGoldText(engine::Vector3 i_world, const std::string& i_text) override { m_pBoard->ShowGoldText(i_world, i_text); }
+    void ShowGoldText(engine::Vector3 i_world, const std::string& i_text) override
+    {
+        m_pBoard->ShowGoldText(i_world, i_text);
+    }
     engine::Subscription SubscribeTouchMove(std::function<void(engine::Vector2)> i_handler) override;
     engine::Subscription SubscribeTouchReleased(std::function<void(engine::Vector2)> i_handler) override;
 

@@ -2,22 +2,22 @@
 
 namespace
 {
-    class NoNeighbours final : public ICoreNeighbours
-    {
-    public:
-        bool TutorialHoldsSpawner() override { return false; }
-        bool TutorialInStorePurchase() override { return false; }
-        bool TutorialFromStorePurchase() override { return false; }
-        void PlaySound(ESound) override {}
-        void PlayElementSound(int) override {}
-        void ShowDishBio(int) override {}
-        void UploadAnalytics() override {}
-        engine::Subscription SubscribeLevelUpPopupClose(std::function<void()>) override { return {}; }
-    };
+class NoNeighbours final : public ICoreNeighbours
+{
+public:
+    bool TutorialHoldsSpawner() override { return false; }
+    bool TutorialInStorePurchase() override { return false; }
+    bool TutorialFromStorePurchase() override { return false; }
+    void PlaySound(ESound) override {}
+    void PlayElementSound(int) override {}
+    void ShowDishBio(int) override {}
+    void UploadAnalytics() override {}
+    engine::Subscription SubscribeLevelUpPopupClose(std::function<void()>) override { return {}; }
+};
 
-    NoNeighbours s_none;
-    ICoreNeighbours* s_neighbours = nullptr;
-}
+NoNeighbours s_none;
+ICoreNeighbours* s_neighbours = nullptr;
+} // namespace
 
 ICoreNeighbours& CoreNeighbours::Get()
 {

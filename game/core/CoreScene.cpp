@@ -28,180 +28,197 @@
 
 namespace
 {
-    constexpr int kCoverCount = 6;
+constexpr int kCoverCount = 6;
 
-    std::string ResourceText(std::string_view i_name)
-    {
-        const auto asset = engine::Resources::Load(i_name);
-        return asset ? asset->Text() : std::string();
-    }
-
-    engine::GameObject& Child(engine::GameObject& io_parent, std::string i_name, bool i_bActive = true)
-    {
-        engine::GameObject& child = engine::GameObject::Create(std::move(i_name), &io_parent);
-        child.SetActive(i_bActive);
-        return child;
-    }
-
-    template <class T>
-    T& Widget(engine::GameObject& io_parent, std::string i_name)
-    {
-        return Child(io_parent, std::move(i_name)).AddComponent<T>();
-    }
-
-    void Bind(engine::GameObject& io_button, std::function<void()> i_action)
-    {
-        io_button.AddComponent<engine::Button>();
-        io_button.AddComponent<ButtonBinding>().Action = std::move(i_action);
-    }
-
-    engine::Prefab TileTemplate()
-    {
-        return engine::Prefab("Tile", [](engine::GameObject& io_root) {
-            io_root.SetLayer(CoreScene::kTileLayer);
-            io_root.AddComponent<engine::BoxCollider2D>();
-            io_root.AddComponent<engine::SpriteRenderer>();
-            io_root.AddComponent<engine::Animator>();
-            TileScript& tile = io_root.AddComponent<TileScript>();
-            tile.TileSame = &Child(io_root, "Same", false);
-            tile.TileHighlight = &Child(io_root, "Highlight", false);
-        });
-    }
-
-    engine::Prefab DishTemplate()
-    {
-        return engine::Prefab("Dish", [](engine::GameObject& io_root) {
-            io_root.SetLayer(CoreScene::kElementLayer);
-            io_root.AddComponent<engine::BoxCollider2D>();
-            io_root.AddComponent<engine::Animator>();
-            ElementScript& dish = io_root.AddComponent<ElementScript>();
-            engine::GameObject& cover = Child(io_root, "Cover");
-            cover.AddComponent<engine::SpriteRenderer>();
-            cover.AddComponent<engine::Animator>();
-            cover.AddComponent<DishCoverScript>();
-            engine::GameObject& picture = Child(io_root, "Element");
-            picture.AddComponent<engine::SpriteRenderer>();
-            dish.Cover = &cover;
-            dish.Element = &picture;
-        });
-    }
-
-    engine::Prefab StoreItemTemplate()
-    {
-        return engine::Prefab("StoreAsset", [](engine::GameObject& io_root) {
-            engine::GameObject& shown = Child(io_root, "Shown");
-            engine::GameObject& hidden = Child(io_root, "Hidden");
-            engine::GameObject& buy = Child(shown, "BuyButton");
-            engine::Button& button = buy.AddComponent<engine::Button>();
-            StoreAssetScript& item = io_root.AddComponent<StoreAssetScript>();
-            item.ShownGroup = &shown;
-            item.HiddenGroup = &hidden;
-            item.BuyButton = &button;
-            item.ButtonText = &Widget<engine::Text>(buy, "Price");
-            item.AssetSprite = &Widget<engine::Image>(shown, "Dish");
-            item.HiddenAssetSprite = &Widget<engine::Image>(hidden, "Dish");
-            item.AssetTitleText = &Widget<engine::Text>(shown, "Title");
-            item.AssetBodyText = &Widget<engine::Text>(shown, "Body");
-            item.FullTextPosition = &Child(shown, "FullTextPosition");
-            item.FullTextTemplate = engine::Prefab("FullText", [](engine::GameObject& io_text) {
-                io_text.AddComponent<engine::Text>().SetText("Board full!");
-                engine::Destroy(&io_text, 1.0f);
-            });
-            Bind(Child(shown, "BioButton"), [ref = engine::ObjectRef<StoreAssetScript>(&item)] {
-                if (ref)
-                {
-                    ref->BioButtonPressed();
-                }
-            });
-        });
-    }
-
-    void BuildCore(engine::Scene)
-    {
-        engine::LayerMask::SetLayerName(CoreScene::kElementLayer, "Element");
-        engine::LayerMask::SetLayerName(CoreScene::kTileLayer, "Tile");
-
-        engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-        cameraObject.AddComponent<engine::Camera>();
-
-        engine::GameObject& links = engine::GameObject::Create("CoreLinks");
-        links.AddComponent<CoreLinks>();
-
-        // The tile manager before the camera manager: its handlers of the level-up popup's close and of
-        // the prestige's end must run first.
-        TileManager& tiles = engine::GameObject::Create("TileManager").AddComponent<TileManager>();
-        tiles.TileTemplate = TileTemplate();
-        engine::GameObject::Create("CameraManager").AddComponent<CameraManager>();
-
-        ElementManager& elements = engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
-        elements.ElementRoot = &engine::GameObject::Create("ElementRoot");
-        elements.ElementTemplate = DishTemplate();
-        for (int level = 0; level <= PlayerProfile::m_maxEltLevel; ++level)
-        {
-            elements.ElementsSprites.push_back(engine::MakeSprite("dish_" + std::to_string(level)));
-        }
-        for (int cover = 0; cover < kCoverCount; ++cover)
-        {
-            elements.CoverSprites.push_back(engine::MakeSprite("cover_" + std::to_string(cover)));
-        }
-
-        engine::GameObject::Create("InputManager").AddComponent<InputManager>();
-
-        engine::GameObject& canvas = engine::GameObject::Create("Canvas");
-        engine::GameObject& spawner = Child(canvas, "TapButton");
-        Bind(spawner, [] {
-            if (TapButton* button = TapButton::Instance())
-            {
-                button->ButtonTapped();
-            }
-        });
-        TapButton& tap = spawner.AddComponent<TapButton>();
-        tap.TimerBubble = &Child(spawner, "TimerBubble");
-        tap.TimerText = &Widget<engine::Text>(*tap.TimerBubble, "TimerText");
-        RectSize& mask = Widget<RectSize>(spawner, "DishButtonMask");
-        mask.SetSize(160.0f, 160.0f);
-        tap.DishButtonMask = &mask;
-        tap.FullTextGO = &Child(spawner, "FullText", false);
-        tap.ButtonAnimator = &spawner.AddComponent<engine::Animator>();
-        tap.DishSilhouette = &Widget<engine::Image>(spawner, "DishSilhouette");
-        tap.DishImage = &Widget<engine::Image>(spawner, "DishImage");
-        tap.TapFinger = &Child(spawner, "TapFinger", false);
-        tap.MysteryMask = &Child(spawner, "MysteryMask", false);
-        tap.FasterMask = &Child(spawner, "FasterMask", false);
-        tap.TapPerDish = CoreScene::kTapPerDish;
-        tap.MysteryChance = CoreScene::kMysteryChance;
-        tap.TapFingerHintDelay = CoreScene::kTapFingerHintDelay;
-
-        engine::GameObject& storeButton = Child(canvas, "StoreButton");
-        Bind(storeButton, [] {
-            if (StoreManager* store = StoreManager::Instance())
-            {
-                store->OpenStore();
-            }
-        });
-        storeButton.AddComponent<StoreButtonController>().NewSticker = &Child(storeButton, "NewSticker", false);
-
-        StoreManager& store = engine::GameObject::Create("StoreManager").AddComponent<StoreManager>();
-        engine::GameObject& group = Child(canvas, "StorePopup", false);
-        store.Group = &group;
-        engine::GameObject& scroll = Child(group, "ScrollArea");
-        store.ScrollArea = &scroll.AddComponent<ScrollView>();
-        store.StoreContent = &Child(scroll, "Content");
-        store.StoreAssetTemplate = StoreItemTemplate();
-        store.StoreDataFile = ResourceText("StoreData");
-        store.StoreViewsForAd = CoreScene::kStoreViewsForAd;
-        Bind(Child(group, "CloseButton"), [] {
-            if (StoreManager* manager = StoreManager::Instance())
-            {
-                manager->CloseStore();
-            }
-        });
-
-        engine::GameObject::Create("GameManager").AddComponent<GameManager>();
-    }
+std::string ResourceText(std::string_view i_name)
+{
+    const auto asset = engine::Resources::Load(i_name);
+    return asset ? asset->Text() : std::string();
 }
+
+engine::GameObject& Child(engine::GameObject& io_parent, std::string i_name, bool i_bActive = true)
+{
+    engine::GameObject& child = engine::GameObject::Create(std::move(i_name), &io_parent);
+    child.SetActive(i_bActive);
+    return child;
+}
+
+template <class T>
+T& Widget(engine::GameObject& io_parent, std::string i_name)
+{
+    return Child(io_parent, std::move(i_name)).AddComponent<T>();
+}
+
+void Bind(engine::GameObject& io_button, std::function<void()> i_action)
+{
+    io_button.AddComponent<engine::Button>();
+    io_button.AddComponent<ButtonBinding>().Action = std::move(i_action);
+}
+
+engine::Prefab TileTemplate()
+{
+    return engine::Prefab("Tile",
+                          [](engine::GameObject& io_root)
+                          {
+                              io_root.SetLayer(CoreScene::kTileLayer);
+                              io_root.AddComponent<engine::BoxCollider2D>();
+                              io_root.AddComponent<engine::SpriteRenderer>();
+                              io_root.AddComponent<engine::Animator>();
+                              TileScript& tile = io_root.AddComponent<TileScript>();
+                              tile.TileSame = &Child(io_root, "Same", false);
+                              tile.TileHighlight = &Child(io_root, "Highlight", false);
+                          });
+}
+
+engine::Prefab DishTemplate()
+{
+    return engine::Prefab("Dish",
+                          [](engine::GameObject& io_root)
+                          {
+                              io_root.SetLayer(CoreScene::kElementLayer);
+                              io_root.AddComponent<engine::BoxCollider2D>();
+                              io_root.AddComponent<engine::Animator>();
+                              ElementScript& dish = io_root.AddComponent<ElementScript>();
+                              engine::GameObject& cover = Child(io_root, "Cover");
+                              cover.AddComponent<engine::SpriteRenderer>();
+                              cover.AddComponent<engine::Animator>();
+                              cover.AddComponent<DishCoverScript>();
+                              engine::GameObject& picture = Child(io_root, "Element");
+                              picture.AddComponent<engine::SpriteRenderer>();
+                              dish.Cover = &cover;
+                              dish.Element = &picture;
+                          });
+}
+
+engine::Prefab StoreItemTemplate()
+{
+    return engine::Prefab("StoreAsset",
+                          [](engine::GameObject& io_root)
+                          {
+                              engine::GameObject& shown = Child(io_root, "Shown");
+                              engine::GameObject& hidden = Child(io_root, "Hidden");
+                              engine::GameObject& buy = Child(shown, "BuyButton");
+                              engine::Button& button = buy.AddComponent<engine::Button>();
+                              StoreAssetScript& item = io_root.AddComponent<StoreAssetScript>();
+                              item.ShownGroup = &shown;
+                              item.HiddenGroup = &hidden;
+                              item.BuyButton = &button;
+                              item.ButtonText = &Widget<engine::Text>(buy, "Price");
+                              item.AssetSprite = &Widget<engine::Image>(shown, "Dish");
+                              item.HiddenAssetSprite = &Widget<engine::Image>(hidden, "Dish");
+                              item.AssetTitleText = &Widget<engine::Text>(shown, "Title");
+                              item.AssetBodyText = &Widget<engine::Text>(shown, "Body");
+                              item.FullTextPosition = &Child(shown, "FullTextPosition");
+                              item.FullTextTemplate =
+                                  engine::Prefab("FullText",
+                                                 [](engine::GameObject& io_text)
+                                                 {
+                                                     io_text.AddComponent<engine::Text>().SetText("Board full!");
+                                                     engine::Destroy(&io_text, 1.0f);
+                                                 });
+                              Bind(Child(shown, "BioButton"),
+                                   [ref = engine::ObjectRef<StoreAssetScript>(&item)]
+                                   {
+                                       if (ref)
+                                       {
+                                           ref->BioButtonPressed();
+                                       }
+                                   });
+                          });
+}
+
+void BuildCore(engine::Scene)
+{
+    engine::LayerMask::SetLayerName(CoreScene::kElementLayer, "Element");
+    engine::LayerMask::SetLayerName(CoreScene::kTileLayer, "Tile");
+
+    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    cameraObject.AddComponent<engine::Camera>();
+
+    engine::GameObject& links = engine::GameObject::Create("CoreLinks");
+    links.AddComponent<CoreLinks>();
+
+    // The tile manager before the camera manager: its handlers of the level-up popup's close and of
+    // the prestige's end must run first.
+    TileManager& tiles = engine::GameObject::Create("TileManager").AddComponent<TileManager>();
+    tiles.TileTemplate = TileTemplate();
+    engine::GameObject::Create("CameraManager").AddComponent<CameraManager>();
+
+    ElementManager& elements = engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
+    elements.ElementRoot = &engine::GameObject::Create("ElementRoot");
+    elements.ElementTemplate = DishTemplate();
+    for (int level = 0; level <= PlayerProfile::m_maxEltLevel; ++level)
+    {
+        elements.ElementsSprites.push_back(engine::MakeSprite("dish_" + std::to_string(level)));
+    }
+    for (int cover = 0; cover < kCoverCount; ++cover)
+    {
+        elements.CoverSprites.push_back(engine::MakeSprite("cover_" + std::to_string(cover)));
+    }
+
+    engine::GameObject::Create("InputManager").AddComponent<InputManager>();
+
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::GameObject& spawner = Child(canvas, "TapButton");
+    Bind(spawner,
+         []
+         {
+             if (TapButton* button = TapButton::Instance())
+             {
+                 button->ButtonTapped();
+             }
+         });
+    TapButton& tap = spawner.AddComponent<TapButton>();
+    tap.TimerBubble = &Child(spawner, "TimerBubble");
+    tap.TimerText = &Widget<engine::Text>(*tap.TimerBubble, "TimerText");
+    RectSize& mask = Widget<RectSize>(spawner, "DishButtonMask");
+    mask.SetSize(160.0f, 160.0f);
+    tap.DishButtonMask = &mask;
+    tap.FullTextGO = &Child(spawner, "FullText", false);
+    tap.ButtonAnimator = &spawner.AddComponent<engine::Animator>();
+    tap.DishSilhouette = &Widget<engine::Image>(spawner, "DishSilhouette");
+    tap.DishImage = &Widget<engine::Image>(spawner, "DishImage");
+    tap.TapFinger = &Child(spawner, "TapFinger", false);
+    tap.MysteryMask = &Child(spawner, "MysteryMask", false);
+    tap.FasterMask = &Child(spawner, "FasterMask", false);
+    tap.TapPerDish = CoreScene::kTapPerDish;
+    tap.MysteryChance = CoreScene::kMysteryChance;
+    tap.TapFingerHintDelay = CoreScene::kTapFingerHintDelay;
+
+    engine::GameObject& storeButton = Child(canvas, "StoreButton");
+    Bind(storeButton,
+         []
+         {
+             if (StoreManager* store = StoreManager::Instance())
+             {
+                 store->OpenStore();
+             }
+         });
+    storeButton.AddComponent<StoreButtonController>().NewSticker = &Child(storeButton, "NewSticker", false);
+
+    StoreManager& store = engine::GameObject::Create("StoreManager").AddComponent<StoreManager>();
+    engine::GameObject& group = Child(canvas, "StorePopup", false);
+    store.Group = &group;
+    engine::GameObject& scroll = Child(group, "ScrollArea");
+    store.ScrollArea = &scroll.AddComponent<ScrollView>();
+    store.StoreContent = &Child(scroll, "Content");
+    store.StoreAssetTemplate = StoreItemTemplate();
+    store.StoreDataFile = ResourceText("StoreData");
+    store.StoreViewsForAd = CoreScene::kStoreViewsForAd;
+    Bind(Child(group, "CloseButton"),
+         []
+         {
+             if (StoreManager* manager = StoreManager::Instance())
+             {
+                 manager->CloseStore();
+             }
+         });
+
+    engine::GameObject::Create("GameManager").AddComponent<GameManager>();
+}
+} // namespace
 
 void CoreScene::Register()
 {

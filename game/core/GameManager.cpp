@@ -14,8 +14,8 @@ engine::Event<> GameManager::OnGameInitialised;
 void GameManager::Awake()
 {
     ms_instance = this;
-    m_storeRequested = StoreAssetScript::OnStoreAssetRequested.Subscribe(
-        [this](StoreAssetScript* i_sas, bool i_unused) { SpawnStoreElement(i_sas, i_unused); });
+    m_storeRequested = StoreAssetScript::OnStoreAssetRequested.Subscribe([this](StoreAssetScript* i_sas, bool i_unused)
+                                                                         { SpawnStoreElement(i_sas, i_unused); });
 }
 
 void GameManager::OnDestroy()

@@ -12,108 +12,109 @@
 
 namespace
 {
-    constexpr std::string_view kNames[BigNumber::kGroupCount] = {
-        "U",   "K",   "M",   "B",   "T",   "AA",  "BB",  "CC",  "DD",  "EE",  "FF",  "GG",
-        "HH",  "II",  "JJ",  "KK",  "LL",  "MM",  "NN",  "OO",  "PP",  "QQ",  "RR",  "SS",
-        "TT",  "UU",  "VV",  "WW",  "XX",  "YY",  "ZZ",  "AAA", "BBB", "CCC", "DDD", "EEE",
-        "FFF", "GGG", "HHH", "III", "JJJ", "KKK", "LLL", "MMM", "NNN", "OOO", "PPP", "QQQ",
-        "RRR", "SSS", "TTT", "UUU", "VVV", "WWW", "XXX", "YYY", "ZZZ", "Limit",
-    };
+constexpr std::string_view kNames[BigNumber::kGroupCount] = {
+    "U",   "K",   "M",   "B",   "T",   "AA",  "BB",  "CC",  "DD",  "EE",  "FF",  "GG",  "HH",    "II",  "JJ",
+    "KK",  "LL",  "MM",  "NN",  "OO",  "PP",  "QQ",  "RR",  "SS",  "TT",  "UU",  "VV",  "WW",    "XX",  "YY",
+    "ZZ",  "AAA", "BBB", "CCC", "DDD", "EEE", "FFF", "GGG", "HHH", "III", "JJJ", "KKK", "LLL",   "MMM", "NNN",
+    "OOO", "PPP", "QQQ", "RRR", "SSS", "TTT", "UUU", "VVV", "WWW", "XXX", "YYY", "ZZZ", "Limit",
+};
 
-    constexpr int kTop = BigNumber::kGroupCount - 1;
+constexpr int kTop = BigNumber::kGroupCount - 1;
 
-    // Writes a non-negative integer in decimal; returns the end. Groups are below 1000, but a group 0
-    // just under it rounds up to 1000.
-    char* WriteDigits(char* o_text, std::int64_t i_value)
+// Writes a non-negative integer in decimal; returns the end. Groups are below 1000, but a group 0
+// just under it rounds up to 1000.
+char* WriteDigits(char* o_text, std::int64_t i_value)
+{
+    if (i_value >= 1000)
     {
-        if (i_value >= 1000)
-        {
-            o_text = WriteDigits(o_text, i_value / 1000);
-            const auto rest = static_cast<std::int32_t>(i_value % 1000);
-            *o_text++ = static_cast<char>('0' + rest / 100);
-            *o_text++ = static_cast<char>('0' + rest / 10 % 10);
-            *o_text++ = static_cast<char>('0' + rest % 10);
-            return o_text;
-        }
-        const auto value = static_cast<std::int32_t>(i_value);
-        if (value >= 100)
-        {
-            *o_text++ = static_cast<char>('0' + value / 100);
-        }
-        if (value >= 10)
-        {
-            *o_text++ = static_cast<char>('0' + value / 10 % 10);
-        }
-        *o_text++ = static_cast<char>('0' + value % 10);
+        o_text = WriteDigits(o_text, i_value / 1000);
+        const auto rest = static_cast<std::int32_t>(i_value % 1000);
+        *o_text++ = static_cast<char>('0' + rest / 100);
+        *o_text++ = static_cast<char>('0' + rest / 10 % 10);
+        *o_text++ = static_cast<char>('0' + rest % 10);
         return o_text;
     }
-
-    void AppendThreeDigits(std::string& io_text, std::int32_t i_value)
+    const auto value = static_cast<std::int32_t>(i_value);
+    if (value >= 100)
     {
-        io_text.push_back(static_cast<char>('0' + i_value / 100));
-        io_text.push_back(static_cast<char>('0' + i_value / 10 % 10));
-        io_text.push_back(static_cast<char>('0' + i_value % 10));
+        *o_text++ = static_cast<char>('0' + value / 100);
     }
-
-    // The value times 10^i_decimals, rounded half away from zero the way the platform's number
-    // formatting rounds a float: on its 7 significant decimal digits.
-    std::int64_t RoundFloatScaled(float i_value, int i_decimals)
+    if (value >= 10)
     {
-        if (i_value == std::floor(i_value))
-        {
-            auto whole = static_cast<std::int64_t>(i_value);
-            for (int i = 0; i < i_decimals; ++i)
-            {
-                whole *= 10;
-            }
-            return whole;
-        }
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(i_value));
-        // "d.dddddde±XX": seven digits and a decimal exponent.
-        std::int64_t digits = 0;
-        const char* cursor = buffer;
-        for (; *cursor != 'e'; ++cursor)
-        {
-            if (*cursor >= '0' && *cursor <= '9')
-            {
-                digits = digits * 10 + (*cursor - '0');
-            }
-        }
-        const int exponent = std::atoi(cursor + 1);
-        int shift = exponent - 6 + i_decimals;
-        if (shift >= 0)
-        {
-            for (; shift > 0; --shift)
-            {
-                digits *= 10;
-            }
-            return digits;
-        }
-        if (shift < -18)
-        {
-            return 0;
-        }
-        std::int64_t divisor = 1;
-        for (; shift < 0; ++shift)
-        {
-            divisor *= 10;
-        }
-        std::int64_t quotient = digits / divisor;
-        if (2 * (digits % divisor) >= divisor)
-        {
-            ++quotient;
-        }
-        return quotient;
+        *o_text++ = static_cast<char>('0' + value / 10 % 10);
     }
+    *o_text++ = static_cast<char>('0' + value % 10);
+    return o_text;
 }
+
+void AppendThreeDigits(std::string& io_text, std::int32_t i_value)
+{
+    io_text.push_back(static_cast<char>('0' + i_value / 100));
+    io_text.push_back(static_cast<char>('0' + i_value / 10 % 10));
+    io_text.push_back(static_cast<char>('0' + i_value % 10));
+}
+
+// The value times 10^i_decimals, rounded half away from zero the way the platform's number
+// formatting rounds a float: on its 7 significant decimal digits.
+std::int64_t RoundFloatScaled(float i_value, int i_decimals)
+{
+    if (i_value == std::floor(i_value))
+    {
+        auto whole = static_cast<std::int64_t>(i_value);
+        for (int i = 0; i < i_decimals; ++i)
+        {
+            whole *= 10;
+        }
+        return whole;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(i_value));
+    // "d.dddddde±XX": seven digits and a decimal exponent.
+    std::int64_t digits = 0;
+    const char* cursor = buffer;
+    for (; *cursor != 'e'; ++cursor)
+    {
+        if (*cursor >= '0' && *cursor <= '9')
+        {
+            digits = digits * 10 + (*cursor - '0');
+        }
+    }
+    const int exponent = std::atoi(cursor + 1);
+    int shift = exponent - 6 + i_decimals;
+    if (shift >= 0)
+    {
+        for (; shift > 0; --shift)
+        {
+            digits *= 10;
+        }
+        return digits;
+    }
+    if (shift < -18)
+    {
+        return 0;
+    }
+    std::int64_t divisor = 1;
+    for (; shift < 0; ++shift)
+    {
+        divisor *= 10;
+    }
+    std::int64_t quotient = digits / divisor;
+    if (2 * (digits % divisor) >= divisor)
+    {
+        ++quotient;
+    }
+    return quotient;
+}
+} // namespace
 
 bool BigNumber::CreateFromString(std::string_view i_number)
 {
     ResetNumber();
     // Zero every block the chunks can fill, so the padding above the last chunk is zero too.
     const std::size_t chunks = std::min((i_number.size() + 2) / 3, static_cast<std::size_t>(kGroupCount));
-    std::fill_n(m_groups.begin(), std::max((chunks + kBlock - 1) / kBlock * kBlock, static_cast<std::size_t>(kSmallBlocks * kBlock)), 0.0f);
+    std::fill_n(m_groups.begin(),
+                std::max((chunks + kBlock - 1) / kBlock * kBlock, static_cast<std::size_t>(kSmallBlocks * kBlock)),
+                0.0f);
     std::size_t end = i_number.size();
     while (end > 0)
     {
@@ -158,65 +159,66 @@ void BigNumber::ClearPadding() noexcept
 #if defined(__SSE2__)
 namespace
 {
-    constexpr int kLanes = 4;
+constexpr int kLanes = 4;
 
-    // For the carries into four groups (bits 0-3) and into the group above them (bit 4): what each
-    // group gains, +1 for a carry in and -1000 for a carry out.
-    alignas(16) constexpr auto kCarryAdjustments = []
+// For the carries into four groups (bits 0-3) and into the group above them (bit 4): what each
+// group gains, +1 for a carry in and -1000 for a carry out.
+alignas(16) constexpr auto kCarryAdjustments = []
+{
+    std::array<std::array<float, kLanes>, 32> table{};
+    for (std::size_t bits = 0; bits < table.size(); ++bits)
     {
-        std::array<std::array<float, kLanes>, 32> table{};
-        for (std::size_t bits = 0; bits < table.size(); ++bits)
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
         {
-            for (std::size_t lane = 0; lane < kLanes; ++lane)
-            {
-                table[bits][lane] = static_cast<float>((bits >> lane) & 1u) - 1000.0f * static_cast<float>((bits >> (lane + 1)) & 1u);
-            }
+            table[bits][lane] =
+                static_cast<float>((bits >> lane) & 1u) - 1000.0f * static_cast<float>((bits >> (lane + 1)) & 1u);
         }
-        return table;
-    }();
-
-    // Adds i_other's blocks to io_groups's over i_blocks blocks (blocks past an operand's own count
-    // of blocks are read as zero; with t_iFixed above 0, exactly t_iFixed blocks of both) and returns
-    // the carry into every group as a bit mask. Both amounts
-    // are normalised, so a group sum stays below 1999 and takes at most one carry of 1000. Sums of
-    // 1000 or more generate a carry and sums of exactly 999 pass one on; the carries then come from
-    // one integer addition over the two masks, with no branch per group.
-    template <int t_iFixed>
-    std::uint64_t AddBlocks(float* io_groups, const float* i_other, int i_mine, int i_theirs, int i_blocks)
-    {
-        if constexpr (t_iFixed > 0)
-        {
-            i_mine = t_iFixed;
-            i_theirs = t_iFixed;
-            i_blocks = t_iFixed;
-        }
-        alignas(16) static constexpr float kZeroBlock[kLanes] = {};
-        constexpr int kMaxBlocks = 16;
-        __m128 sums[kMaxBlocks];
-        std::uint64_t generate = 0;
-        std::uint64_t propagate = 0;
-        const __m128 thousand = _mm_set1_ps(1000.0f);
-        const __m128 nines = _mm_set1_ps(999.0f);
-        for (int b = 0; b < i_blocks; ++b)
-        {
-            const float* left = b < i_mine ? io_groups + b * kLanes : kZeroBlock;
-            const float* right = b < i_theirs ? i_other + b * kLanes : kZeroBlock;
-            const __m128 sum = _mm_add_ps(_mm_load_ps(left), _mm_load_ps(right));
-            sums[b] = sum;
-            generate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpge_ps(sum, thousand))) << (b * kLanes);
-            propagate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpeq_ps(sum, nines))) << (b * kLanes);
-        }
-        const std::uint64_t carries = ((generate << 1) + propagate) ^ propagate;
-        // A group wraps exactly when it carries into the next one, so the carries into a block's
-        // four groups and into the group after them give its whole adjustment.
-        for (int b = 0; b < i_blocks; ++b)
-        {
-            const std::size_t adjustment = (carries >> (b * kLanes)) & 0x1Fu;
-            _mm_store_ps(io_groups + b * kLanes, _mm_add_ps(sums[b], _mm_load_ps(kCarryAdjustments[adjustment].data())));
-        }
-        return carries;
     }
+    return table;
+}();
+
+// Adds i_other's blocks to io_groups's over i_blocks blocks (blocks past an operand's own count
+// of blocks are read as zero; with t_iFixed above 0, exactly t_iFixed blocks of both) and returns
+// the carry into every group as a bit mask. Both amounts
+// are normalised, so a group sum stays below 1999 and takes at most one carry of 1000. Sums of
+// 1000 or more generate a carry and sums of exactly 999 pass one on; the carries then come from
+// one integer addition over the two masks, with no branch per group.
+template <int t_iFixed>
+std::uint64_t AddBlocks(float* io_groups, const float* i_other, int i_mine, int i_theirs, int i_blocks)
+{
+    if constexpr (t_iFixed > 0)
+    {
+        i_mine = t_iFixed;
+        i_theirs = t_iFixed;
+        i_blocks = t_iFixed;
+    }
+    alignas(16) static constexpr float kZeroBlock[kLanes] = {};
+    constexpr int kMaxBlocks = 16;
+    __m128 sums[kMaxBlocks];
+    std::uint64_t generate = 0;
+    std::uint64_t propagate = 0;
+    const __m128 thousand = _mm_set1_ps(1000.0f);
+    const __m128 nines = _mm_set1_ps(999.0f);
+    for (int b = 0; b < i_blocks; ++b)
+    {
+        const float* left = b < i_mine ? io_groups + b * kLanes : kZeroBlock;
+        const float* right = b < i_theirs ? i_other + b * kLanes : kZeroBlock;
+        const __m128 sum = _mm_add_ps(_mm_load_ps(left), _mm_load_ps(right));
+        sums[b] = sum;
+        generate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpge_ps(sum, thousand))) << (b * kLanes);
+        propagate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpeq_ps(sum, nines))) << (b * kLanes);
+    }
+    const std::uint64_t carries = ((generate << 1) + propagate) ^ propagate;
+    // A group wraps exactly when it carries into the next one, so the carries into a block's
+    // four groups and into the group after them give its whole adjustment.
+    for (int b = 0; b < i_blocks; ++b)
+    {
+        const std::size_t adjustment = (carries >> (b * kLanes)) & 0x1Fu;
+        _mm_store_ps(io_groups + b * kLanes, _mm_add_ps(sums[b], _mm_load_ps(kCarryAdjustments[adjustment].data())));
+    }
+    return carries;
 }
+} // namespace
 #endif
 
 void BigNumber::Add(const BigNumber& i_toAdd)
@@ -239,7 +241,8 @@ void BigNumber::Add(const BigNumber& i_toAdd)
     }
     const int mine = (m_iCount + kLanes - 1) / kLanes;
     const int theirs = (i_toAdd.m_iCount + kLanes - 1) / kLanes;
-    const std::uint64_t carries = AddBlocks<0>(m_groups.data(), i_toAdd.m_groups.data(), mine, theirs, std::max(mine, theirs));
+    const std::uint64_t carries =
+        AddBlocks<0>(m_groups.data(), i_toAdd.m_groups.data(), mine, theirs, std::max(mine, theirs));
     // A carry out of the top group adds one group of 1. Where the count is a whole number of blocks
     // that group starts a new block, written whole; otherwise the last block written already holds
     // it, and the write goes to the last block of the storage, which nothing reads before writing.
@@ -257,7 +260,8 @@ void BigNumber::Add(const BigNumber& i_toAdd)
     float carry = 0.0f;
     for (int i = 0; i < count; ++i)
     {
-        const float sum = (i < m_iCount ? m_groups[i] : 0.0f) + (i < i_toAdd.m_iCount ? i_toAdd.m_groups[i] : 0.0f) + carry;
+        const float sum =
+            (i < m_iCount ? m_groups[i] : 0.0f) + (i < i_toAdd.m_iCount ? i_toAdd.m_groups[i] : 0.0f) + carry;
         carry = sum >= 1000.0f ? 1.0f : 0.0f;
         m_groups[i] = sum - carry * 1000.0f;
     }
@@ -459,26 +463,26 @@ bool BigNumber::MultiplyModerate(float i_mul)
 
 namespace
 {
-    constexpr int kBlockGroups = 3;
-    constexpr std::uint64_t kBlockBase = 1'000'000'000;
+constexpr int kBlockGroups = 3;
+constexpr std::uint64_t kBlockBase = 1'000'000'000;
 
-    // Three whole groups as one base-10^9 digit.
-    std::uint64_t ReadBlock(const float* i_groups)
-    {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[0])) +
-                                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
-                                          static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u);
-    }
-
-    void WriteBlock(float* o_groups, std::uint32_t i_value)
-    {
-        const std::uint32_t thousands = i_value / 1000u;
-        const std::uint32_t millions = thousands / 1000u;
-        o_groups[0] = static_cast<float>(static_cast<std::int32_t>(i_value - thousands * 1000u));
-        o_groups[1] = static_cast<float>(static_cast<std::int32_t>(thousands - millions * 1000u));
-        o_groups[2] = static_cast<float>(static_cast<std::int32_t>(millions));
-    }
+// Three whole groups as one base-10^9 digit.
+std::uint64_t ReadBlock(const float* i_groups)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[0])) +
+                                      static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
+                                      static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u);
 }
+
+void WriteBlock(float* o_groups, std::uint32_t i_value)
+{
+    const std::uint32_t thousands = i_value / 1000u;
+    const std::uint32_t millions = thousands / 1000u;
+    o_groups[0] = static_cast<float>(static_cast<std::int32_t>(i_value - thousands * 1000u));
+    o_groups[1] = static_cast<float>(static_cast<std::int32_t>(thousands - millions * 1000u));
+    o_groups[2] = static_cast<float>(static_cast<std::int32_t>(millions));
+}
+} // namespace
 
 template <int t_iFixed>
 void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul)
@@ -516,7 +520,8 @@ void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_m
     }
     const auto unitWhole = static_cast<std::int64_t>(m_groups[0]);
     const double unitFraction = static_cast<double>(m_groups[0]) - static_cast<double>(unitWhole);
-    const auto unitValue = static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
+    const auto unitValue =
+        static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
     const auto unitMask = static_cast<std::int64_t>(mask);
     const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
     const std::int64_t unitInteger = unitValue >> i_shift;
@@ -535,7 +540,8 @@ void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_m
     {
         const std::uint64_t value = whole[static_cast<std::size_t>(b)] + carry;
         carry = value / kBlockBase;
-        WriteBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)], static_cast<std::uint32_t>(value - carry * kBlockBase));
+        WriteBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)],
+                   static_cast<std::uint32_t>(value - carry * kBlockBase));
     }
     if (count == kGroupCount && m_groups[kGroupCount] != 0.0f)
     {

@@ -11,44 +11,44 @@ engine::ObjectRef<DataManager> DataManager::ms_instance;
 
 namespace
 {
-    constexpr std::size_t kTableCapacity = 64;
+constexpr std::size_t kTableCapacity = 64;
 
-    std::optional<int> ReadInt(const nlohmann::json& i_entry, std::string_view i_key)
+std::optional<int> ReadInt(const nlohmann::json& i_entry, std::string_view i_key)
+{
+    const nlohmann::json* value = engine::json::Find(i_entry, i_key);
+    if (value == nullptr || !value->is_number_integer())
     {
-        const nlohmann::json* value = engine::json::Find(i_entry, i_key);
-        if (value == nullptr || !value->is_number_integer())
-        {
-            return std::nullopt;
-        }
-        const auto number = value->get<std::int64_t>();
-        if (!std::in_range<int>(number))
-        {
-            return std::nullopt;
-        }
-        return static_cast<int>(number);
+        return std::nullopt;
     }
-
-    // The "levels" array of a table text; null (with a log line) when the text is not such a table.
-    std::optional<nlohmann::json> ParseTable(const std::string& i_text, std::string_view i_table)
+    const auto number = value->get<std::int64_t>();
+    if (!std::in_range<int>(number))
     {
-        std::string error;
-        std::optional<nlohmann::json> table = engine::json::Parse(i_text, &error);
-        const nlohmann::json* levels = table ? engine::json::Find(*table, "levels") : nullptr;
-        if (levels == nullptr || !levels->is_array())
-        {
-            engine::Console::Error("DataManager: the " + std::string(i_table) + " table is not readable" +
-                                   (error.empty() ? std::string() : ": " + error));
-            return std::nullopt;
-        }
-        return *levels;
+        return std::nullopt;
     }
-
-    void LogSkipped(std::string_view i_table, std::size_t i_index, std::string_view i_reason)
-    {
-        engine::Console::Warning("DataManager: " + std::string(i_table) + " entry " + std::to_string(i_index) +
-                                 " skipped: " + std::string(i_reason));
-    }
+    return static_cast<int>(number);
 }
+
+// The "levels" array of a table text; null (with a log line) when the text is not such a table.
+std::optional<nlohmann::json> ParseTable(const std::string& i_text, std::string_view i_table)
+{
+    std::string error;
+    std::optional<nlohmann::json> table = engine::json::Parse(i_text, &error);
+    const nlohmann::json* levels = table ? engine::json::Find(*table, "levels") : nullptr;
+    if (levels == nullptr || !levels->is_array())
+    {
+        engine::Console::Error("DataManager: the " + std::string(i_table) + " table is not readable" +
+                               (error.empty() ? std::string() : ": " + error));
+        return std::nullopt;
+    }
+    return *levels;
+}
+
+void LogSkipped(std::string_view i_table, std::size_t i_index, std::string_view i_reason)
+{
+    engine::Console::Warning("DataManager: " + std::string(i_table) + " entry " + std::to_string(i_index) +
+                             " skipped: " + std::string(i_reason));
+}
+} // namespace
 
 void DataManager::Awake()
 {

@@ -5,47 +5,47 @@
 
 namespace
 {
-    using Quellmoor::Services::Analytics::AnalyticsWrap2::AnalyticsEventData;
-    using Quellmoor::Services::Analytics::AnalyticsWrap2::AnalyticsParameterData;
+using Quellmoor::Services::Analytics::AnalyticsWrap2::AnalyticsEventData;
+using Quellmoor::Services::Analytics::AnalyticsWrap2::AnalyticsParameterData;
 
-    // The game's catalogue front: parameters go to the scene's parameter store and events to its event
-    // catalogue; while either is absent, reports to it are dropped.
-    class CatalogueAnalytics final : public IGameAnalytics
+// The game's catalogue front: parameters go to the scene's parameter store and events to its event
+// catalogue; while either is absent, reports to it are dropped.
+class CatalogueAnalytics final : public IGameAnalytics
+{
+public:
+    void SetIntegerParameter(std::string_view i_id, int i_value) override
     {
-    public:
-        void SetIntegerParameter(std::string_view i_id, int i_value) override
+        if (AnalyticsParameterData* parameters = AnalyticsParameterData::Instance())
         {
-            if (AnalyticsParameterData* parameters = AnalyticsParameterData::Instance())
-            {
-                parameters->SetIntegerParameter(std::string(i_id), i_value);
-            }
+            parameters->SetIntegerParameter(std::string(i_id), i_value);
         }
-        void SetStringParameter(std::string_view i_id, std::string_view i_value) override
+    }
+    void SetStringParameter(std::string_view i_id, std::string_view i_value) override
+    {
+        if (AnalyticsParameterData* parameters = AnalyticsParameterData::Instance())
         {
-            if (AnalyticsParameterData* parameters = AnalyticsParameterData::Instance())
-            {
-                parameters->SetStringParameter(std::string(i_id), std::string(i_value));
-            }
+            parameters->SetStringParameter(std::string(i_id), std::string(i_value));
         }
-        void SetBooleanParameter(std::string_view i_id, bool i_value) override
+    }
+    void SetBooleanParameter(std::string_view i_id, bool i_value) override
+    {
+        if (AnalyticsParameterData* parameters = AnalyticsParameterData::Instance())
         {
-            if (AnalyticsParameterData* parameters = AnalyticsParameterData::Instance())
-            {
-                parameters->SetBooleanParameter(std::string(i_id), i_value);
-            }
+            parameters->SetBooleanParameter(std::string(i_id), i_value);
         }
-        void SendEvent(std::string_view i_id) override
+    }
+    void SendEvent(std::string_view i_id) override
+    {
+        if (AnalyticsEventData* events = AnalyticsEventData::Instance())
         {
-            if (AnalyticsEventData* events = AnalyticsEventData::Instance())
-            {
-                events->SendEvent(std::string(i_id));
-            }
+            events->SendEvent(std::string(i_id));
         }
-    };
+    }
+};
 
-    CatalogueAnalytics s_catalogue;
-    IGameAnalytics* s_front = nullptr;
-}
+CatalogueAnalytics s_catalogue;
+IGameAnalytics* s_front = nullptr;
+} // namespace
 
 IGameAnalytics& GameAnalytics::Get()
 {

@@ -25,16 +25,16 @@ engine::Event<> PlayerProfile::OnPrestigeEnded;
 
 namespace
 {
-    engine::DateTime Now()
-    {
-        return engine::DeviceClock::UtcNow().WithKind(engine::DateTimeKind::Utc);
-    }
-
-    int AsInteger(std::uint32_t i_value)
-    {
-        return static_cast<int>(std::min<std::uint32_t>(i_value, INT_MAX));
-    }
+engine::DateTime Now()
+{
+    return engine::DeviceClock::UtcNow().WithKind(engine::DateTimeKind::Utc);
 }
+
+int AsInteger(std::uint32_t i_value)
+{
+    return static_cast<int>(std::min<std::uint32_t>(i_value, INT_MAX));
+}
+} // namespace
 
 bool PlayerProfile::ProfileData::Validate()
 {
@@ -62,7 +62,8 @@ void PlayerProfile::Awake()
     ms_instance = this;
     m_internalData = NewRecord();
     m_merged = ElementScript::OnElementMerged.Subscribe([this](int i_level) { AddExperience(i_level); });
-    m_goldProduced = ElementScript::OnElementGoldProduced.Subscribe([this](const BigNumber& i_gold) { AddGold(i_gold); });
+    m_goldProduced =
+        ElementScript::OnElementGoldProduced.Subscribe([this](const BigNumber& i_gold) { AddGold(i_gold); });
 }
 
 void PlayerProfile::OnDestroy()
@@ -197,7 +198,8 @@ void PlayerProfile::SetProgressParameters()
     IGameAnalytics& analytics = GameAnalytics::Get();
     analytics.SetIntegerParameter("MeasureId_PRESTIGE_COUNT", AsInteger(m_internalData.prestigeCount));
     const ElementManager* grid = ElementManager::Instance();
-    analytics.SetStringParameter("MeasureId_EARN_RATE", grid != nullptr ? grid->GetGoldPerSecond(true).FormatToUI() : "0");
+    analytics.SetStringParameter("MeasureId_EARN_RATE",
+                                 grid != nullptr ? grid->GetGoldPerSecond(true).FormatToUI() : "0");
     analytics.SetBooleanParameter("MeasureId_AD_DOUBLER", CoinDoublerActive());
 }
 
@@ -240,8 +242,10 @@ void PlayerProfile::LevelUpTile()
     analytics.SetStringParameter("MeasureId_LEVEL_NAME", std::to_string(m_internalData.tileLevel));
     SetProgressParameters();
     AnalyticsProfile* record = AnalyticsProfile::Instance();
-    analytics.SetStringParameter("MeasureId_GOLD_SPENT", record != nullptr ? record->GoldSpendInLevel().FormatToUI() : "0");
-    analytics.SetStringParameter("MeasureId_GOLD_EARNED", record != nullptr ? record->GoldEarnedInLevel().FormatToUI() : "0");
+    analytics.SetStringParameter("MeasureId_GOLD_SPENT",
+                                 record != nullptr ? record->GoldSpendInLevel().FormatToUI() : "0");
+    analytics.SetStringParameter("MeasureId_GOLD_EARNED",
+                                 record != nullptr ? record->GoldEarnedInLevel().FormatToUI() : "0");
     analytics.SendEvent("EventId_LevelUp");
     if (record != nullptr)
     {

@@ -80,31 +80,71 @@ public:
 
     // Record fields; a write marks the profile changed (except LowPerformanceDevice).
     int Experience() const { return m_internalData.experience; }
-    void SetExperience(int i_value) { m_internalData.experience = i_value; m_dirty = true; }
+    void SetExperience(int i_value)
+    {
+        m_internalData.experience = i_value;
+        m_dirty = true;
+    }
     int TileLevel() const { return m_internalData.tileLevel; }
-    void SetTileLevel(int i_value) { m_internalData.tileLevel = i_value; m_dirty = true; }
+    void SetTileLevel(int i_value)
+    {
+        m_internalData.tileLevel = i_value;
+        m_dirty = true;
+    }
     int ElementLevel() const { return m_internalData.elementLevel; }
-    void SetElementLevel(int i_value) { m_internalData.elementLevel = i_value; m_dirty = true; }
+    void SetElementLevel(int i_value)
+    {
+        m_internalData.elementLevel = i_value;
+        m_dirty = true;
+    }
     const BigNumber& Wallet() const { return m_internalData.wallet; }
     engine::DateTime ExitTime() const { return m_internalData.exitTime; }
     std::uint32_t PrestigeCount() const { return m_internalData.prestigeCount; }
     float CoinDoublerTime() const { return m_internalData.coinDoublerTime; }
-    void SetCoinDoublerTime(float i_value) { m_internalData.coinDoublerTime = i_value; m_dirty = true; }
+    void SetCoinDoublerTime(float i_value)
+    {
+        m_internalData.coinDoublerTime = i_value;
+        m_dirty = true;
+    }
     bool CoinDoublerActive() const { return m_internalData.coinDoublerTime > 0.0f; }
     int StoreViews() const { return m_internalData.storeViews; }
-    void SetStoreViews(int i_value) { m_internalData.storeViews = i_value; m_dirty = true; }
+    void SetStoreViews(int i_value)
+    {
+        m_internalData.storeViews = i_value;
+        m_dirty = true;
+    }
     int MaxTileLevel() const { return m_maxTileLevel; }
     bool IsMaxTileLevel() const { return m_internalData.tileLevel == m_maxTileLevel; }
     bool MusicOn() const { return m_internalData.musicOn; }
-    void SetMusicOn(bool i_value) { m_internalData.musicOn = i_value; m_dirty = true; }
+    void SetMusicOn(bool i_value)
+    {
+        m_internalData.musicOn = i_value;
+        m_dirty = true;
+    }
     bool SFXOn() const { return m_internalData.sfxOn; }
-    void SetSFXOn(bool i_value) { m_internalData.sfxOn = i_value; m_dirty = true; }
+    void SetSFXOn(bool i_value)
+    {
+        m_internalData.sfxOn = i_value;
+        m_dirty = true;
+    }
     bool FTUEFirstCompleted() const { return m_internalData.ftueFirstCompleted; }
-    void SetFTUEFirstCompleted(bool i_value) { m_internalData.ftueFirstCompleted = i_value; m_dirty = true; }
+    void SetFTUEFirstCompleted(bool i_value)
+    {
+        m_internalData.ftueFirstCompleted = i_value;
+        m_dirty = true;
+    }
     bool FTUEStoreCompleted() const { return m_internalData.ftueStoreCompleted; }
-    void SetFTUEStoreCompleted(bool i_value) { m_internalData.ftueStoreCompleted = i_value; m_dirty = true; }
+    void SetFTUEStoreCompleted(bool i_value)
+    {
+        m_internalData.ftueStoreCompleted = i_value;
+        m_dirty = true;
+    }
     bool GDPRConsent() const { return m_internalData.GDPRConsent; }
-    void SetGDPRConsent(bool i_value) { m_internalData.GDPRConsent = i_value; m_dirty = true; }
+    void SetGDPRConsent(bool i_value)
+    {
+        m_internalData.GDPRConsent = i_value;
+        m_dirty = true;
+    }
     bool LowPerformanceDevice() const { return m_internalData.LowPerformanceDevice; }
     void SetLowPerformanceDevice(bool i_value) { m_internalData.LowPerformanceDevice = i_value; }
 

@@ -2,16 +2,16 @@
 
 namespace
 {
-    class NoNeighbours final : public IProfileNeighbours
-    {
-    public:
-        void PlayLevelUpSound() override {}
-        std::string StoreItemTitle(int) override { return {}; }
-    };
+class NoNeighbours final : public IProfileNeighbours
+{
+public:
+    void PlayLevelUpSound() override {}
+    std::string StoreItemTitle(int) override { return {}; }
+};
 
-    NoNeighbours s_none;
-    IProfileNeighbours* s_neighbours = nullptr;
-}
+NoNeighbours s_none;
+IProfileNeighbours* s_neighbours = nullptr;
+} // namespace
 
 IProfileNeighbours& ProfileNeighbours::Get()
 {

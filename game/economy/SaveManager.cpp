@@ -1,10 +1,10 @@
 #include "game/economy/SaveManager.h"
 
+#include "core/storage/EzEncDec.h"
+#include "core/storage/ScramblingKeys.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 #include "engine/log/Console.h"
-#include "core/storage/EzEncDec.h"
-#include "core/storage/ScramblingKeys.h"
 
 #include <climits>
 #include <filesystem>

@@ -62,7 +62,11 @@ public:
             FailLoad(i_savefile, error);
             return std::nullopt;
         }
-        if constexpr (requires(T& io_record) { { io_record.Validate() } -> std::convertible_to<bool>; })
+        if constexpr (requires(T & io_record) {
+                          {
+                              io_record.Validate()
+                              } -> std::convertible_to<bool>;
+                      })
         {
             if (!record->Validate())
             {

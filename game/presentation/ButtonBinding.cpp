@@ -7,11 +7,13 @@ void ButtonBinding::Awake()
 {
     if (auto* button = GetComponent<engine::Button>())
     {
-        m_click = button->onClick().Subscribe([this] {
-            if (Action)
+        m_click = button->onClick().Subscribe(
+            [this]
             {
-                Action();
-            }
-        });
+                if (Action)
+                {
+                    Action();
+                }
+            });
     }
 }

@@ -15,7 +15,8 @@ void CameraManager::Awake()
 {
     ms_instance = this;
     m_tileInitialised = TileManager::OnTileInitialised.Subscribe([this] { InitCamera(); });
-    m_tileCreated = TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { DelayCameraUpdate(i_line, i_row); });
+    m_tileCreated =
+        TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { DelayCameraUpdate(i_line, i_row); });
     m_popupClosed = CoreNeighbours::Get().SubscribeLevelUpPopupClose([this] { UnlockCameraUpdate(); });
     m_prestigeEnded = PlayerProfile::OnPrestigeEnded.Subscribe([this] { PrestigeEnded(); });
 }

@@ -12,7 +12,7 @@ engine::Event<engine::Vector3> InputManager::OnTouchReleased;
 
 namespace
 {
-    constexpr float kRayLength = 100.0f;
+constexpr float kRayLength = 100.0f;
 }
 
 void InputManager::Awake()
@@ -69,8 +69,8 @@ bool InputManager::DoInitalRaycast(engine::Vector3 i_screen)
     // The camera looks along z, which reduced to the board plane is no direction: the ray meets what
     // lies under the point.
     const engine::Vector3 forward = camera->forward();
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(
-        {world.x, world.y}, {forward.x, forward.y}, kRayLength, engine::LayerMask::GetMask({"Element"}));
+    const engine::RaycastHit2D hit = engine::Physics2D::Raycast({world.x, world.y}, {forward.x, forward.y}, kRayLength,
+                                                                engine::LayerMask::GetMask({"Element"}));
     ElementScript* dish = hit ? hit.m_collider->GetComponent<ElementScript>() : nullptr;
     return dish != nullptr && dish->ElementInitialTap();
 }

@@ -17,29 +17,29 @@
 
 namespace
 {
-    constexpr int kTapFrames = 2;
-    constexpr int kDragFrames = 4;
-    constexpr int kMaxBuysPerVisit = 10;
+constexpr int kTapFrames = 2;
+constexpr int kDragFrames = 4;
+constexpr int kMaxBuysPerVisit = 10;
 
-    // The record of the dish on the cell; null when the cell holds none.
-    std::shared_ptr<ElementScript::ElementData> DishAt(const ElementManager& i_elements, LineRow i_cell)
-    {
-        return i_elements.GetElementTypeAtTile(i_cell) >= 0 ? i_elements.GetElementAtTile(i_cell) : nullptr;
-    }
+// The record of the dish on the cell; null when the cell holds none.
+std::shared_ptr<ElementScript::ElementData> DishAt(const ElementManager& i_elements, LineRow i_cell)
+{
+    return i_elements.GetElementTypeAtTile(i_cell) >= 0 ? i_elements.GetElementAtTile(i_cell) : nullptr;
+}
 
-    bool IsCovered(const ElementScript::ElementData& i_dish)
-    {
-        return i_dish.state == ElementCoverState::Covered;
-    }
+bool IsCovered(const ElementScript::ElementData& i_dish)
+{
+    return i_dish.state == ElementCoverState::Covered;
+}
 
-    void Press(engine::GameObject* i_object)
+void Press(engine::GameObject* i_object)
+{
+    if (engine::Button* button = i_object != nullptr ? i_object->GetComponent<engine::Button>() : nullptr)
     {
-        if (engine::Button* button = i_object != nullptr ? i_object->GetComponent<engine::Button>() : nullptr)
-        {
-            button->Press();
-        }
+        button->Press();
     }
 }
+} // namespace
 
 SimNeighbours::SimNeighbours(ICoreNeighbours& io_next) : m_next(io_next)
 {
@@ -186,7 +186,8 @@ StoreAssetScript* SimplePlayer::AffordableItem(bool i_bByButton) const
             continue;
         }
         // With the store closed the player goes by what the panel would show.
-        const bool shown = item->ShownGroup && item->ShownGroup->activeSelf() && item->BuyButton->gameObject().activeSelf();
+        const bool shown =
+            item->ShownGroup && item->ShownGroup->activeSelf() && item->BuyButton->gameObject().activeSelf();
         if (i_bByButton ? item->BuyButton->IsInteractable() : shown)
         {
             return item;

@@ -17,80 +17,86 @@
 
 namespace
 {
-    constexpr int kStartFrames = 5;
+constexpr int kStartFrames = 5;
 
-    // Passes every report on to the front registered before it and counts the events.
-    class CountingAnalytics final : public IGameAnalytics
+// Passes every report on to the front registered before it and counts the events.
+class CountingAnalytics final : public IGameAnalytics
+{
+public:
+    explicit CountingAnalytics(IGameAnalytics& io_next) : m_next(io_next) {}
+    void SetIntegerParameter(std::string_view i_id, int i_value) override { m_next.SetIntegerParameter(i_id, i_value); }
+    void SetStringParameter(std::string_view i_id, std::string_view i_value) override
     {
-    public:
-        explicit CountingAnalytics(IGameAnalytics& io_next) : m_next(io_next) {}
-        void SetIntegerParameter(std::string_view i_id, int i_value) override { m_next.SetIntegerParameter(i_id, i_value); }
-        void SetStringParameter(std::string_view i_id, std::string_view i_value) override { m_next.SetStringParameter(i_id, i_value); }
-        void SetBooleanParameter(std::string_view i_id, bool i_value) override { m_next.SetBooleanParameter(i_id, i_value); }
-        void SendEvent(std::string_view i_id) override
-        {
-            ++m_iEvents;
-            m_next.SendEvent(i_id);
-        }
-        int m_iEvents = 0;
-
-    private:
-        IGameAnalytics& m_next;
-    };
-
-    // Registrations for one run; the previous ones come back however the run ends.
-    class Registrations
-    {
-    public:
-        Registrations(IGameAnalytics* i_front, ICoreNeighbours* i_neighbours)
-            : m_pFront(&GameAnalytics::Get()), m_pNeighbours(&CoreNeighbours::Get())
-        {
-            GameAnalytics::Set(i_front);
-            CoreNeighbours::Set(i_neighbours);
-        }
-        ~Registrations()
-        {
-            GameAnalytics::Set(m_pFront);
-            CoreNeighbours::Set(m_pNeighbours);
-        }
-        Registrations(const Registrations&) = delete;
-        Registrations& operator=(const Registrations&) = delete;
-
-    private:
-        IGameAnalytics* m_pFront;
-        ICoreNeighbours* m_pNeighbours;
-    };
-
-    int Purchases()
-    {
-        const StoreManager* store = StoreManager::Instance();
-        if (store == nullptr)
-        {
-            return 0;
-        }
-        std::uint64_t total = 0;
-        for (const auto& [level, count] : store->Purchases())
-        {
-            total += count;
-        }
-        return static_cast<int>(total);
+        m_next.SetStringParameter(i_id, i_value);
     }
-
-    void TakeBoard(SimulationSummary& io_summary)
+    void SetBooleanParameter(std::string_view i_id, bool i_value) override
     {
-        const ElementManager& elements = *ElementManager::Instance();
-        for (int line = 0; line < ElementManager::MAX_PER_LINE; ++line)
+        m_next.SetBooleanParameter(i_id, i_value);
+    }
+    void SendEvent(std::string_view i_id) override
+    {
+        ++m_iEvents;
+        m_next.SendEvent(i_id);
+    }
+    int m_iEvents = 0;
+
+private:
+    IGameAnalytics& m_next;
+};
+
+// Registrations for one run; the previous ones come back however the run ends.
+class Registrations
+{
+public:
+    Registrations(IGameAnalytics* i_front, ICoreNeighbours* i_neighbours)
+        : m_pFront(&GameAnalytics::Get()), m_pNeighbours(&CoreNeighbours::Get())
+    {
+        GameAnalytics::Set(i_front);
+        CoreNeighbours::Set(i_neighbours);
+    }
+    ~Registrations()
+    {
+        GameAnalytics::Set(m_pFront);
+        CoreNeighbours::Set(m_pNeighbours);
+    }
+    Registrations(const Registrations&) = delete;
+    Registrations& operator=(const Registrations&) = delete;
+
+private:
+    IGameAnalytics* m_pFront;
+    ICoreNeighbours* m_pNeighbours;
+};
+
+int Purchases()
+{
+    const StoreManager* store = StoreManager::Instance();
+    if (store == nullptr)
+    {
+        return 0;
+    }
+    std::uint64_t total = 0;
+    for (const auto& [level, count] : store->Purchases())
+    {
+        total += count;
+    }
+    return static_cast<int>(total);
+}
+
+void TakeBoard(SimulationSummary& io_summary)
+{
+    const ElementManager& elements = *ElementManager::Instance();
+    for (int line = 0; line < ElementManager::MAX_PER_LINE; ++line)
+    {
+        for (int row = 0; row < ElementManager::MAX_PER_ROW; ++row)
         {
-            for (int row = 0; row < ElementManager::MAX_PER_ROW; ++row)
-            {
-                const LineRow cell(line, row);
-                io_summary.m_board.push_back(elements.GetElementTypeAtTile(cell));
-                const ElementScript* dish = elements.GetElementScriptAt(cell);
-                io_summary.m_covered.push_back(dish != nullptr && dish->IsCovered());
-            }
+            const LineRow cell(line, row);
+            io_summary.m_board.push_back(elements.GetElementTypeAtTile(cell));
+            const ElementScript* dish = elements.GetElementScriptAt(cell);
+            io_summary.m_covered.push_back(dish != nullptr && dish->IsCovered());
         }
     }
 }
+} // namespace
 
 std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings)
 {
@@ -164,7 +170,9 @@ std::string FormatSummary(const SimulationSummary& i_summary)
     for (std::size_t index = 0; index < i_summary.m_board.size(); ++index)
     {
         const int cell = i_summary.m_board[index];
-        std::string text = cell == ElementManager::kNoTile ? "" : cell == ElementManager::kFree ? "." : std::to_string(cell);
+        std::string text = cell == ElementManager::kNoTile ? ""
+                           : cell == ElementManager::kFree ? "."
+                                                           : std::to_string(cell);
         if (cell >= 0 && index < i_summary.m_covered.size() && i_summary.m_covered[index])
         {
             text += '*';

@@ -17,14 +17,14 @@ engine::Event<> StoreManager::OnStoreOpen;
 
 namespace
 {
-    constexpr float kRetryDelay = 1.0f;
+constexpr float kRetryDelay = 1.0f;
 
-    const std::string* StringField(const nlohmann::json& i_entry, std::string_view i_key)
-    {
-        const nlohmann::json* value = engine::json::Find(i_entry, i_key);
-        return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-    }
+const std::string* StringField(const nlohmann::json& i_entry, std::string_view i_key)
+{
+    const nlohmann::json* value = engine::json::Find(i_entry, i_key);
+    return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
 }
+} // namespace
 
 void StoreManager::Awake()
 {
@@ -86,7 +86,8 @@ void StoreManager::LoadStore()
 void StoreManager::AddItem(int i_level, const std::string& i_title, const std::string& i_description,
                            float i_multiplier, const BigNumber& i_price)
 {
-    engine::ObjectRef<StoreAssetScript> item = engine::Instantiate<StoreAssetScript>(StoreAssetTemplate, StoreContent.Get());
+    engine::ObjectRef<StoreAssetScript> item =
+        engine::Instantiate<StoreAssetScript>(StoreAssetTemplate, StoreContent.Get());
     if (!item)
     {
         engine::Console::Error("StoreManager: the item template has no StoreAssetScript");

@@ -1,51 +1,49 @@
 #include "core/CoreWorld.h"
-
 #include "engine/io/Files.h"
 #include "engine/ui/Widgets.h"
 #include "game/economy/SaveManager.h"
 #include "game/store/StoreButtonController.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 // The core loop played as a player would: dishes dropped by the spawner, uncovered and merged by
 // touches through the camera, gold produced, a purchase, then a quit and a restart on the same data.
 namespace
 {
-    void Press(const engine::Component& i_on)
-    {
-        auto* button = i_on.GetComponent<engine::Button>();
-        ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->Press());
-    }
-
-    std::vector<bool> Covers(const test::CoreWorld& i_world);
-    std::vector<LineRow> Occupied(const test::CoreWorld& i_world)
-    {
-        std::vector<LineRow> cells;
-        for (int index = 0; index < 40; ++index)
-        {
-            const LineRow cell(index / 5, index % 5);
-            if (i_world.Elements().GetElementTypeAtTile(cell) >= 0)
-            {
-                cells.push_back(cell);
-            }
-        }
-        return cells;
-    }
-
-    std::vector<bool> Covers(const test::CoreWorld& i_world)
-    {
-        std::vector<bool> covers;
-        for (const LineRow cell : Occupied(i_world))
-        {
-            covers.push_back(i_world.Elements().GetElementScriptAt(cell)->IsCovered());
-        }
-        return covers;
-    }
+void Press(const engine::Component& i_on)
+{
+    auto* button = i_on.GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->Press());
 }
+
+std::vector<bool> Covers(const test::CoreWorld& i_world);
+std::vector<LineRow> Occupied(const test::CoreWorld& i_world)
+{
+    std::vector<LineRow> cells;
+    for (int index = 0; index < 40; ++index)
+    {
+        const LineRow cell(index / 5, index % 5);
+        if (i_world.Elements().GetElementTypeAtTile(cell) >= 0)
+        {
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+std::vector<bool> Covers(const test::CoreWorld& i_world)
+{
+    std::vector<bool> covers;
+    for (const LineRow cell : Occupied(i_world))
+    {
+        covers.push_back(i_world.Elements().GetElementScriptAt(cell)->IsCovered());
+    }
+    return covers;
+}
+} // namespace
 
 TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
 {
@@ -94,9 +92,11 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         EXPECT_EQ(world.Elements().GetElementTypeAtTile(dishes[1]), 5);
         EXPECT_EQ(world.Profile().Experience(), 5);
         EXPECT_EQ(world.Profile().ElementLevel(), 5);
-        const auto unlocked = std::find(world.m_analytics.m_events.begin(), world.m_analytics.m_events.end(), "EventId_FoodUnlocked");
+        const auto unlocked =
+            std::find(world.m_analytics.m_events.begin(), world.m_analytics.m_events.end(), "EventId_FoodUnlocked");
         ASSERT_NE(unlocked, world.m_analytics.m_events.end());
-        const auto& unlockValues = world.m_analytics.m_sent[static_cast<std::size_t>(unlocked - world.m_analytics.m_events.begin())];
+        const auto& unlockValues =
+            world.m_analytics.m_sent[static_cast<std::size_t>(unlocked - world.m_analytics.m_events.begin())];
         EXPECT_EQ(unlockValues.at("MeasureId_FOOD_UNLOCKED_NAME"), "Grilled Cheese");
 
         // An unequal dish swaps places with the dragged one.
@@ -132,7 +132,10 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         EXPECT_EQ(world.Elements().GetEmptySpace().size(), freeBefore - 1);
         EXPECT_EQ(item->ButtonText->text(), "368");
         world.Step();
-        EXPECT_EQ(SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN)).value().at(1), 1u);
+        EXPECT_EQ(SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN))
+                      .value()
+                      .at(1),
+                  1u);
 
         world.Runner().Pause();
         world.Runner().Resume();
@@ -149,7 +152,8 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
     }
     const auto storeAtQuit = engine::Files::ReadAllBytes(SaveManager::FilePath(SaveManager::STORE_BIN));
     ASSERT_TRUE(storeAtQuit.has_value());
-    for (std::string_view file : {SaveManager::PROFILE_BIN, SaveManager::GRID_BIN, SaveManager::TILE_BIN, SaveManager::STORE_BIN})
+    for (std::string_view file :
+         {SaveManager::PROFILE_BIN, SaveManager::GRID_BIN, SaveManager::TILE_BIN, SaveManager::STORE_BIN})
     {
         EXPECT_TRUE(engine::Files::Exists(SaveManager::FilePath(file))) << file;
     }

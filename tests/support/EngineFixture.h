@@ -1,9 +1,9 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/object/Engine.h"
+
+#include <gtest/gtest.h>
 
 namespace test
 {

@@ -30,7 +30,7 @@ namespace
 {
 // The runtime resolves the stored library name "Assembly-CSharp" to the program itself.
 constexpr const char* kProgram = "Assembly-CSharp.exe";
-}
+} // namespace
 
 MonoPeer::MonoPeer(const std::string& i_sName, const std::string& i_sSourcePath)
 {

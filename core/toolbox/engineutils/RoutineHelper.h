@@ -6,20 +6,20 @@
 
 namespace Brisko::Toolbox::EngineUtils
 {
-    // Implemented by objects that start routines on behalf of others.
-    class IRoutineStarter
-    {
-    public:
-        virtual ~IRoutineStarter() = default;
-        virtual void StartThisRoutine(engine::Routine i_routine) = 0;
-    };
+// Implemented by objects that start routines on behalf of others.
+class IRoutineStarter
+{
+public:
+    virtual ~IRoutineStarter() = default;
+    virtual void StartThisRoutine(engine::Routine i_routine) = 0;
+};
 
-    class RoutineHelper
-    {
-    public:
-        // Starts the routine on the owner when the owner lives and its object is active itself and
-        // in the hierarchy; otherwise logs why and drops the routine.
-        static engine::RoutineHandle StartRoutine(const engine::ObjectRef<engine::Component>& i_owner,
-                                                  engine::Routine i_routine);
-    };
-}
+class RoutineHelper
+{
+public:
+    // Starts the routine on the owner when the owner lives and its object is active itself and
+    // in the hierarchy; otherwise logs why and drops the routine.
+    static engine::RoutineHandle StartRoutine(const engine::ObjectRef<engine::Component>& i_owner,
+                                              engine::Routine i_routine);
+};
+} // namespace Brisko::Toolbox::EngineUtils

@@ -2,45 +2,45 @@
 
 namespace Brisko::GameFeatures::InstantMessagingSystem
 {
-    InstantMessageSystem::InstantMessageListener InstantMessage::AsListener()
-    {
-        return InstantMessageSystem::InstantMessageListener::Bind<&InstantMessage::Listener>(this);
-    }
+InstantMessageSystem::InstantMessageListener InstantMessage::AsListener()
+{
+    return InstantMessageSystem::InstantMessageListener::Bind<&InstantMessage::Listener>(this);
+}
 
-    bool InstantMessage::Listener(InstantMessageSystem::Parameters*)
+bool InstantMessage::Listener(InstantMessageSystem::Parameters*)
+{
+    if (!m_listenerActions)
     {
-        if (!m_listenerActions)
-        {
-            return false;
-        }
-        for (const auto& action : *m_listenerActions)
-        {
-            if (action)
-            {
-                action();
-            }
-        }
-        return true;
+        return false;
     }
-
-    void InstantMessage::SendInstantMessage(const std::string& i_key)
+    for (const auto& action : *m_listenerActions)
     {
-        InstantMessageSystem::SendMessage(i_key, nullptr);
-    }
-
-    void InstantMessage::Awake()
-    {
-        if (!m_listenerKey.empty())
+        if (action)
         {
-            InstantMessageSystem::AddListener(m_listenerKey, AsListener(), false);
+            action();
         }
     }
+    return true;
+}
 
-    void InstantMessage::OnDestroy()
+void InstantMessage::SendInstantMessage(const std::string& i_key)
+{
+    InstantMessageSystem::SendMessage(i_key, nullptr);
+}
+
+void InstantMessage::Awake()
+{
+    if (!m_listenerKey.empty())
     {
-        if (!m_listenerKey.empty())
-        {
-            InstantMessageSystem::RemoveListener(m_listenerKey, AsListener());
-        }
+        InstantMessageSystem::AddListener(m_listenerKey, AsListener(), false);
     }
 }
+
+void InstantMessage::OnDestroy()
+{
+    if (!m_listenerKey.empty())
+    {
+        InstantMessageSystem::RemoveListener(m_listenerKey, AsListener());
+    }
+}
+} // namespace Brisko::GameFeatures::InstantMessagingSystem

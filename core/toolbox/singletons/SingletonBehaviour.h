@@ -7,63 +7,63 @@
 
 namespace Brisko::Toolbox::Singletons
 {
-    // Created on demand: the first read of Instance finds or creates the scene object
-    // "__SingletonRoot" (kept across scene loads) and gets or adds T on it. After the app quits
-    // Instance answers null with a warning.
-    template <typename T>
-    class SingletonBehaviour : public engine::Component
+// Created on demand: the first read of Instance finds or creates the scene object
+// "__SingletonRoot" (kept across scene loads) and gets or adds T on it. After the app quits
+// Instance answers null with a warning.
+template <typename T>
+class SingletonBehaviour : public engine::Component
+{
+public:
+    static constexpr const char* m_rootName = "__SingletonRoot";
+
+    static T* Instance()
     {
-    public:
-        static constexpr const char* m_rootName = "__SingletonRoot";
-
-        static T* Instance()
+        if (T* instance = Statics().m_instance.Get())
         {
-            if (T* instance = Statics().m_instance.Get())
-            {
-                return instance;
-            }
-            if (Statics().m_applicationQuit)
-            {
-                Logging::BriskoLogger::LogWarning("SingletonBehaviour",
-                                                  "Attempting to instantiate singleton after application quit. Returning null.");
-                return nullptr;
-            }
-
-            engine::GameObject* root = engine::GameObject::Find(m_rootName);
-            if (root == nullptr)
-            {
-                root = &engine::GameObject::Create(m_rootName);
-                engine::DontDestroyOnLoad(*root);
-            }
-            Statics().m_root = root;
-
-            T* instance = root->GetComponent<T>();
-            if (instance == nullptr)
-            {
-                instance = &root->AddComponent<T>();
-            }
-            Statics().m_instance = instance;
             return instance;
         }
-
-        // The quit flag is shared by every T and never cleared (tests start a new run with it).
-        static void ResetApplicationQuitFlag() { Statics().m_applicationQuit = false; }
-
-    protected:
-        void OnApplicationQuit() override { Statics().m_applicationQuit = true; }
-
-    private:
-        // Per closed type; behind a function so that T is complete when they are made.
-        struct StaticState
+        if (Statics().m_applicationQuit)
         {
-            engine::ObjectRef<T> m_instance;
-            engine::ObjectRef<engine::GameObject> m_root;
-            bool m_applicationQuit = false;
-        };
-        static StaticState& Statics()
-        {
-            static StaticState s_state;
-            return s_state;
+            Logging::BriskoLogger::LogWarning(
+                "SingletonBehaviour", "Attempting to instantiate singleton after application quit. Returning null.");
+            return nullptr;
         }
+
+        engine::GameObject* root = engine::GameObject::Find(m_rootName);
+        if (root == nullptr)
+        {
+            root = &engine::GameObject::Create(m_rootName);
+            engine::DontDestroyOnLoad(*root);
+        }
+        Statics().m_root = root;
+
+        T* instance = root->GetComponent<T>();
+        if (instance == nullptr)
+        {
+            instance = &root->AddComponent<T>();
+        }
+        Statics().m_instance = instance;
+        return instance;
+    }
+
+    // The quit flag is shared by every T and never cleared (tests start a new run with it).
+    static void ResetApplicationQuitFlag() { Statics().m_applicationQuit = false; }
+
+protected:
+    void OnApplicationQuit() override { Statics().m_applicationQuit = true; }
+
+private:
+    // Per closed type; behind a function so that T is complete when they are made.
+    struct StaticState
+    {
+        engine::ObjectRef<T> m_instance;
+        engine::ObjectRef<engine::GameObject> m_root;
+        bool m_applicationQuit = false;
     };
-}
+    static StaticState& Statics()
+    {
+        static StaticState s_state;
+        return s_state;
+    }
+};
+} // namespace Brisko::Toolbox::Singletons

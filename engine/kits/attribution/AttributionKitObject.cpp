@@ -2,26 +2,26 @@
 
 namespace engine::kits::attribution
 {
-    engine::ObjectRef<AttributionKitObject> AttributionKitObject::ms_instance;
+engine::ObjectRef<AttributionKitObject> AttributionKitObject::ms_instance;
 
-    void AttributionKitObject::InitializeSession()
-    {
-        AttributionKit::Get()->Initialize(SessionConfig{m_sApiKey, m_sApiSecret, m_iSessionTimeoutSec});
-    }
+void AttributionKitObject::InitializeSession()
+{
+    AttributionKit::Get()->Initialize(SessionConfig{m_sApiKey, m_sApiSecret, m_iSessionTimeoutSec});
+}
 
-    void AttributionKitObject::Awake()
+void AttributionKitObject::Awake()
+{
+    if (!ms_instance)
     {
-        if (!ms_instance)
-        {
-            SetInstance(this);
-        }
-    }
-
-    void AttributionKitObject::Start()
-    {
-        if (m_bInitializeOnCreation && ms_instance.Get() == this && !AttributionKit::Get()->IsInitialized())
-        {
-            InitializeSession();
-        }
+        SetInstance(this);
     }
 }
+
+void AttributionKitObject::Start()
+{
+    if (m_bInitializeOnCreation && ms_instance.Get() == this && !AttributionKit::Get()->IsInitialized())
+    {
+        InitializeSession();
+    }
+}
+} // namespace engine::kits::attribution

@@ -4,9 +4,9 @@
 
 namespace engine::kits::firebase::detail
 {
-    MainThreadQueue* CurrentMainThreadQueue()
-    {
-        Engine* current = Engine::Current();
-        return current != nullptr ? &current->mainThreadQueue() : nullptr;
-    }
+MainThreadQueue* CurrentMainThreadQueue()
+{
+    Engine* current = Engine::Current();
+    return current != nullptr ? &current->mainThreadQueue() : nullptr;
 }
+} // namespace engine::kits::firebase::detail

@@ -1,8 +1,8 @@
 #include "engine/object/Private/Log.h"
 
-#include <string>
-
 #include "engine/log/Console.h"
+
+#include <string>
 
 namespace engine::detail
 {

@@ -1,4 +1,5 @@
 #include "ads/admob/GoogleAdMobBase.h"
+
 #include "ads/admob/GoogleAdMobServiceHook.h"
 #include "ads/admob/RewardAdPlacement.h"
 #include "engine/device/Application.h"
@@ -13,274 +14,283 @@
 
 namespace
 {
-    using namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob;
-    using adstest::Model::AdRequest;
-    using adstest::Model::AdResultPtr;
-    using adstest::Model::EAdResultOutcome;
-    using adstest::Model::EAdType;
-    using engine::kits::admob::FakeAdMobKit;
-    using Brisko::Services::ServicesFoundation::BriskoServiceIDConstants;
-    using Brisko::Services::ServicesFoundation::ServiceObjectRef;
-    using Brisko::Services::ServicesFoundation::ServiceProviderID;
+using namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob;
+using adstest::Model::AdRequest;
+using adstest::Model::AdResultPtr;
+using adstest::Model::EAdResultOutcome;
+using adstest::Model::EAdType;
+using Brisko::Services::ServicesFoundation::BriskoServiceIDConstants;
+using Brisko::Services::ServicesFoundation::ServiceObjectRef;
+using Brisko::Services::ServicesFoundation::ServiceProviderID;
+using engine::kits::admob::FakeAdMobKit;
 
-    class GoogleAdMobBaseTest : public test::EngineFixture
+class GoogleAdMobBaseTest : public test::EngineFixture
+{
+protected:
+    adstest::FixtureResourcesScope m_resources;
+    test::ConsoleCapture m_console{true};
+    std::shared_ptr<FakeAdMobKit> m_kit = std::make_shared<FakeAdMobKit>();
+    GoogleAdMobServiceHook* m_hook = nullptr;
+    GoogleAdMobBase* m_adapter = nullptr;
+    std::vector<EAdResultOutcome> m_results;
+
+    void SetUp() override
     {
-    protected:
-        adstest::FixtureResourcesScope m_resources;
-        test::ConsoleCapture m_console{true};
-        std::shared_ptr<FakeAdMobKit> m_kit = std::make_shared<FakeAdMobKit>();
-        GoogleAdMobServiceHook* m_hook = nullptr;
-        GoogleAdMobBase* m_adapter = nullptr;
-        std::vector<EAdResultOutcome> m_results;
+        engine::Application::SetDebugBuild(true);
+        engine::kits::admob::AdMobKit::Set(m_kit);
+        m_hook = &engine::GameObject::Create("AdMob").AddComponent<GoogleAdMobServiceHook>();
+        m_hook->Settings->AssetSourceType = Brisko::Toolbox::AssetUtils::EAssetSourceType::ENGINE_DEFAULT_RESOURCES_DIR;
+        m_hook->Settings->EnableDebugLogs = true;
+        m_adapter = m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>();
+    }
 
-        void SetUp() override
-        {
-            engine::Application::SetDebugBuild(true);
-            engine::kits::admob::AdMobKit::Set(m_kit);
-            m_hook = &engine::GameObject::Create("AdMob").AddComponent<GoogleAdMobServiceHook>();
-            m_hook->Settings->AssetSourceType = Brisko::Toolbox::AssetUtils::EAssetSourceType::ENGINE_DEFAULT_RESOURCES_DIR;
-            m_hook->Settings->EnableDebugLogs = true;
-            m_adapter = m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>();
-        }
-
-        void TearDown() override
-        {
-            engine::kits::admob::AdMobKit::Set(nullptr);
-            engine::Application::ResetToDefaults();
-        }
-
-        void InitAdapter()
-        {
-            m_adapter->AdService_Init(m_hook->GetProviderAdapterSettings(BriskoServiceIDConstants::ADS));
-            m_kit->WaitIdle();
-        }
-
-        // Lets the kit's thread raise what it has and the adapter take it in.
-        void Pump(int i_frames = 1)
-        {
-            m_kit->WaitIdle();
-            StepFrames(i_frames);
-        }
-
-        bool Show(const std::string& i_placement)
-        {
-            auto request = std::make_shared<AdRequest>("dp", ServiceProviderID("GoogleAdMob"), EAdType::Reward, i_placement);
-            return m_adapter->AdService_ShowRewardVideo(request, [this](const AdResultPtr& i_result) {
-                m_results.push_back(i_result->GetOutcome());
-                EXPECT_EQ(i_result->GetAdProviderID(), "GoogleAdMob");
-                EXPECT_EQ(i_result->GetAdProviderVersion(), "UNKNOWN");
-            });
-        }
-
-        void LoadAndShowCoins()
-        {
-            InitAdapter();
-            m_adapter->AdService_LoadRewardVideo("DoubleCoinProduction");
-            Pump();
-            ASSERT_TRUE(m_adapter->AdService_IsRewardVideoAvailable("DoubleCoinProduction"));
-            ASSERT_TRUE(Show("DoubleCoinProduction"));
-        }
-    };
-
-    TEST_F(GoogleAdMobBaseTest, InitialisationRefusesBadSettingsAndRepeats)
+    void TearDown() override
     {
-        EXPECT_TRUE(m_adapter->AdService_ShouldThisServiceBeInitialisedOnBoot());
-        m_adapter->AdService_Init(nullptr);
-        EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Trying to initialise GoogleAdMobBase with null config settings."));
-        m_adapter->AdService_Init(ServiceObjectRef(std::make_shared<adstest::FakeAdService>()));
-        EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Failed to find GoogleAdMobBase settings."));
-        EXPECT_FALSE(m_adapter->AdService_IsInitialised());
+        engine::kits::admob::AdMobKit::Set(nullptr);
+        engine::Application::ResetToDefaults();
+    }
 
-        m_kit->GetScript().m_bCompleteInitialization = false;
-        m_hook->Settings->ShouldInitImmediatelyOnBoot = false;
-        m_hook->Settings->EnableVerboseLogs = true;
-        InitAdapter();
-        EXPECT_FALSE(m_adapter->AdService_ShouldThisServiceBeInitialisedOnBoot());
-        EXPECT_FALSE(m_adapter->AdService_IsInitialised());
-        InitAdapter();
-        EXPECT_TRUE(m_console.Contains("Trying to initialise GoogleAdMobBase but is currently initialising."));
-        EXPECT_EQ(m_kit->GetInitializeCount(), 1);
-
-        engine::kits::admob::InitializationStatus status;
-        status.m_adapterStatusMap["NetA"] = {engine::kits::admob::AdapterStatus::EState::Ready, "Up", 12};
-        m_kit->CompleteInitialization(status);
+    void InitAdapter()
+    {
+        m_adapter->AdService_Init(m_hook->GetProviderAdapterSettings(BriskoServiceIDConstants::ADS));
         m_kit->WaitIdle();
-        EXPECT_TRUE(m_adapter->AdService_IsInitialised());
-        EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Brisko.Ads: AdMob Initialization Successful"));
-        EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Brisko.Ads -- AdMob -- Initialization status for 'NetA': "
-                                       "state='Ready', description='Up', latency='12'."));
-        InitAdapter();
-        EXPECT_TRUE(m_console.Contains("Trying to initialise GoogleAdMobBase but is already initialised."));
-        EXPECT_FALSE(m_adapter->AdService_IsAdTypeSupported(EAdType::Offerwall));
-        EXPECT_EQ(m_adapter->GetAdServiceMetaData()->GetHumanFriendlyName(), "GoogleAdMob");
     }
 
-    TEST_F(GoogleAdMobBaseTest, ReleaseBuildWritesNoAdapterLines)
+    // Lets the kit's thread raise what it has and the adapter take it in.
+    void Pump(int i_frames = 1)
     {
-        engine::Application::SetDebugBuild(false);
-        m_adapter->AdService_Init(nullptr);
-        EXPECT_FALSE(m_console.Contains("null config settings"));
+        m_kit->WaitIdle();
+        StepFrames(i_frames);
     }
 
-    TEST_F(GoogleAdMobBaseTest, PlacementFileMakesRewardedObjectsByExactFormat)
+    bool Show(const std::string& i_placement)
     {
-        InitAdapter();
-        EXPECT_NE(m_adapter->GetRewardAdPlacementInstanceByID("default"), nullptr);
-        EXPECT_NE(m_adapter->GetRewardAdPlacementInstanceByID("Prestige"), nullptr) << "a format by number";
-        EXPECT_EQ(m_adapter->GetRewardAdPlacementInstanceByID("LowerCaseFormat"), nullptr);
-
-        auto& twice = m_adapter->GetRewardAdPlacementInstanceByID("Twice")->GetSettings();
-        EXPECT_EQ(twice.GetAdUnitSettingsForCurrentPlatform()->GetID(), "unit-twice-second");
-        EXPECT_EQ(twice.GetAdUnitSettingsForPlatform(GoogleAdMobPlacementsFeature::EPlatform::Android)->GetID(),
-                  "unit-twice-android-second");
-        EXPECT_TRUE(twice.HasProperty("BannerType"));
-        EXPECT_FALSE(twice.HasProperty("bannertype"));
-        auto& androidOnly = m_adapter->GetRewardAdPlacementInstanceByID("AndroidOnly")->GetSettings();
-        EXPECT_EQ(androidOnly.GetAdUnitSettingsForCurrentPlatform(), nullptr);
-        EXPECT_FALSE(androidOnly.HasProperty("BannerType"));
-        EXPECT_EQ(androidOnly.GetPropertyValue("BannerType"), std::nullopt);
+        auto request =
+            std::make_shared<AdRequest>("dp", ServiceProviderID("GoogleAdMob"), EAdType::Reward, i_placement);
+        return m_adapter->AdService_ShowRewardVideo(request,
+                                                    [this](const AdResultPtr& i_result)
+                                                    {
+                                                        m_results.push_back(i_result->GetOutcome());
+                                                        EXPECT_EQ(i_result->GetAdProviderID(), "GoogleAdMob");
+                                                        EXPECT_EQ(i_result->GetAdProviderVersion(), "UNKNOWN");
+                                                    });
     }
 
-    TEST_F(GoogleAdMobBaseTest, MissingPlacementFileLeavesNoPlacementsButInitialises)
+    void LoadAndShowCoins()
     {
-        m_hook->Settings->TavrikGoogleAdMobPlacementSettingsFileResourceName = "GoogleAdMob/NoSuchFile";
-        InitAdapter();
-        EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Failed to find GoogleAdMobPlacementSettings file."));
-        EXPECT_TRUE(m_adapter->AdService_IsInitialised());
-        EXPECT_FALSE(Show("default"));
-        EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
-    }
-
-    TEST_F(GoogleAdMobBaseTest, LoadsAreRecordedOncePerPlacementUntilAnswered)
-    {
-        m_kit->GetScript().m_bAutoAnswerLoads = false;
         InitAdapter();
         m_adapter->AdService_LoadRewardVideo("DoubleCoinProduction");
-        m_adapter->AdService_LoadRewardVideo("DoubleCoinProduction");
-        EXPECT_TRUE(m_console.Contains(
-            "Brisko.Ads: Tried to LoadRewardAd at Placement 'DoubleCoinProduction', but an Ad is already being loaded for this placement."));
-        EXPECT_EQ(m_kit->GetLoadLog(), std::vector<std::string>{"unit-coins"});
-        EXPECT_TRUE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("DoubleCoinProduction")));
-
-        // A load the kit never answers is given up, and the placement loads again.
-        m_runner.StepSeconds(static_cast<float>(GoogleAdMobBase::kLoadRecordTimeoutSeconds) + 0.1f);
-        EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("DoubleCoinProduction")));
-        m_adapter->AdService_LoadRewardVideo("DoubleCoinProduction");
-        EXPECT_EQ(m_kit->GetLoadLog().size(), 2u);
-
-        m_kit->FireLoaded("unit-coins");
         Pump();
-        EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("DoubleCoinProduction")));
-        EXPECT_TRUE(m_adapter->AdService_IsRewardVideoAvailable("DoubleCoinProduction"));
+        ASSERT_TRUE(m_adapter->AdService_IsRewardVideoAvailable("DoubleCoinProduction"));
+        ASSERT_TRUE(Show("DoubleCoinProduction"));
     }
+};
 
-    TEST_F(GoogleAdMobBaseTest, LoadThatCannotStartOrFailsFreesThePlacement)
-    {
-        m_kit->GetScript().m_bLoadsSucceed = false;
-        InitAdapter();
-        m_adapter->AdService_LoadRewardVideo("AndroidOnly");
-        EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("AndroidOnly")));
-        m_adapter->AdService_LoadRewardVideo("NotInTheFile");
-        EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to LoadRewardAd at Placement 'NotInTheFile', but placement does not exist."));
-        EXPECT_TRUE(m_kit->GetLoadLog().empty());
+TEST_F(GoogleAdMobBaseTest, InitialisationRefusesBadSettingsAndRepeats)
+{
+    EXPECT_TRUE(m_adapter->AdService_ShouldThisServiceBeInitialisedOnBoot());
+    m_adapter->AdService_Init(nullptr);
+    EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Trying to initialise GoogleAdMobBase with null config settings."));
+    m_adapter->AdService_Init(ServiceObjectRef(std::make_shared<adstest::FakeAdService>()));
+    EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Failed to find GoogleAdMobBase settings."));
+    EXPECT_FALSE(m_adapter->AdService_IsInitialised());
 
-        m_adapter->AdService_LoadRewardVideo("Prestige");
-        Pump();
-        EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("Prestige")));
-        EXPECT_FALSE(m_adapter->AdService_IsRewardVideoAvailable("Prestige"));
-        EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Brisko.Ads: ErrorLogged 'OnRewardAdFailedToLoad' for Placement 'Prestige'."));
-        EXPECT_FALSE(m_console.Contains("responseInfo"));
-    }
+    m_kit->GetScript().m_bCompleteInitialization = false;
+    m_hook->Settings->ShouldInitImmediatelyOnBoot = false;
+    m_hook->Settings->EnableVerboseLogs = true;
+    InitAdapter();
+    EXPECT_FALSE(m_adapter->AdService_ShouldThisServiceBeInitialisedOnBoot());
+    EXPECT_FALSE(m_adapter->AdService_IsInitialised());
+    InitAdapter();
+    EXPECT_TRUE(m_console.Contains("Trying to initialise GoogleAdMobBase but is currently initialising."));
+    EXPECT_EQ(m_kit->GetInitializeCount(), 1);
 
-    TEST_F(GoogleAdMobBaseTest, RequestsStayNonPersonalisedUntilConsent)
-    {
-        InitAdapter();
-        m_adapter->AdService_LoadRewardVideo("Prestige");
-        EXPECT_TRUE(m_kit->GetLatestAd("unit-prestige")->GetLastRequest().m_bNonPersonalisedAds);
-        Pump();
-        m_adapter->AdService_GiveGDPRConsent(true);
-        m_adapter->AdService_LoadRewardVideo("Prestige");
-        EXPECT_FALSE(m_kit->GetLatestAd("unit-prestige")->GetLastRequest().m_bNonPersonalisedAds);
-    }
-
-    TEST_F(GoogleAdMobBaseTest, RewardThenCloseSettlesFinishedAtTheNextFrame)
-    {
-        LoadAndShowCoins();
-        m_kit->FireOpening("unit-coins");
-        Pump();
-        EXPECT_TRUE(m_adapter->AdService_IsAnyRewardVideoBeingShown());
-        m_kit->FireEarnedReward("unit-coins", {"Coins", 2.0});
-        m_kit->FireClosed("unit-coins", std::chrono::milliseconds(5));
-        Pump();
-        EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished}) << "the first frame after both events";
-        StepFrames(100);
-        EXPECT_EQ(m_results.size(), 1u);
-        EXPECT_FALSE(m_adapter->AdService_IsAnyRewardVideoBeingShown());
-        EXPECT_TRUE(m_console.Contains(
-            "Brisko.Ads: HandleOnRewardAdRewarded. Placement 'DoubleCoinProduction'. RewardType 'Coins'. RewardAmount '2'."));
-        EXPECT_TRUE(m_console.Contains(
-            "Brisko.Ads: Outcome for CompleteRewardAdOutcomeProcessing for Placement 'DoubleCoinProduction' was 'Finished'."));
-    }
-
-    TEST_F(GoogleAdMobBaseTest, CloseWithoutRewardIsSkippedAfterUnscaledWaitEvenWhenTimeStands)
-    {
-        engine::Time::SetTimeScale(0.0f);
-        LoadAndShowCoins();
-        m_kit->FireClosed("unit-coins");
-        Pump();
-        m_runner.StepSeconds(1.4f);
-        EXPECT_TRUE(m_results.empty());
-        m_runner.StepSeconds(0.15f);
-        EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Skipped});
-    }
-
-    TEST_F(GoogleAdMobBaseTest, RewardOnlySettlesFinishedAndALateCloseReachesNobody)
-    {
-        LoadAndShowCoins();
-        m_kit->FireEarnedReward("unit-coins", {"Coins", 1.0});
-        Pump();
-        m_runner.StepSeconds(1.6f);
-        EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished});
-        m_kit->FireClosed("unit-coins");
-        Pump();
-        m_runner.StepSeconds(1.6f);
-        EXPECT_EQ(m_results.size(), 1u);
-    }
-
-    TEST_F(GoogleAdMobBaseTest, FailedToShowGivesFailedWithThreeWarnings)
-    {
-        LoadAndShowCoins();
-        engine::kits::admob::AdError error;
-        error.m_iCode = 1;
-        error.m_sMessage = "Ad was reused.";
-        m_kit->FireFailedToShow("unit-coins", error);
-        Pump();
-        EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
-        EXPECT_TRUE(m_console.Contains("Brisko.Ads: ErrorLogged 'OnRewardAdFailedToShow' for Placement 'DoubleCoinProduction'."));
-        EXPECT_TRUE(m_console.Contains("Brisko.Ads: otherInfo 'Ad was reused.'."));
-    }
-
-    TEST_F(GoogleAdMobBaseTest, ShowsThatCannotStartFailAtOnce)
-    {
-        InitAdapter();
-        EXPECT_FALSE(Show("Prestige"));
-        EXPECT_FALSE(Show("LowerCaseFormat"));
-        EXPECT_EQ(m_results, (std::vector<EAdResultOutcome>{EAdResultOutcome::Failed, EAdResultOutcome::Failed}));
-        EXPECT_TRUE(m_console.Contains("Brisko.Ads: Failed to invoke Show RewardAd as it wasn't loaded. Placement: 'Prestige'."));
-        EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to ShowRewardAd at Placement 'LowerCaseFormat', but placement does not exist."));
-    }
-
-    TEST_F(GoogleAdMobBaseTest, HookOffersAdsOnlyAndKeepsOneAdapter)
-    {
-        EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>(), m_adapter);
-        EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ANALYTICS).As<GoogleAdMobBase>(), nullptr);
-        EXPECT_FALSE(m_hook->GetProviderAdapterSettings(BriskoServiceIDConstants::ANALYTICS));
-        EXPECT_EQ(m_hook->gameObject().GetComponents<GoogleAdMobBase>().size(), 1u);
-
-        auto& other = engine::GameObject::Create("Other");
-        auto& existing = other.AddComponent<GoogleAdMobBase>();
-        auto& hook = other.AddComponent<GoogleAdMobServiceHook>();
-        EXPECT_EQ(hook.GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>(), &existing);
-        EXPECT_EQ(other.GetComponents<GoogleAdMobBase>().size(), 1u);
-    }
+    engine::kits::admob::InitializationStatus status;
+    status.m_adapterStatusMap["NetA"] = {engine::kits::admob::AdapterStatus::EState::Ready, "Up", 12};
+    m_kit->CompleteInitialization(status);
+    m_kit->WaitIdle();
+    EXPECT_TRUE(m_adapter->AdService_IsInitialised());
+    EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Brisko.Ads: AdMob Initialization Successful"));
+    EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Brisko.Ads -- AdMob -- Initialization status for 'NetA': "
+                                   "state='Ready', description='Up', latency='12'."));
+    InitAdapter();
+    EXPECT_TRUE(m_console.Contains("Trying to initialise GoogleAdMobBase but is already initialised."));
+    EXPECT_FALSE(m_adapter->AdService_IsAdTypeSupported(EAdType::Offerwall));
+    EXPECT_EQ(m_adapter->GetAdServiceMetaData()->GetHumanFriendlyName(), "GoogleAdMob");
 }
+
+TEST_F(GoogleAdMobBaseTest, ReleaseBuildWritesNoAdapterLines)
+{
+    engine::Application::SetDebugBuild(false);
+    m_adapter->AdService_Init(nullptr);
+    EXPECT_FALSE(m_console.Contains("null config settings"));
+}
+
+TEST_F(GoogleAdMobBaseTest, PlacementFileMakesRewardedObjectsByExactFormat)
+{
+    InitAdapter();
+    EXPECT_NE(m_adapter->GetRewardAdPlacementInstanceByID("default"), nullptr);
+    EXPECT_NE(m_adapter->GetRewardAdPlacementInstanceByID("Prestige"), nullptr) << "a format by number";
+    EXPECT_EQ(m_adapter->GetRewardAdPlacementInstanceByID("LowerCaseFormat"), nullptr);
+
+    auto& twice = m_adapter->GetRewardAdPlacementInstanceByID("Twice")->GetSettings();
+    EXPECT_EQ(twice.GetAdUnitSettingsForCurrentPlatform()->GetID(), "unit-twice-second");
+    EXPECT_EQ(twice.GetAdUnitSettingsForPlatform(GoogleAdMobPlacementsFeature::EPlatform::Android)->GetID(),
+              "unit-twice-android-second");
+    EXPECT_TRUE(twice.HasProperty("BannerType"));
+    EXPECT_FALSE(twice.HasProperty("bannertype"));
+    auto& androidOnly = m_adapter->GetRewardAdPlacementInstanceByID("AndroidOnly")->GetSettings();
+    EXPECT_EQ(androidOnly.GetAdUnitSettingsForCurrentPlatform(), nullptr);
+    EXPECT_FALSE(androidOnly.HasProperty("BannerType"));
+    EXPECT_EQ(androidOnly.GetPropertyValue("BannerType"), std::nullopt);
+}
+
+TEST_F(GoogleAdMobBaseTest, MissingPlacementFileLeavesNoPlacementsButInitialises)
+{
+    m_hook->Settings->TavrikGoogleAdMobPlacementSettingsFileResourceName = "GoogleAdMob/NoSuchFile";
+    InitAdapter();
+    EXPECT_TRUE(m_console.Contains("[GoogleAdMob]: Failed to find GoogleAdMobPlacementSettings file."));
+    EXPECT_TRUE(m_adapter->AdService_IsInitialised());
+    EXPECT_FALSE(Show("default"));
+    EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
+}
+
+TEST_F(GoogleAdMobBaseTest, LoadsAreRecordedOncePerPlacementUntilAnswered)
+{
+    m_kit->GetScript().m_bAutoAnswerLoads = false;
+    InitAdapter();
+    m_adapter->AdService_LoadRewardVideo("DoubleCoinProduction");
+    m_adapter->AdService_LoadRewardVideo("DoubleCoinProduction");
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to LoadRewardAd at Placement 'DoubleCoinProduction', but an Ad "
+                                   "is already being loaded for this placement."));
+    EXPECT_EQ(m_kit->GetLoadLog(), std::vector<std::string>{"unit-coins"});
+    EXPECT_TRUE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("DoubleCoinProduction")));
+
+    // A load the kit never answers is given up, and the placement loads again.
+    m_runner.StepSeconds(static_cast<float>(GoogleAdMobBase::kLoadRecordTimeoutSeconds) + 0.1f);
+    EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("DoubleCoinProduction")));
+    m_adapter->AdService_LoadRewardVideo("DoubleCoinProduction");
+    EXPECT_EQ(m_kit->GetLoadLog().size(), 2u);
+
+    m_kit->FireLoaded("unit-coins");
+    Pump();
+    EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("DoubleCoinProduction")));
+    EXPECT_TRUE(m_adapter->AdService_IsRewardVideoAvailable("DoubleCoinProduction"));
+}
+
+TEST_F(GoogleAdMobBaseTest, LoadThatCannotStartOrFailsFreesThePlacement)
+{
+    m_kit->GetScript().m_bLoadsSucceed = false;
+    InitAdapter();
+    m_adapter->AdService_LoadRewardVideo("AndroidOnly");
+    EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("AndroidOnly")));
+    m_adapter->AdService_LoadRewardVideo("NotInTheFile");
+    EXPECT_TRUE(m_console.Contains(
+        "Brisko.Ads: Tried to LoadRewardAd at Placement 'NotInTheFile', but placement does not exist."));
+    EXPECT_TRUE(m_kit->GetLoadLog().empty());
+
+    m_adapter->AdService_LoadRewardVideo("Prestige");
+    Pump();
+    EXPECT_FALSE(m_adapter->AdService_IsRewardVideoBeingLoaded(std::string("Prestige")));
+    EXPECT_FALSE(m_adapter->AdService_IsRewardVideoAvailable("Prestige"));
+    EXPECT_TRUE(m_console.Contains(
+        "[GoogleAdMob]: Brisko.Ads: ErrorLogged 'OnRewardAdFailedToLoad' for Placement 'Prestige'."));
+    EXPECT_FALSE(m_console.Contains("responseInfo"));
+}
+
+TEST_F(GoogleAdMobBaseTest, RequestsStayNonPersonalisedUntilConsent)
+{
+    InitAdapter();
+    m_adapter->AdService_LoadRewardVideo("Prestige");
+    EXPECT_TRUE(m_kit->GetLatestAd("unit-prestige")->GetLastRequest().m_bNonPersonalisedAds);
+    Pump();
+    m_adapter->AdService_GiveGDPRConsent(true);
+    m_adapter->AdService_LoadRewardVideo("Prestige");
+    EXPECT_FALSE(m_kit->GetLatestAd("unit-prestige")->GetLastRequest().m_bNonPersonalisedAds);
+}
+
+TEST_F(GoogleAdMobBaseTest, RewardThenCloseSettlesFinishedAtTheNextFrame)
+{
+    LoadAndShowCoins();
+    m_kit->FireOpening("unit-coins");
+    Pump();
+    EXPECT_TRUE(m_adapter->AdService_IsAnyRewardVideoBeingShown());
+    m_kit->FireEarnedReward("unit-coins", {"Coins", 2.0});
+    m_kit->FireClosed("unit-coins", std::chrono::milliseconds(5));
+    Pump();
+    EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished})
+        << "the first frame after both events";
+    StepFrames(100);
+    EXPECT_EQ(m_results.size(), 1u);
+    EXPECT_FALSE(m_adapter->AdService_IsAnyRewardVideoBeingShown());
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: HandleOnRewardAdRewarded. Placement 'DoubleCoinProduction'. RewardType "
+                                   "'Coins'. RewardAmount '2'."));
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Outcome for CompleteRewardAdOutcomeProcessing for Placement "
+                                   "'DoubleCoinProduction' was 'Finished'."));
+}
+
+TEST_F(GoogleAdMobBaseTest, CloseWithoutRewardIsSkippedAfterUnscaledWaitEvenWhenTimeStands)
+{
+    engine::Time::SetTimeScale(0.0f);
+    LoadAndShowCoins();
+    m_kit->FireClosed("unit-coins");
+    Pump();
+    m_runner.StepSeconds(1.4f);
+    EXPECT_TRUE(m_results.empty());
+    m_runner.StepSeconds(0.15f);
+    EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Skipped});
+}
+
+TEST_F(GoogleAdMobBaseTest, RewardOnlySettlesFinishedAndALateCloseReachesNobody)
+{
+    LoadAndShowCoins();
+    m_kit->FireEarnedReward("unit-coins", {"Coins", 1.0});
+    Pump();
+    m_runner.StepSeconds(1.6f);
+    EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished});
+    m_kit->FireClosed("unit-coins");
+    Pump();
+    m_runner.StepSeconds(1.6f);
+    EXPECT_EQ(m_results.size(), 1u);
+}
+
+TEST_F(GoogleAdMobBaseTest, FailedToShowGivesFailedWithThreeWarnings)
+{
+    LoadAndShowCoins();
+    engine::kits::admob::AdError error;
+    error.m_iCode = 1;
+    error.m_sMessage = "Ad was reused.";
+    m_kit->FireFailedToShow("unit-coins", error);
+    Pump();
+    EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
+    EXPECT_TRUE(
+        m_console.Contains("Brisko.Ads: ErrorLogged 'OnRewardAdFailedToShow' for Placement 'DoubleCoinProduction'."));
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: otherInfo 'Ad was reused.'."));
+}
+
+TEST_F(GoogleAdMobBaseTest, ShowsThatCannotStartFailAtOnce)
+{
+    InitAdapter();
+    EXPECT_FALSE(Show("Prestige"));
+    EXPECT_FALSE(Show("LowerCaseFormat"));
+    EXPECT_EQ(m_results, (std::vector<EAdResultOutcome>{EAdResultOutcome::Failed, EAdResultOutcome::Failed}));
+    EXPECT_TRUE(
+        m_console.Contains("Brisko.Ads: Failed to invoke Show RewardAd as it wasn't loaded. Placement: 'Prestige'."));
+    EXPECT_TRUE(m_console.Contains(
+        "Brisko.Ads: Tried to ShowRewardAd at Placement 'LowerCaseFormat', but placement does not exist."));
+}
+
+TEST_F(GoogleAdMobBaseTest, HookOffersAdsOnlyAndKeepsOneAdapter)
+{
+    EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>(), m_adapter);
+    EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ANALYTICS).As<GoogleAdMobBase>(), nullptr);
+    EXPECT_FALSE(m_hook->GetProviderAdapterSettings(BriskoServiceIDConstants::ANALYTICS));
+    EXPECT_EQ(m_hook->gameObject().GetComponents<GoogleAdMobBase>().size(), 1u);
+
+    auto& other = engine::GameObject::Create("Other");
+    auto& existing = other.AddComponent<GoogleAdMobBase>();
+    auto& hook = other.AddComponent<GoogleAdMobServiceHook>();
+    EXPECT_EQ(hook.GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<GoogleAdMobBase>(), &existing);
+    EXPECT_EQ(other.GetComponents<GoogleAdMobBase>().size(), 1u);
+}
+} // namespace

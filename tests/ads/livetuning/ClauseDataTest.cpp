@@ -1,54 +1,53 @@
 #include "ads/livetuning/ClauseData.h"
 
-#include <climits>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "ads/livetuning/RuleTestSupport.h"
 #include "support/ConsoleCapture.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Brisko::Services::Rules;
 using engine::TimeSpan;
 
 namespace
 {
-    ClauseData MakeClause(std::string i_type, std::string i_left, std::string i_compare, std::string i_right)
-    {
-        ClauseData clause;
-        clause.m_sClauseType = std::move(i_type);
-        clause.m_sLeftValue = std::move(i_left);
-        clause.m_sCompareType = std::move(i_compare);
-        clause.m_sRightValue = std::move(i_right);
-        return clause;
-    }
-
-    struct CompareCase
-    {
-        const char* m_left;
-        const char* m_compare;
-        const char* m_right;
-        bool m_bExpected;
-    };
-
-    class ClauseEvaluation : public test::rules::RuleFixture
-    {
-    protected:
-        void SetUp() override { LoadRules(""); }
-
-        bool Evaluate(ClauseData i_clause) { return i_clause.IsClauseTrue(0); }
-
-        void ExpectComparisons(const char* i_type, const std::vector<CompareCase>& i_cases)
-        {
-            for (const CompareCase& c : i_cases)
-            {
-                SCOPED_TRACE(std::string(c.m_left) + " " + c.m_compare + " " + c.m_right);
-                EXPECT_EQ(Evaluate(MakeClause(i_type, c.m_left, c.m_compare, c.m_right)), c.m_bExpected);
-            }
-        }
-    };
+ClauseData MakeClause(std::string i_type, std::string i_left, std::string i_compare, std::string i_right)
+{
+    ClauseData clause;
+    clause.m_sClauseType = std::move(i_type);
+    clause.m_sLeftValue = std::move(i_left);
+    clause.m_sCompareType = std::move(i_compare);
+    clause.m_sRightValue = std::move(i_right);
+    return clause;
 }
+
+struct CompareCase
+{
+    const char* m_left;
+    const char* m_compare;
+    const char* m_right;
+    bool m_bExpected;
+};
+
+class ClauseEvaluation : public test::rules::RuleFixture
+{
+protected:
+    void SetUp() override { LoadRules(""); }
+
+    bool Evaluate(ClauseData i_clause) { return i_clause.IsClauseTrue(0); }
+
+    void ExpectComparisons(const char* i_type, const std::vector<CompareCase>& i_cases)
+    {
+        for (const CompareCase& c : i_cases)
+        {
+            SCOPED_TRACE(std::string(c.m_left) + " " + c.m_compare + " " + c.m_right);
+            EXPECT_EQ(Evaluate(MakeClause(i_type, c.m_left, c.m_compare, c.m_right)), c.m_bExpected);
+        }
+    }
+};
+} // namespace
 
 TEST(ClauseData, ParsesNamesExactlyAndNumbersAsThemselves)
 {
@@ -120,11 +119,9 @@ TEST(ClauseData, ExpressionFillsEmptyLeftValueFromOneOrThreePieces)
         const char* m_expectRight;
     };
     const std::vector<Case> cases{
-        {"Coins GTE 5", "", "Coins", "GTE", "5"},
-        {"Coins", "", "Coins", "", ""},
-        {"Coins GTE", "", "", "", ""},
-        {"Coins GTE 5 6", "", "", "", ""},
-        {"Coins  5", "", "Coins", "", "5"}, // two spaces: an empty middle piece
+        {"Coins GTE 5", "", "Coins", "GTE", "5"}, {"Coins", "", "Coins", "", ""},     {"Coins GTE", "", "", "", ""},
+        {"Coins GTE 5 6", "", "", "", ""},        {"Coins  5", "", "Coins", "", "5"}, // two spaces: an empty middle
+                                                                                      // piece
         {"Coins GTE 5", "Gems", "Gems", "", ""},
     };
     for (const Case& c : cases)
@@ -198,8 +195,8 @@ TEST_F(ClauseEvaluation, ComparesIntegersByEveryOperator)
         {"3", "Count", "3", false},
         {"3", "Invalid", "3", false},
         {"3", "eq", "3", false},
-        {"abc", "Equal", "0", true},   // unreadable constants are 0
-        {" +7 ", "Equal", "7", true},  // blanks and a sign are allowed
+        {"abc", "Equal", "0", true},        // unreadable constants are 0
+        {" +7 ", "Equal", "7", true},       // blanks and a sign are allowed
         {"2147483648", "Equal", "0", true}, // out of range reads as 0
     };
     ExpectComparisons("Comparison", cases);
@@ -208,10 +205,8 @@ TEST_F(ClauseEvaluation, ComparesIntegersByEveryOperator)
 TEST_F(ClauseEvaluation, ComparesTextsOnlyForEquality)
 {
     const std::vector<CompareCase> cases{
-        {"ANDROID", "EQ", "ANDROID", true},
-        {"ANDROID", "Equal", "android", false},
-        {"ANDROID", "NE", "android", true},
-        {"a", "LT", "b", false},
+        {"ANDROID", "EQ", "ANDROID", true}, {"ANDROID", "Equal", "android", false},
+        {"ANDROID", "NE", "android", true}, {"a", "LT", "b", false},
         {"a", "MultipleOf", "a", false},
     };
     ExpectComparisons("StringComparison", cases);
@@ -259,9 +254,10 @@ TEST_F(ClauseEvaluation, UndefinedValueTypeLogsAndReadsAsNothing)
     ClauseData clause;
     EXPECT_EQ(clause.GetValue(3, "12"), 0);
     EXPECT_EQ(clause.GetStringValue(-1, "x"), "");
-    EXPECT_EQ(console.Lines(engine::ELogType::Error),
-              (std::vector<std::string>{"[ClauseData]: Attempting to GetValue using an unsupported value type. 3",
-                                        "[ClauseData]: Attempting to GetStringValue using an unsupported value type. -1"}));
+    EXPECT_EQ(
+        console.Lines(engine::ELogType::Error),
+        (std::vector<std::string>{"[ClauseData]: Attempting to GetValue using an unsupported value type. 3",
+                                  "[ClauseData]: Attempting to GetStringValue using an unsupported value type. -1"}));
 }
 
 TEST(ClauseData, ValuesWithoutTrackingLogsAreEmpty)

@@ -1,26 +1,25 @@
 #include "ads/livetuning/RuleData.h"
 
-#include <string>
-#include <vector>
+#include "ads/livetuning/RuleTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include "ads/livetuning/RuleTestSupport.h"
+#include <string>
+#include <vector>
 
 using namespace Brisko::Services::Rules;
 
 namespace
 {
-    class RuleFolding : public test::rules::RuleFixture
-    {
-    };
+class RuleFolding : public test::rules::RuleFixture
+{
+};
 
-    // A clause that answers i_bValue under the given Op.
-    std::string Clause(const char* i_op, bool i_bValue)
-    {
-        return std::string("<Clause Type=\"Bool\" Op=\"") + i_op + "\" LeftValue=\"" + (i_bValue ? "1" : "0") + "\"/>";
-    }
+// A clause that answers i_bValue under the given Op.
+std::string Clause(const char* i_op, bool i_bValue)
+{
+    return std::string("<Clause Type=\"Bool\" Op=\"") + i_op + "\" LeftValue=\"" + (i_bValue ? "1" : "0") + "\"/>";
 }
+} // namespace
 
 TEST_F(RuleFolding, FoldsClausesLeftToRightFromTrue)
 {

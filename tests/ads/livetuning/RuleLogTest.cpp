@@ -1,19 +1,19 @@
 #include "ads/livetuning/RuleLog.h"
 
-#include <gtest/gtest.h>
-
 #include "ads/livetuning/PopupLog.h"
 #include "ads/livetuning/RuleTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace Brisko::Services::Rules;
 using engine::TimeSpan;
 
 namespace
 {
-    class RuleLogFrames : public test::rules::RuleEngineFixture
-    {
-    };
-}
+class RuleLogFrames : public test::rules::RuleEngineFixture
+{
+};
+} // namespace
 
 TEST_F(RuleLogFrames, KeepsTheFirstTimeARuleHeld)
 {

@@ -1,29 +1,28 @@
 #include "ads/livetuning/RuleManager.h"
 
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "ads/livetuning/QuellmoorRuleManager.h"
 #include "ads/livetuning/RuleTestSupport.h"
 #include "core/storage/DeviceStorageManager.h"
 #include "engine/object/GameObject.h"
 #include "support/ConsoleCapture.h"
 
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace Brisko::Services::Rules;
 using engine::TimeSpan;
 
 namespace
 {
-    const std::string kTrueRule =
-        R"(<RulesDatabase><Rules><Rule Name="Yes"><Clauses><Clause Type="Bool" LeftValue="1"/></Clauses></Rule></Rules></RulesDatabase>)";
+const std::string kTrueRule =
+    R"(<RulesDatabase><Rules><Rule Name="Yes"><Clauses><Clause Type="Bool" LeftValue="1"/></Clauses></Rule></Rules></RulesDatabase>)";
 
-    class RuleManagerChecks : public test::rules::RuleFixture
-    {
-    };
-}
+class RuleManagerChecks : public test::rules::RuleFixture
+{
+};
+} // namespace
 
 TEST(RuleManager, GetPublishesAPlainManagerWhenNoneIsSet)
 {
@@ -139,7 +138,8 @@ TEST_F(RuleManagerChecks, FirstOfTwoRulesWithOneNameWins)
 TEST_F(RuleManagerChecks, XmlDefaultsAndExpressionsReachTheEvaluator)
 {
     m_logs.m_statManager.SetIntStat("Level", 5);
-    LoadRules(R"(<Rule Name="LevelFive"><Clauses><Clause Type="Comparison" LeftType="Stat" Exp="Level GTE 5"/></Clauses></Rule>
+    LoadRules(
+        R"(<Rule Name="LevelFive"><Clauses><Clause Type="Comparison" LeftType="Stat" Exp="Level GTE 5"/></Clauses></Rule>
                  <Rule Name="LevelSix"><Clauses><Clause Type="Comparison" LeftType="Stat" Exp="Level GTE 6"/></Clauses></Rule>)");
     EXPECT_TRUE(Check("LevelFive"));
     EXPECT_FALSE(Check("LevelSix"));
@@ -224,7 +224,8 @@ TEST_F(RuleManagerChecks, OneFrameSharesOneNow)
 
 TEST_F(RuleManagerChecks, DurationRepeatReopensAfterWindowAndReset)
 {
-    LoadRules(R"(<Rule Name="Daily"><Clauses><Clause Type="DurationRepeat" LeftValue="01:00:00" RightValue="1.00:00:00"/></Clauses></Rule>
+    LoadRules(
+        R"(<Rule Name="Daily"><Clauses><Clause Type="DurationRepeat" LeftValue="01:00:00" RightValue="1.00:00:00"/></Clauses></Rule>
                  <Rule Name="Once"><Clauses><Clause Type="DurationRepeat" LeftValue="01:00:00"/></Clauses></Rule>)");
 
     EXPECT_TRUE(Check("Daily"));

@@ -1,15 +1,14 @@
 #include "ads/livetuning/StatManager.h"
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "ads/livetuning/QuellmoorStatManager.h"
 #include "ads/livetuning/RuleTestSupport.h"
 #include "engine/device/SystemInfo.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 using namespace Brisko::Services::Rules;
 using engine::DateTime;
@@ -18,67 +17,67 @@ using engine::TimeSpan;
 
 namespace
 {
-    // Pins the process time zone for one test and restores the previous one.
-    class ScopedTimeZone
+// Pins the process time zone for one test and restores the previous one.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char* i_tz)
     {
-    public:
-        explicit ScopedTimeZone(const char* i_tz)
+        if (const char* previous = std::getenv("TZ"))
         {
-            if (const char* previous = std::getenv("TZ"))
-            {
-                m_previous = previous;
-            }
-            setenv("TZ", i_tz, 1);
-            tzset();
+            m_previous = previous;
         }
-        ~ScopedTimeZone()
-        {
-            if (m_previous)
-            {
-                setenv("TZ", m_previous->c_str(), 1);
-            }
-            else
-            {
-                unsetenv("TZ");
-            }
-            tzset();
-        }
-        ScopedTimeZone(const ScopedTimeZone&) = delete;
-        ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-    private:
-        std::optional<std::string> m_previous;
-    };
-
-    DateTime Utc(int i_day, int i_hour, int i_minute)
+        setenv("TZ", i_tz, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
     {
-        return *DateTime::FromComponents(2026, 3, i_day, i_hour, i_minute, 0, 0, DateTimeKind::Utc);
+        if (m_previous)
+        {
+            setenv("TZ", m_previous->c_str(), 1);
+        }
+        else
+        {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
+
+DateTime Utc(int i_day, int i_hour, int i_minute)
+{
+    return *DateTime::FromComponents(2026, 3, i_day, i_hour, i_minute, 0, 0, DateTimeKind::Utc);
+}
+
+class StatManagerDays : public test::rules::RuleEngineFixture
+{
+protected:
+    StatManagerDays()
+    {
+        m_clock.m_now = Utc(14, 14, 50); // 23:50 on the 14th in UTC+9
+        m_stats.SetTimeProvider(&m_clock);
     }
 
-    class StatManagerDays : public test::rules::RuleEngineFixture
+    // A daily stat worth i_value, last changed now, that saves its old value on reset.
+    InternalStatEntry& AddDailyStat(int i_value)
     {
-    protected:
-        StatManagerDays()
-        {
-            m_clock.m_now = Utc(14, 14, 50); // 23:50 on the 14th in UTC+9
-            m_stats.SetTimeProvider(&m_clock);
-        }
+        m_stats.SetIntStat("DailyWins", i_value);
+        InternalStatEntry& entry = m_stats.GetOrAdd("DailyWins");
+        entry.m_bResetOnExpiry = true;
+        entry.m_sStatNameToSaveToOnReset = "YesterdayWins";
+        return entry;
+    }
 
-        // A daily stat worth i_value, last changed now, that saves its old value on reset.
-        InternalStatEntry& AddDailyStat(int i_value)
-        {
-            m_stats.SetIntStat("DailyWins", i_value);
-            InternalStatEntry& entry = m_stats.GetOrAdd("DailyWins");
-            entry.m_bResetOnExpiry = true;
-            entry.m_sStatNameToSaveToOnReset = "YesterdayWins";
-            return entry;
-        }
-
-        ScopedTimeZone m_timeZone{"XYZ-9"};
-        test::rules::FakeClock m_clock;
-        Quellmoor::Services::Rules::QuellmoorStatManager m_stats;
-    };
-}
+    ScopedTimeZone m_timeZone{"XYZ-9"};
+    test::rules::FakeClock m_clock;
+    Quellmoor::Services::Rules::QuellmoorStatManager m_stats;
+};
+} // namespace
 
 TEST_F(StatManagerDays, ResetsDailyStatsAtLocalMidnightFromTheNextExpiryPass)
 {
@@ -86,7 +85,7 @@ TEST_F(StatManagerDays, ResetsDailyStatsAtLocalMidnightFromTheNextExpiryPass)
     Step();
     EXPECT_EQ(m_stats.GetStringStat("Platform"), "ANDROID"); // expiry pass before midnight: nothing to do
 
-    m_clock.m_now = Utc(14, 15, 10); // 00:10 on the 15th, local
+    m_clock.m_now = Utc(14, 15, 10);             // 00:10 on the 15th, local
     EXPECT_EQ(m_stats.GetIntStat("Missing"), 0); // same frame: the pass already ran
     EXPECT_EQ(m_stats.GetIntStat("DailyWins"), 4);
 

@@ -1,8 +1,6 @@
 // The whole road headless: catalogue events and session properties sent at start-up reach the local
 // analytics kit's JSON-lines file after the kit's asynchronous readiness; remote configuration blocks
 // an event by name.
-#include <sstream>
-
 #include "analytics/catalogue/AnalyticsConstants.h"
 #include "analytics/catalogue/AnalyticsEventData.h"
 #include "analytics/catalogue/AnalyticsParameterData.h"
@@ -16,6 +14,8 @@
 #include "engine/json/Json.h"
 #include "tests/analytics/firebase/FirebaseKitsFixture.h"
 
+#include <sstream>
+
 using namespace Quellmoor::Services::Analytics;
 using namespace Quellmoor::Services::Analytics::AnalyticsWrap2;
 using Brisko::ServiceProviders::TavrikAdaptersFirebaseAnalytics::FirebaseAnalyticsServiceHook;
@@ -25,63 +25,63 @@ using engine::kits::firebase::LocalFirebaseAnalyticsKit;
 
 namespace
 {
-    std::string Resource(const char* i_name)
+std::string Resource(const char* i_name)
+{
+    const auto asset = engine::Resources::Load(i_name);
+    return asset ? asset->Text() : std::string();
+}
+
+class FirebaseAnalyticsRoadTest : public test::FirebaseKitsFixture
+{
+protected:
+    FirebaseAnalyticsRoadTest()
     {
-        const auto asset = engine::Resources::Load(i_name);
-        return asset ? asset->Text() : std::string();
+        FirebaseBase::ResetUserIDForTests();
+        // The local kit: everything goes to the JSON-lines file of the temp data folder.
+        engine::kits::firebase::FirebaseAnalyticsKit::Set(nullptr);
+        engine::kits::firebase::CrashReporterKit::Set(nullptr);
+
+        auto& hook = m_root.AddComponent<FirebaseAnalyticsServiceHook>();
+        m_pManager = &m_root.AddComponent<QuellmoorAnalyticsManager>();
+        m_pManager->m_analyticsServiceProviders.push_back(&hook);
+        m_pSessions = &m_root.AddComponent<Quellmoor::Features::SessionManagement::SessionManager>();
+        m_pParameters = &m_root.AddComponent<AnalyticsParameterData>();
+        m_pEvents = &m_root.AddComponent<AnalyticsEventData>();
+        m_pParameters->SetParametersStructureXML(Resource(AnalyticsParameterData::kDefaultResourceName));
+        m_pEvents->SetEventStructureXML(Resource(AnalyticsEventData::kDefaultResourceName));
+        AddManager();
+        AddProvider("skillet");
+    }
+    ~FirebaseAnalyticsRoadTest() override { FirebaseBase::ResetUserIDForTests(); }
+
+    // (kind, name) of every line of the file, in order; ids and values in m_values.
+    std::vector<std::string> FileEntries()
+    {
+        std::vector<std::string> entries;
+        m_lines.clear();
+        std::istringstream text(engine::Files::ReadAllText(LocalFirebaseAnalyticsKit::FilePath()).value_or(""));
+        for (std::string line; std::getline(text, line);)
+        {
+            const std::optional<nlohmann::json> parsed = engine::json::Parse(line);
+            EXPECT_TRUE(parsed.has_value()) << line;
+            if (!parsed)
+            {
+                continue;
+            }
+            m_lines.push_back(*parsed);
+            entries.push_back(engine::json::GetString(*parsed, "kind", "?") + " " +
+                              engine::json::GetString(*parsed, "name", ""));
+        }
+        return entries;
     }
 
-    class FirebaseAnalyticsRoadTest : public test::FirebaseKitsFixture
-    {
-    protected:
-        FirebaseAnalyticsRoadTest()
-        {
-            FirebaseBase::ResetUserIDForTests();
-            // The local kit: everything goes to the JSON-lines file of the temp data folder.
-            engine::kits::firebase::FirebaseAnalyticsKit::Set(nullptr);
-            engine::kits::firebase::CrashReporterKit::Set(nullptr);
-
-            auto& hook = m_root.AddComponent<FirebaseAnalyticsServiceHook>();
-            m_pManager = &m_root.AddComponent<QuellmoorAnalyticsManager>();
-            m_pManager->m_analyticsServiceProviders.push_back(&hook);
-            m_pSessions = &m_root.AddComponent<Quellmoor::Features::SessionManagement::SessionManager>();
-            m_pParameters = &m_root.AddComponent<AnalyticsParameterData>();
-            m_pEvents = &m_root.AddComponent<AnalyticsEventData>();
-            m_pParameters->SetParametersStructureXML(Resource(AnalyticsParameterData::kDefaultResourceName));
-            m_pEvents->SetEventStructureXML(Resource(AnalyticsEventData::kDefaultResourceName));
-            AddManager();
-            AddProvider("skillet");
-        }
-        ~FirebaseAnalyticsRoadTest() override { FirebaseBase::ResetUserIDForTests(); }
-
-        // (kind, name) of every line of the file, in order; ids and values in m_values.
-        std::vector<std::string> FileEntries()
-        {
-            std::vector<std::string> entries;
-            m_lines.clear();
-            std::istringstream text(engine::Files::ReadAllText(LocalFirebaseAnalyticsKit::FilePath()).value_or(""));
-            for (std::string line; std::getline(text, line);)
-            {
-                const std::optional<nlohmann::json> parsed = engine::json::Parse(line);
-                EXPECT_TRUE(parsed.has_value()) << line;
-                if (!parsed)
-                {
-                    continue;
-                }
-                m_lines.push_back(*parsed);
-                entries.push_back(engine::json::GetString(*parsed, "kind", "?") + " " +
-                                  engine::json::GetString(*parsed, "name", ""));
-            }
-            return entries;
-        }
-
-        QuellmoorAnalyticsManager* m_pManager = nullptr;
-        Quellmoor::Features::SessionManagement::SessionManager* m_pSessions = nullptr;
-        AnalyticsParameterData* m_pParameters = nullptr;
-        AnalyticsEventData* m_pEvents = nullptr;
-        std::vector<nlohmann::json> m_lines;
-    };
-}
+    QuellmoorAnalyticsManager* m_pManager = nullptr;
+    Quellmoor::Features::SessionManagement::SessionManager* m_pSessions = nullptr;
+    AnalyticsParameterData* m_pParameters = nullptr;
+    AnalyticsEventData* m_pEvents = nullptr;
+    std::vector<nlohmann::json> m_lines;
+};
+} // namespace
 
 TEST_F(FirebaseAnalyticsRoadTest, StartUpEventsReachTheKitAfterReadinessAndBlockedOnesDoNot)
 {

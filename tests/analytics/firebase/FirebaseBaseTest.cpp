@@ -21,62 +21,62 @@ using EKind = engine::kits::firebase::AnalyticsKitCall::EKind;
 
 namespace
 {
-    // An event pushing fixed entries; remembers the provider it was pushed for.
-    class FixedEvent final : public AnalyticEvent
+// An event pushing fixed entries; remembers the provider it was pushed for.
+class FixedEvent final : public AnalyticEvent
+{
+public:
+    FixedEvent(std::string i_name, std::vector<std::pair<std::string, AnalyticsValue>> i_entries = {})
+        : m_entries(std::move(i_entries))
     {
-    public:
-        FixedEvent(std::string i_name, std::vector<std::pair<std::string, AnalyticsValue>> i_entries = {})
-            : m_entries(std::move(i_entries))
-        {
-            m_eventName = std::move(i_name);
-        }
+        m_eventName = std::move(i_name);
+    }
 
-        using AnalyticEvent::PushDataToDict;
-        void PushDataToDict(const ServiceProviderID& i_provider, AnalyticsDictionary& io_dict) override
-        {
-            m_sPushedFor = i_provider.GetIDValue();
-            for (const auto& [key, value] : m_entries)
-            {
-                io_dict.Add(key, value);
-            }
-        }
-
-        std::vector<std::pair<std::string, AnalyticsValue>> m_entries;
-        std::string m_sPushedFor;
-    };
-
-    class FirebaseBaseTest : public test::FirebaseKitsFixture
+    using AnalyticEvent::PushDataToDict;
+    void PushDataToDict(const ServiceProviderID& i_provider, AnalyticsDictionary& io_dict) override
     {
-    protected:
-        FirebaseBaseTest() { FirebaseBase::ResetUserIDForTests(); }
-        ~FirebaseBaseTest() override { FirebaseBase::ResetUserIDForTests(); }
+        m_sPushedFor = i_provider.GetIDValue();
+        for (const auto& [key, value] : m_entries)
+        {
+            io_dict.Add(key, value);
+        }
+    }
 
-        // Manager, provider and adapter (initialised as the analytics manager would).
-        void Build(bool i_bWithProvider = true)
-        {
-            AddManager();
-            if (i_bWithProvider)
-            {
-                m_pProvider = &AddProvider();
-            }
-            m_adapter.Analytics_Init(std::make_shared<FirebaseAnalyticsConnectionSettings>());
-        }
-        // Available, then the remote fetch completes.
-        void BecomeReady()
-        {
-            AnswerDependencies(DependencyStatus::Available);
-            StepFrames(4);
-        }
-        bool Send(const std::string& i_name, std::vector<std::pair<std::string, AnalyticsValue>> i_entries = {})
-        {
-            FixedEvent event(i_name, std::move(i_entries));
-            return m_adapter.Analytics_SendEvent("ignored", &event);
-        }
+    std::vector<std::pair<std::string, AnalyticsValue>> m_entries;
+    std::string m_sPushedFor;
+};
 
-        FirebaseBase m_adapter;
-        Brisko::Services::RemoteConfig::FirebaseRemoteConfigProvider* m_pProvider = nullptr;
-    };
-}
+class FirebaseBaseTest : public test::FirebaseKitsFixture
+{
+protected:
+    FirebaseBaseTest() { FirebaseBase::ResetUserIDForTests(); }
+    ~FirebaseBaseTest() override { FirebaseBase::ResetUserIDForTests(); }
+
+    // Manager, provider and adapter (initialised as the analytics manager would).
+    void Build(bool i_bWithProvider = true)
+    {
+        AddManager();
+        if (i_bWithProvider)
+        {
+            m_pProvider = &AddProvider();
+        }
+        m_adapter.Analytics_Init(std::make_shared<FirebaseAnalyticsConnectionSettings>());
+    }
+    // Available, then the remote fetch completes.
+    void BecomeReady()
+    {
+        AnswerDependencies(DependencyStatus::Available);
+        StepFrames(4);
+    }
+    bool Send(const std::string& i_name, std::vector<std::pair<std::string, AnalyticsValue>> i_entries = {})
+    {
+        FixedEvent event(i_name, std::move(i_entries));
+        return m_adapter.Analytics_SendEvent("ignored", &event);
+    }
+
+    FirebaseBase m_adapter;
+    Brisko::Services::RemoteConfig::FirebaseRemoteConfigProvider* m_pProvider = nullptr;
+};
+} // namespace
 
 TEST_F(FirebaseBaseTest, ParametersArriveInTheKitsTypesInOrder)
 {
@@ -142,11 +142,13 @@ TEST_F(FirebaseBaseTest, ReadinessSetsUpTheKitAndSendsWhatArrivedEarly)
     expected[6].m_parameters = {{"n", std::int64_t{1}}};
     const std::vector<AnalyticsKitCall> calls = m_analytics->Calls();
     ASSERT_GE(calls.size(), expected.size());
-    EXPECT_EQ(std::vector<AnalyticsKitCall>(calls.begin(), calls.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<AnalyticsKitCall>(calls.begin(), calls.begin() + static_cast<long>(expected.size())),
+              expected);
     EXPECT_EQ(m_adapter.GetQueuedEventCount(), 0u);
 
     m_adapter.Analytics_SetUserProperty("later", "v");
-    EXPECT_EQ(m_analytics->Calls().back(), AnalyticsKitCall::Make(EKind::UserProperty, "later", "v")) << "straight to the kit";
+    EXPECT_EQ(m_analytics->Calls().back(), AnalyticsKitCall::Make(EKind::UserProperty, "later", "v"))
+        << "straight to the kit";
 }
 
 TEST_F(FirebaseBaseTest, UserIdComesFromTheStoredIdsInOrder)
@@ -346,8 +348,9 @@ TEST_F(FirebaseBaseTest, TheHookServesOneAdapterForAnalyticsOnly)
     const auto adapter = hook.GetProviderAdapterInstance(BriskoServiceIDConstants::ANALYTICS);
     ASSERT_NE(adapter.As<FirebaseBase>(), nullptr);
     EXPECT_EQ(adapter, hook.GetProviderAdapterInstance(BriskoServiceIDConstants::ANALYTICS));
-    EXPECT_NE(hook.GetProviderAdapterSettings(BriskoServiceIDConstants::ANALYTICS).As<FirebaseAnalyticsConnectionSettings>(),
-              nullptr);
+    EXPECT_NE(
+        hook.GetProviderAdapterSettings(BriskoServiceIDConstants::ANALYTICS).As<FirebaseAnalyticsConnectionSettings>(),
+        nullptr);
     EXPECT_FALSE(hook.IsEditorOnly(BriskoServiceIDConstants::ANALYTICS));
     EXPECT_EQ(adapter.As<FirebaseBase>()->GetAnalyticsServiceMetaData()->GetHumanFriendlyName(), "FirebaseAnalytics");
 }

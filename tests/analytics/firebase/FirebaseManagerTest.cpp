@@ -9,10 +9,10 @@ using engine::kits::firebase::DependencyStatus;
 
 namespace
 {
-    class FirebaseManagerTest : public test::FirebaseKitsFixture
-    {
-    };
-}
+class FirebaseManagerTest : public test::FirebaseKitsFixture
+{
+};
+} // namespace
 
 TEST_F(FirebaseManagerTest, StartsTheKitOnceAndTellsSubscribersOnTheMainThread)
 {

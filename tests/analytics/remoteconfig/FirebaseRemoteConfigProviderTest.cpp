@@ -14,65 +14,66 @@ using engine::kits::firebase::DependencyStatus;
 
 namespace
 {
-    class Subscriber final : public IRemoteConfigSubscriber
+class Subscriber final : public IRemoteConfigSubscriber
+{
+public:
+    void RemoteConfigSubscriber_Init() override {}
+    void OnRemoteConfigUpdated(RemoteConfigStatus i_eStatus) override
     {
-    public:
-        void RemoteConfigSubscriber_Init() override {}
-        void OnRemoteConfigUpdated(RemoteConfigStatus i_eStatus) override
+        m_told.push_back(i_eStatus);
+        if (m_bThrow)
         {
-            m_told.push_back(i_eStatus);
-            if (m_bThrow)
+            try
             {
-                try
-                {
-                    throw std::runtime_error("inner cause");
-                }
-                catch (...)
-                {
-                    std::throw_with_nested(std::runtime_error("outer failure"));
-                }
+                throw std::runtime_error("inner cause");
+            }
+            catch (...)
+            {
+                std::throw_with_nested(std::runtime_error("outer failure"));
             }
         }
+    }
 
-        std::vector<RemoteConfigStatus> m_told;
-        bool m_bThrow = false;
-    };
+    std::vector<RemoteConfigStatus> m_told;
+    bool m_bThrow = false;
+};
 
-    class FirebaseRemoteConfigProviderTest : public test::FirebaseKitsFixture
+class FirebaseRemoteConfigProviderTest : public test::FirebaseKitsFixture
+{
+protected:
+    FirebaseRemoteConfigProviderTest() { engine::Application::ResetToDefaults(); }
+    ~FirebaseRemoteConfigProviderTest() override { engine::Application::ResetToDefaults(); }
+
+    // Manager and provider start, the kit is available, the fetch routine's frame passes and the three
+    // kit continuations run.
+    void RunFetch()
     {
-    protected:
-        FirebaseRemoteConfigProviderTest() { engine::Application::ResetToDefaults(); }
-        ~FirebaseRemoteConfigProviderTest() override { engine::Application::ResetToDefaults(); }
+        AnswerDependencies(DependencyStatus::Available);
+        StepFrames(4);
+    }
 
-        // Manager and provider start, the kit is available, the fetch routine's frame passes and the three
-        // kit continuations run.
-        void RunFetch()
+    std::string UserProperty(const std::string& i_name) const
+    {
+        std::string value = "<unset>";
+        for (const AnalyticsKitCall& call : m_analytics->Calls(AnalyticsKitCall::EKind::UserProperty))
         {
-            AnswerDependencies(DependencyStatus::Available);
-            StepFrames(4);
-        }
-
-        std::string UserProperty(const std::string& i_name) const
-        {
-            std::string value = "<unset>";
-            for (const AnalyticsKitCall& call : m_analytics->Calls(AnalyticsKitCall::EKind::UserProperty))
+            if (call.m_sName == i_name)
             {
-                if (call.m_sName == i_name)
-                {
-                    value = call.m_sValue;
-                }
+                value = call.m_sValue;
             }
-            return value;
         }
-    };
-}
+        return value;
+    }
+};
+} // namespace
 
 TEST_F(FirebaseRemoteConfigProviderTest, KeysJoinSkuTagVersionAndName)
 {
     FirebaseRemoteConfigProvider& provider = AddProvider();
     EXPECT_EQ(provider.ToParameter(nullptr, "XML_OVRD", 1, "0001"), "_XML_OVRD_1_0001");
     provider.m_remoteConfigConnectionSettings.SKU = "skillet";
-    EXPECT_EQ(provider.ToParameter(nullptr, "FIREBASE_ANALYTICS", 1, "blacklist"), "skillet_FIREBASE_ANALYTICS_1_blacklist");
+    EXPECT_EQ(provider.ToParameter(nullptr, "FIREBASE_ANALYTICS", 1, "blacklist"),
+              "skillet_FIREBASE_ANALYTICS_1_blacklist");
     EXPECT_EQ(provider.RemoteConfigPrefix(nullptr, "A_B", -2), "skillet_A_B_-2_");
     EXPECT_EQ(provider.m_remoteConfigConnectionSettings.ToString(), "Remote Config Conn: SKU=skillet");
 }
@@ -82,11 +83,10 @@ TEST_F(FirebaseRemoteConfigProviderTest, SubscribersGetTypedValuesAfterFetchAndA
     AddManager();
     FirebaseRemoteConfigProvider& provider = AddProvider("sku");
     Subscriber subscriber;
-    ASSERT_TRUE(provider.RemoteConfigSubscribe({&subscriber, "TUNING", 3},
-                                               {{"name", std::string("default")},
-                                                {"enabled", false},
-                                                {"count", std::int64_t{1}},
-                                                {"untouched", std::string("kept")}}));
+    ASSERT_TRUE(provider.RemoteConfigSubscribe({&subscriber, "TUNING", 3}, {{"name", std::string("default")},
+                                                                            {"enabled", false},
+                                                                            {"count", std::int64_t{1}},
+                                                                            {"untouched", std::string("kept")}}));
     m_remote->SetRemoteValue("sku_TUNING_3_name", "remote");
     m_remote->SetRemoteValue("sku_TUNING_3_enabled", "true");
     m_remote->SetRemoteValue("sku_TUNING_3_count", "42");
@@ -195,7 +195,8 @@ TEST_F(FirebaseRemoteConfigProviderTest, ASubscriberThatThrowsDoesNotStopTheOthe
     provider.RemoteConfigSubscribe({&after, "AFTER", 1}, {});
     RunFetch();
     EXPECT_EQ(after.m_told, std::vector<RemoteConfigStatus>{RemoteConfigStatus::Success});
-    EXPECT_TRUE(m_console.Contains("Remote Config caught exception in BROKEN.OnRemoteConfigUpdated: outer failure|inner cause"));
+    EXPECT_TRUE(m_console.Contains(
+        "Remote Config caught exception in BROKEN.OnRemoteConfigUpdated: outer failure|inner cause"));
 }
 
 TEST_F(FirebaseRemoteConfigProviderTest, LateSubscribersAreToldAtOnceAndTheirDefaultsReachTheKit)
@@ -262,8 +263,9 @@ TEST_F(FirebaseRemoteConfigProviderTest, FirstSessionIsKeptAndReportedAsUserProp
         const std::string stored = engine::Prefs::GetString("FIREBASE_REMOTECONFIG_FIRST_SESSION");
         const std::optional<engine::DateTime> first = FirebaseRemoteConfigProvider::ParseFirstSession(stored);
         ASSERT_TRUE(first.has_value()) << label << ": " << stored;
-        EXPECT_EQ(engine::PrefsStore(m_folder / engine::Prefs::kFileName).GetString("FIREBASE_REMOTECONFIG_FIRST_SESSION"),
-                  stored)
+        EXPECT_EQ(
+            engine::PrefsStore(m_folder / engine::Prefs::kFileName).GetString("FIREBASE_REMOTECONFIG_FIRST_SESSION"),
+            stored)
             << "saved: " << label;
         EXPECT_EQ(UserProperty("firstSessionEpoch_ms"), std::to_string(ms(*first))) << label;
         EXPECT_EQ(UserProperty("currentGameVersion"), engine::Application::Version()) << label;

@@ -1,9 +1,5 @@
-#include "analytics/telemetry/Analytics.h"
-
-#include <set>
-#include <thread>
-
 #include "analytics/service/AnalyticsDictionary.h"
+#include "analytics/telemetry/Analytics.h"
 #include "core/assets/AssetLoadingUtil.h"
 #include "core/storage/DeviceStorageManager.h"
 #include "engine/object/GameObject.h"
@@ -11,6 +7,9 @@
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
+
+#include <set>
+#include <thread>
 
 using Brisko::Services::Analytics::AnalyticsDictionary;
 using Brisko::Services::Analytics::AnalyticsManager;
@@ -21,29 +20,31 @@ namespace Xml = Brisko::Services::Telemetry::Telemetry;
 
 namespace
 {
-    std::shared_ptr<Xml::AnalyticsXMLEvent> Spec(const std::string& i_eventXml)
+std::shared_ptr<Xml::AnalyticsXMLEvent> Spec(const std::string& i_eventXml)
+{
+    const std::string text =
+        "<AnalyticsEventStructure><EventData>" + i_eventXml + "</EventData></AnalyticsEventStructure>";
+    std::string error;
+    std::optional<Xml::AnalyticsEventStructure> structure =
+        engine::xml::FromXml<Xml::AnalyticsEventStructure>(text, &error);
+    EXPECT_TRUE(structure.has_value()) << error;
+    if (!structure || structure->m_event.empty())
     {
-        const std::string text = "<AnalyticsEventStructure><EventData>" + i_eventXml + "</EventData></AnalyticsEventStructure>";
-        std::string error;
-        std::optional<Xml::AnalyticsEventStructure> structure = engine::xml::FromXml<Xml::AnalyticsEventStructure>(text, &error);
-        EXPECT_TRUE(structure.has_value()) << error;
-        if (!structure || structure->m_event.empty())
-        {
-            return nullptr;
-        }
-        return std::make_shared<Xml::AnalyticsXMLEvent>(structure->m_event.front());
+        return nullptr;
     }
-
-    std::vector<std::string> Keys(const AnalyticsDictionary& i_dict)
-    {
-        std::vector<std::string> keys;
-        for (const auto& entry : i_dict)
-        {
-            keys.push_back(entry.first);
-        }
-        return keys;
-    }
+    return std::make_shared<Xml::AnalyticsXMLEvent>(structure->m_event.front());
 }
+
+std::vector<std::string> Keys(const AnalyticsDictionary& i_dict)
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : i_dict)
+    {
+        keys.push_back(entry.first);
+    }
+    return keys;
+}
+} // namespace
 
 TEST(TelemetryCatalogue, SendToTextsBecomeASetOrNull)
 {
@@ -124,41 +125,41 @@ TEST(TelemetryEvent, PushKeepsCatalogueOrderThenAddedNamesWithNulls)
 
 namespace
 {
-    // An analytics manager with a recording adapter, and the telemetry component.
-    class TelemetryComponentTest : public test::EngineFixture
+// An analytics manager with a recording adapter, and the telemetry component.
+class TelemetryComponentTest : public test::EngineFixture
+{
+protected:
+    TelemetryComponentTest()
     {
-    protected:
-        TelemetryComponentTest()
-        {
-            m_pManager = &m_root.AddComponent<AnalyticsManager>();
-            m_pManager->m_analyticsServiceProviders.push_back(std::make_shared<test::RecordingAnalyticsHook>(m_adapter));
-            Step();
-        }
+        m_pManager = &m_root.AddComponent<AnalyticsManager>();
+        m_pManager->m_analyticsServiceProviders.push_back(std::make_shared<test::RecordingAnalyticsHook>(m_adapter));
+        Step();
+    }
 
-        Analytics& AddTelemetry() { return m_root.AddComponent<Analytics>(); }
+    Analytics& AddTelemetry() { return m_root.AddComponent<Analytics>(); }
 
-        // Events reach the adapter from the manager's queue.
-        std::vector<test::RecordingAnalyticsService::Call> Delivered()
+    // Events reach the adapter from the manager's queue.
+    std::vector<test::RecordingAnalyticsService::Call> Delivered()
+    {
+        m_pManager->Flush();
+        std::vector<test::RecordingAnalyticsService::Call> delivered;
+        for (const auto& call : m_adapter->Calls("SendEvent"))
         {
-            m_pManager->Flush();
-            std::vector<test::RecordingAnalyticsService::Call> delivered;
-            for (const auto& call : m_adapter->Calls("SendEvent"))
+            if (call.m_bHadEvent)
             {
-                if (call.m_bHadEvent)
-                {
-                    delivered.push_back(call);
-                }
+                delivered.push_back(call);
             }
-            return delivered;
         }
+        return delivered;
+    }
 
-        test::TempDataFolder m_folder;
-        test::ConsoleCapture m_console{true};
-        std::shared_ptr<test::RecordingAnalyticsService> m_adapter = std::make_shared<test::RecordingAnalyticsService>();
-        engine::GameObject& m_root = engine::GameObject::Create("Root");
-        AnalyticsManager* m_pManager = nullptr;
-    };
-}
+    test::TempDataFolder m_folder;
+    test::ConsoleCapture m_console{true};
+    std::shared_ptr<test::RecordingAnalyticsService> m_adapter = std::make_shared<test::RecordingAnalyticsService>();
+    engine::GameObject& m_root = engine::GameObject::Create("Root");
+    AnalyticsManager* m_pManager = nullptr;
+};
+} // namespace
 
 TEST_F(TelemetryComponentTest, EventsFromManyThreadsArriveOnceEachOnTheMainThread)
 {
@@ -171,14 +172,16 @@ TEST_F(TelemetryComponentTest, EventsFromManyThreadsArriveOnceEachOnTheMainThrea
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
     {
-        threads.emplace_back([t] {
-            for (int i = 0; i < kPerThread; ++i)
+        threads.emplace_back(
+            [t]
             {
-                const std::shared_ptr<TelemetryEvent> event = Analytics::MakeEvent("xml_update_collection");
-                event->Add("label", "thread-" + std::to_string(t)).Add("version", std::to_string(i));
-                event->Send();
-            }
-        });
+                for (int i = 0; i < kPerThread; ++i)
+                {
+                    const std::shared_ptr<TelemetryEvent> event = Analytics::MakeEvent("xml_update_collection");
+                    event->Add("label", "thread-" + std::to_string(t)).Add("version", std::to_string(i));
+                    event->Send();
+                }
+            });
     }
     for (std::thread& thread : threads)
     {

@@ -1,10 +1,9 @@
 #include "core/assets/AssetLoadingUtil.h"
-#include "core/services/ServiceInitSettings.h"
 
+#include "core/services/ServiceInitSettings.h"
 #include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -13,51 +12,51 @@ using Brisko::Services::ServicesFoundation::ServiceInitSettings;
 
 namespace
 {
-    struct SampleEntry
+struct SampleEntry
+{
+    std::string m_id;
+    int m_amount = 0;
+    static void DescribeXml(engine::xml::Schema<SampleEntry>& io_schema)
     {
-        std::string m_id;
-        int m_amount = 0;
-        static void DescribeXml(engine::xml::Schema<SampleEntry>& io_schema)
-        {
-            io_schema.Attribute("ID", &SampleEntry::m_id).Attribute("Amount", &SampleEntry::m_amount);
-        }
-    };
+        io_schema.Attribute("ID", &SampleEntry::m_id).Attribute("Amount", &SampleEntry::m_amount);
+    }
+};
 
-    struct SampleConfig
+struct SampleConfig
+{
+    int m_version = 0;
+    std::vector<SampleEntry> m_entries;
+    static void DescribeXml(engine::xml::Schema<SampleConfig>& io_schema)
     {
-        int m_version = 0;
-        std::vector<SampleEntry> m_entries;
-        static void DescribeXml(engine::xml::Schema<SampleConfig>& io_schema)
-        {
-            io_schema.Root("SampleConfig")
-                .Attribute("Version", &SampleConfig::m_version)
-                .Repeated("Entry", &SampleConfig::m_entries);
-        }
-    };
+        io_schema.Root("SampleConfig")
+            .Attribute("Version", &SampleConfig::m_version)
+            .Repeated("Entry", &SampleConfig::m_entries);
+    }
+};
 
-    const char* kBundleXml = R"(<SampleConfig Version="7"><Entry ID="b" Amount="1"/></SampleConfig>)";
+const char* kBundleXml = R"(<SampleConfig Version="7"><Entry ID="b" Amount="1"/></SampleConfig>)";
 
-    class AssetLoadingUtilTest : public ::testing::Test
+class AssetLoadingUtilTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { engine::Resources::SetFolder(std::string(SKILLET_TEST_FIXTURES) + "/assets/resources"); }
+    void TearDown() override
     {
-    protected:
-        void SetUp() override { engine::Resources::SetFolder(std::string(SKILLET_TEST_FIXTURES) + "/assets/resources"); }
-        void TearDown() override
-        {
-            engine::Resources::SetFolder("");
-            AssetBundle::UnloadAllBundles();
-            AssetLoadingUtil::ms_assetBundleDatabaseRef.reset();
-        }
+        engine::Resources::SetFolder("");
+        AssetBundle::UnloadAllBundles();
+        AssetLoadingUtil::ms_assetBundleDatabaseRef.reset();
+    }
 
-        static std::shared_ptr<AssetBundle> MakeBundle(const std::string& i_name)
-        {
-            auto bundle = std::make_shared<AssetBundle>(i_name);
-            bundle->AddTextAsset("sample", kBundleXml);
-            return bundle;
-        }
+    static std::shared_ptr<AssetBundle> MakeBundle(const std::string& i_name)
+    {
+        auto bundle = std::make_shared<AssetBundle>(i_name);
+        bundle->AddTextAsset("sample", kBundleXml);
+        return bundle;
+    }
 
-        test::ConsoleCapture m_console{true};
-    };
-}
+    test::ConsoleCapture m_console{true};
+};
+} // namespace
 
 TEST(AssetLoadingUtilNames, ResourcePathsAndBundleAssetNames)
 {
@@ -68,12 +67,8 @@ TEST(AssetLoadingUtilNames, ResourcePathsAndBundleAssetNames)
         const char* bundleName;
     };
     const Case cases[] = {
-        {"Config/ads.xml", "Config/ads", "ads"},
-        {"Config/ads", "Config/ads", "ads"},
-        {"ads", "ads", "ads"},
-        {"TOSData.bytes", "TOSData", "TOSData"},
-        {"Config\\ads", "Config\\ads", "ads"},
-        {"v1.2/ads", "v1.2/ads", "ads"},
+        {"Config/ads.xml", "Config/ads", "ads"}, {"Config/ads", "Config/ads", "ads"},   {"ads", "ads", "ads"},
+        {"TOSData.bytes", "TOSData", "TOSData"}, {"Config\\ads", "Config\\ads", "ads"}, {"v1.2/ads", "v1.2/ads", "ads"},
     };
     for (const Case& c : cases)
     {
@@ -145,7 +140,8 @@ TEST_F(AssetLoadingUtilTest, BundleSourceLooksUpUntilLoadedAndForgetsUnloaded)
 TEST_F(AssetLoadingUtilTest, XmlFileFallsBackToResourcesAndXmlBundleNeedsTheDatabase)
 {
     auto emptyBundle = std::make_shared<AssetBundle>("other");
-    const auto fallback = AssetLoadingUtil::LoadDataFromXMLFile<SampleConfig>(emptyBundle, "Config/sample.xml", false, false);
+    const auto fallback =
+        AssetLoadingUtil::LoadDataFromXMLFile<SampleConfig>(emptyBundle, "Config/sample.xml", false, false);
     ASSERT_TRUE(fallback.has_value());
     EXPECT_EQ(fallback->m_version, 3);
 

@@ -1,8 +1,7 @@
 #include "core/connectivity/ConnectivityUtils.h"
 
-#include "support/EngineFixture.h"
-
 #include "engine/object/GameObject.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +11,35 @@ using engine::net::Reachability;
 
 namespace
 {
-    class ConnectivityUtilsTest : public test::EngineFixture
+class ConnectivityUtilsTest : public test::EngineFixture
+{
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
-        {
-            ConnectivityUtils::ResetCache();
-            Reachability::Reset();
-            Reachability::SetSource([this] {
+        ConnectivityUtils::ResetCache();
+        Reachability::Reset();
+        Reachability::SetSource(
+            [this]
+            {
                 ++m_reads;
                 return m_live;
             });
-        }
-        void TearDown() override
-        {
-            Reachability::Reset();
-            ConnectivityUtils::ResetCache();
-        }
+    }
+    void TearDown() override
+    {
+        Reachability::Reset();
+        ConnectivityUtils::ResetCache();
+    }
 
-        ConnectivityUtils& MakePoller()
-        {
-            return engine::GameObject::Create("Connectivity").AddComponent<ConnectivityUtils>();
-        }
+    ConnectivityUtils& MakePoller()
+    {
+        return engine::GameObject::Create("Connectivity").AddComponent<ConnectivityUtils>();
+    }
 
-        ENetworkReachability m_live = ENetworkReachability::ReachableViaLocalAreaNetwork;
-        int m_reads = 0;
-    };
-}
+    ENetworkReachability m_live = ENetworkReachability::ReachableViaLocalAreaNetwork;
+    int m_reads = 0;
+};
+} // namespace
 
 TEST_F(ConnectivityUtilsTest, WithoutAPollerAnswersTheLiveValueAndNeverAChange)
 {

@@ -1,10 +1,9 @@
 #include "core/services/ServiceIdentifiers.h"
-#include "core/services/ServiceMetaData.h"
 
+#include "core/services/ServiceMetaData.h"
 #include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <unordered_set>
 
 using namespace Brisko::Services::ServicesFoundation;

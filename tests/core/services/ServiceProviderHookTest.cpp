@@ -1,15 +1,13 @@
-#include "core/services/ServiceAggregator.h"
-#include "core/services/ServiceManagerLifecycle.h"
 #include "core/services/ServiceProviderHook.h"
 
+#include "core/services/ServiceAggregator.h"
+#include "core/services/ServiceManagerLifecycle.h"
+#include "engine/device/Application.h"
+#include "engine/object/GameObject.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 
-#include "engine/device/Application.h"
-#include "engine/object/GameObject.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,84 +16,84 @@ using namespace Brisko::Services::ServicesFoundation;
 
 namespace
 {
-    // The adapter interface of a made-up service.
-    class IFakeService
+// The adapter interface of a made-up service.
+class IFakeService
+{
+public:
+    virtual ~IFakeService() = default;
+    virtual ServiceProviderID GetFakeServiceID() = 0;
+};
+
+class FakeAdapter : public ServiceObject, public IFakeService
+{
+public:
+    explicit FakeAdapter(std::string i_id) : m_id(std::move(i_id)) {}
+    ServiceProviderID GetFakeServiceID() override { return ServiceProviderID(m_id); }
+
+    std::string m_id;
+    bool m_bInitialised = false;
+    ServiceObjectRef m_settings;
+};
+
+class FakeSettings : public ServiceObject
+{
+};
+
+// A hook that offers its adapter for "Ads" only, and is editor-only for the services listed.
+class FakeHook : public ServiceProviderHook
+{
+    ENGINE_COMPONENT(FakeHook, "test.FakeHook")
+
+public:
+    ServiceProviderID GetProviderID(const BriskoServiceID&) override { return ServiceProviderID(m_providerID); }
+    bool DoesProviderOfferThisService(const BriskoServiceID& i_id) override
     {
-    public:
-        virtual ~IFakeService() = default;
-        virtual ServiceProviderID GetFakeServiceID() = 0;
-    };
-
-    class FakeAdapter : public ServiceObject, public IFakeService
+        return i_id == BriskoServiceIDConstants::ADS;
+    }
+    ServiceObjectRef GetProviderAdapterInstance(const BriskoServiceID& i_id) override
     {
-    public:
-        explicit FakeAdapter(std::string i_id) : m_id(std::move(i_id)) {}
-        ServiceProviderID GetFakeServiceID() override { return ServiceProviderID(m_id); }
-
-        std::string m_id;
-        bool m_bInitialised = false;
-        ServiceObjectRef m_settings;
-    };
-
-    class FakeSettings : public ServiceObject
+        return DoesProviderOfferThisService(i_id) ? ServiceObjectRef(m_adapter) : nullptr;
+    }
+    ServiceObjectRef GetProviderAdapterSettings(const BriskoServiceID& i_id) override
     {
-    };
-
-    // A hook that offers its adapter for "Ads" only, and is editor-only for the services listed.
-    class FakeHook : public ServiceProviderHook
+        return DoesProviderOfferThisService(i_id) ? ServiceObjectRef(m_settings) : nullptr;
+    }
+    bool IsEditorOnly(const BriskoServiceID& i_id) override
     {
-        ENGINE_COMPONENT(FakeHook, "test.FakeHook")
-
-    public:
-        ServiceProviderID GetProviderID(const BriskoServiceID&) override { return ServiceProviderID(m_providerID); }
-        bool DoesProviderOfferThisService(const BriskoServiceID& i_id) override
+        for (const auto& id : m_editorOnlyFor)
         {
-            return i_id == BriskoServiceIDConstants::ADS;
-        }
-        ServiceObjectRef GetProviderAdapterInstance(const BriskoServiceID& i_id) override
-        {
-            return DoesProviderOfferThisService(i_id) ? ServiceObjectRef(m_adapter) : nullptr;
-        }
-        ServiceObjectRef GetProviderAdapterSettings(const BriskoServiceID& i_id) override
-        {
-            return DoesProviderOfferThisService(i_id) ? ServiceObjectRef(m_settings) : nullptr;
-        }
-        bool IsEditorOnly(const BriskoServiceID& i_id) override
-        {
-            for (const auto& id : m_editorOnlyFor)
+            if (id == i_id.GetIDValue())
             {
-                if (id == i_id.GetIDValue())
-                {
-                    return true;
-                }
+                return true;
             }
-            return false;
         }
+        return false;
+    }
 
-        std::string m_providerID = "Fake";
-        std::shared_ptr<FakeAdapter> m_adapter;
-        std::shared_ptr<FakeSettings> m_settings = std::make_shared<FakeSettings>();
-        std::vector<std::string> m_editorOnlyFor;
-    };
+    std::string m_providerID = "Fake";
+    std::shared_ptr<FakeAdapter> m_adapter;
+    std::shared_ptr<FakeSettings> m_settings = std::make_shared<FakeSettings>();
+    std::vector<std::string> m_editorOnlyFor;
+};
 
-    class ServiceProviderHookTest : public test::EngineFixture
+class ServiceProviderHookTest : public test::EngineFixture
+{
+protected:
+    FakeHook& MakeHook(const std::string& i_adapterID, std::vector<std::string> i_editorOnlyFor = {})
     {
-    protected:
-        FakeHook& MakeHook(const std::string& i_adapterID, std::vector<std::string> i_editorOnlyFor = {})
-        {
-            FakeHook& hook = engine::GameObject::Create("hook " + i_adapterID).AddComponent<FakeHook>();
-            hook.m_adapter = std::make_shared<FakeAdapter>(i_adapterID);
-            hook.m_editorOnlyFor = std::move(i_editorOnlyFor);
-            return hook;
-        }
+        FakeHook& hook = engine::GameObject::Create("hook " + i_adapterID).AddComponent<FakeHook>();
+        hook.m_adapter = std::make_shared<FakeAdapter>(i_adapterID);
+        hook.m_editorOnlyFor = std::move(i_editorOnlyFor);
+        return hook;
+    }
 
-        static ServiceAggregator<IFakeService> MakeAggregator()
-        {
-            return ServiceAggregator<IFakeService>(BriskoServiceIDConstants::ADS,
-                                                   [](IFakeService& i_service) { return i_service.GetFakeServiceID(); });
-        }
-    };
-}
+    static ServiceAggregator<IFakeService> MakeAggregator()
+    {
+        return ServiceAggregator<IFakeService>(BriskoServiceIDConstants::ADS,
+                                               [](IFakeService& i_service) { return i_service.GetFakeServiceID(); });
+    }
+};
+} // namespace
 
 TEST_F(ServiceProviderHookTest, CleanUpDropsEditorOnlyHooksOutsideTheEditor)
 {
@@ -171,7 +169,8 @@ TEST_F(ServiceProviderHookTest, InitPassUsesHookSettingsAndPicksFirstAsPrimary)
     auto aggregator = MakeAggregator();
     aggregator.RegisterTheseProviders(&hooks);
     auto isInitialised = [](IFakeService& i_s) { return dynamic_cast<FakeAdapter&>(i_s).m_bInitialised; };
-    auto init = [](IFakeService& i_s, const ServiceObjectRef& i_settings) {
+    auto init = [](IFakeService& i_s, const ServiceObjectRef& i_settings)
+    {
         auto& adapter = dynamic_cast<FakeAdapter&>(i_s);
         adapter.m_bInitialised = true;
         adapter.m_settings = i_settings;
@@ -195,22 +194,24 @@ TEST_F(ServiceProviderHookTest, InitDuringRegistration)
     const ServiceProviderHookList hooks{nullptr, &a};
     auto aggregator = MakeAggregator();
     int calls = 0;
-    IFakeService* first = aggregator.AddAndInitTheseProviders(&hooks, [&](IFakeService&, const ServiceObjectRef& i_s) {
-        ++calls;
-        EXPECT_NE(i_s.As<FakeSettings>(), nullptr);
-    });
+    IFakeService* first = aggregator.AddAndInitTheseProviders(&hooks,
+                                                              [&](IFakeService&, const ServiceObjectRef& i_s)
+                                                              {
+                                                                  ++calls;
+                                                                  EXPECT_NE(i_s.As<FakeSettings>(), nullptr);
+                                                              });
     EXPECT_EQ(first, a.m_adapter.get());
     EXPECT_EQ(calls, 1);
 }
 
 namespace
 {
-    struct FakeSaver
-    {
-        bool m_bValid = true;
-        bool IsValid() const { return m_bValid; }
-    };
-}
+struct FakeSaver
+{
+    bool m_bValid = true;
+    bool IsValid() const { return m_bValid; }
+};
+} // namespace
 
 TEST(ServiceManagerLifecycle, SaverAndLoaderCheck)
 {
@@ -233,29 +234,29 @@ TEST(ServiceManagerLifecycle, SaverAndLoaderCheck)
 
 namespace
 {
-    // An adapter that is a component on the hook's own object.
-    class ComponentAdapter : public engine::Component, public IFakeService
-    {
-        ENGINE_COMPONENT(ComponentAdapter, "test.ComponentAdapter")
-    public:
-        ServiceProviderID GetFakeServiceID() override { return ServiceProviderID("Component"); }
-    };
+// An adapter that is a component on the hook's own object.
+class ComponentAdapter : public engine::Component, public IFakeService
+{
+    ENGINE_COMPONENT(ComponentAdapter, "test.ComponentAdapter")
+public:
+    ServiceProviderID GetFakeServiceID() override { return ServiceProviderID("Component"); }
+};
 
-    class ComponentHook : public FakeHook
+class ComponentHook : public FakeHook
+{
+    ENGINE_COMPONENT(ComponentHook, "test.ComponentHook")
+public:
+    ServiceObjectRef GetProviderAdapterInstance(const BriskoServiceID&) override
     {
-        ENGINE_COMPONENT(ComponentHook, "test.ComponentHook")
-    public:
-        ServiceObjectRef GetProviderAdapterInstance(const BriskoServiceID&) override
+        ComponentAdapter* adapter = GetComponent<ComponentAdapter>();
+        if (adapter == nullptr)
         {
-            ComponentAdapter* adapter = GetComponent<ComponentAdapter>();
-            if (adapter == nullptr)
-            {
-                adapter = &gameObject().AddComponent<ComponentAdapter>();
-            }
-            return ServiceObjectRef::FromEngineObject(adapter);
+            adapter = &gameObject().AddComponent<ComponentAdapter>();
         }
-    };
-}
+        return ServiceObjectRef::FromEngineObject(adapter);
+    }
+};
+} // namespace
 
 TEST_F(ServiceProviderHookTest, ComponentAdaptersReadNullOnceDestroyed)
 {

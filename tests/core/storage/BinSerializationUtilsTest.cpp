@@ -1,6 +1,6 @@
-#include "StorageTestTypes.h"
-
 #include "core/storage/BinSerializationUtils.h"
+
+#include "StorageTestTypes.h"
 #include "core/storage/EzEncDec.h"
 #include "core/storage/HashObfuscator.h"
 #include "core/storage/ScramblingKeys.h"
@@ -123,7 +123,8 @@ TEST_F(BinSerializationUtilsTest, UnreadableFilesAnswerTheDefaultWithOneError)
         EXPECT_EQ(Load(path, success, test.m_readWith), Record{}) << test.m_sName;
         EXPECT_FALSE(success) << test.m_sName;
         EXPECT_EQ(Errors(), 1u) << test.m_sName;
-        EXPECT_TRUE(m_console.Contains("[BinarySerializationUtils]: Error during de-serialization \n ")) << test.m_sName;
+        EXPECT_TRUE(m_console.Contains("[BinarySerializationUtils]: Error during de-serialization \n "))
+            << test.m_sName;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/storage/DeviceStorageManager.h"
+
 #include "engine/object/GameObject.h"
 #include "support/EngineFixture.h"
 

@@ -1,11 +1,10 @@
 #include "core/storage/DeviceStorageUsageWidget.h"
+
 #include "core/storage/UsageEntry.h"
 #include "core/storage/UsageListDisplay.h"
-
-#include "support/EngineFixture.h"
-
 #include "engine/object/GameObject.h"
 #include "engine/ui/Widgets.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,55 +12,57 @@ using namespace Brisko::Toolbox::DeviceStorage;
 
 namespace
 {
-    struct FakeUser : IDeviceStorageUser
-    {
-        std::string GetID() const override { return "AppSaveSystem"; }
-    };
+struct FakeUser : IDeviceStorageUser
+{
+    std::string GetID() const override { return "AppSaveSystem"; }
+};
 
-    engine::Text& AddLabel(engine::GameObject& io_root, const char* i_name)
+engine::Text& AddLabel(engine::GameObject& io_root, const char* i_name)
+{
+    return engine::GameObject::Create(i_name, &io_root).AddComponent<engine::Text>();
+}
+
+class DeviceStorageUsageWidgetTest : public test::EngineFixture
+{
+protected:
+    void SetUp() override
     {
-        return engine::GameObject::Create(i_name, &io_root).AddComponent<engine::Text>();
+        engine::GameObject& root = engine::GameObject::Create("StorageDisplay");
+        m_indicator = &engine::GameObject::Create("Indicator", &root);
+        m_holder = &engine::GameObject::Create("Holder", &root);
+
+        m_list = &root.AddComponent<UsageListDisplay>();
+        m_list->ScrollListItemHolder = m_holder;
+        m_list->EntryTemplate = engine::Prefab("Entry",
+                                               [](engine::GameObject& io_entry)
+                                               {
+                                                   UsageEntry& entry = io_entry.AddComponent<UsageEntry>();
+                                                   entry.m_lblUser = &AddLabel(io_entry, "User");
+                                                   entry.m_lblOp = &AddLabel(io_entry, "Op");
+                                                   entry.m_lblFileName = &AddLabel(io_entry, "File");
+                                                   // No message label: each label may be absent.
+                                               });
+
+        m_widget = &root.AddComponent<DeviceStorageUsageWidget>();
+        m_widget->AnimatedIndicator = m_indicator;
+        m_widget->UsageList = m_list;
+        m_widget->Init(true, true);
     }
 
-    class DeviceStorageUsageWidgetTest : public test::EngineFixture
+    void Report(const std::optional<std::string>& i_fileName, EStorageOperationType i_eOp = EStorageOperationType::Read)
     {
-    protected:
-        void SetUp() override
-        {
-            engine::GameObject& root = engine::GameObject::Create("StorageDisplay");
-            m_indicator = &engine::GameObject::Create("Indicator", &root);
-            m_holder = &engine::GameObject::Create("Holder", &root);
+        m_widget->OnDeviceStorageUsed(&m_user, i_eOp, std::string("reason"), i_fileName);
+    }
 
-            m_list = &root.AddComponent<UsageListDisplay>();
-            m_list->ScrollListItemHolder = m_holder;
-            m_list->EntryTemplate = engine::Prefab("Entry", [](engine::GameObject& io_entry) {
-                UsageEntry& entry = io_entry.AddComponent<UsageEntry>();
-                entry.m_lblUser = &AddLabel(io_entry, "User");
-                entry.m_lblOp = &AddLabel(io_entry, "Op");
-                entry.m_lblFileName = &AddLabel(io_entry, "File");
-                // No message label: each label may be absent.
-            });
+    static float Alpha(const UsageEntry& i_entry) { return i_entry.m_lblUser->color().a; }
 
-            m_widget = &root.AddComponent<DeviceStorageUsageWidget>();
-            m_widget->AnimatedIndicator = m_indicator;
-            m_widget->UsageList = m_list;
-            m_widget->Init(true, true);
-        }
-
-        void Report(const std::optional<std::string>& i_fileName, EStorageOperationType i_eOp = EStorageOperationType::Read)
-        {
-            m_widget->OnDeviceStorageUsed(&m_user, i_eOp, std::string("reason"), i_fileName);
-        }
-
-        static float Alpha(const UsageEntry& i_entry) { return i_entry.m_lblUser->color().a; }
-
-        FakeUser m_user;
-        engine::GameObject* m_indicator = nullptr;
-        engine::GameObject* m_holder = nullptr;
-        UsageListDisplay* m_list = nullptr;
-        DeviceStorageUsageWidget* m_widget = nullptr;
-    };
-}
+    FakeUser m_user;
+    engine::GameObject* m_indicator = nullptr;
+    engine::GameObject* m_holder = nullptr;
+    UsageListDisplay* m_list = nullptr;
+    DeviceStorageUsageWidget* m_widget = nullptr;
+};
+} // namespace
 
 TEST_F(DeviceStorageUsageWidgetTest, ReportShowsOneLineRefreshedToFullOpacity)
 {

@@ -1,12 +1,12 @@
+#include "core/storage/ObfuscatedObject.h"
+
 #include "core/storage/BinSerializationUtils.h"
 #include "core/storage/EzEncDec.h"
-#include "core/storage/ObfuscatedObject.h"
 #include "core/storage/ScramblingKeys.h"
 #include "support/ConsoleCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -78,8 +78,8 @@ TEST(ObfuscatedObject, StoresItsValueScrambledInsideTheOwner)
     const Bytes plain = *engine::nrbf::Serialize(std::int32_t{7});
     EXPECT_FALSE(Contains(bytes, plain));
     Bytes scrambled = plain;
-    Brisko::Toolbox::Serialization::EzEncDec::Apply(scrambled,
-                                                    Brisko::Toolbox::Serialization::ScramblingKeys::BasicObfuscatorKey());
+    Brisko::Toolbox::Serialization::EzEncDec::Apply(
+        scrambled, Brisko::Toolbox::Serialization::ScramblingKeys::BasicObfuscatorKey());
     EXPECT_TRUE(Contains(bytes, scrambled));
 
     const Owner back = ReadOwner(bytes, success);

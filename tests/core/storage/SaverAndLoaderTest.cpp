@@ -1,5 +1,4 @@
 #include "StorageTestTypes.h"
-
 #include "core/storage/BinSerializationUtils.h"
 #include "core/storage/ISaverAndLoader.h"
 #include "engine/io/DataFolder.h"

@@ -2,10 +2,9 @@
 #include "core/storage/HashObfuscator.h"
 #include "core/storage/ScramblingKeys.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <numeric>
 
@@ -33,7 +32,8 @@ Bytes ReadFixture(const std::string& i_name)
 // A random source that hands out a fixed stream value.
 HashObfuscator::RandomSource Fixed(std::uint64_t i_value)
 {
-    return [i_value](std::span<std::uint8_t> o_bytes) {
+    return [i_value](std::span<std::uint8_t> o_bytes)
+    {
         for (std::size_t i = 0; i < o_bytes.size(); ++i)
         {
             o_bytes[i] = static_cast<std::uint8_t>(i_value >> (8 * (i % 8)));

@@ -1,9 +1,9 @@
-#include "StorageTestTypes.h"
+#include "core/storage/SlotStorageUtil.h"
 
+#include "StorageTestTypes.h"
 #include "core/storage/BinSerializationUtils.h"
 #include "core/storage/HashObfuscator.h"
 #include "core/storage/ScramblingKeys.h"
-#include "core/storage/SlotStorageUtil.h"
 #include "engine/io/Files.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
@@ -37,7 +37,8 @@ protected:
     {
         Record record;
         record.m_iCount = i_count;
-        const bool written = BinSerializationUtils::SaveObjectToFile(record, io_slots.DetermineFileToSaveTo(), &m_scrambler);
+        const bool written =
+            BinSerializationUtils::SaveObjectToFile(record, io_slots.DetermineFileToSaveTo(), &m_scrambler);
         io_slots.OnSaveOccurred(written);
         return written;
     }
@@ -97,8 +98,8 @@ TEST_F(SlotStorageUtilTest, PicksTheSlotToLoadByIndexAndPresence)
         bool m_bSlot1;
         bool m_bFirstIsSlot1;
     } cases[] = {
-        {0, true, true, false}, {0, true, false, false}, {0, false, true, true}, {0, false, false, false},
-        {1, true, true, true},  {1, false, true, true},  {1, true, false, false}, {5, true, true, true},
+        {0, true, true, false},  {0, true, false, false}, {0, false, true, true},  {0, false, false, false},
+        {1, true, true, true},   {1, false, true, true},  {1, true, false, false}, {5, true, true, true},
         {5, true, false, false}, {-1, true, true, false},
     };
     for (const auto& test : cases)

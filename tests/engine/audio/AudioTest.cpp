@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "engine/audio/Audio.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

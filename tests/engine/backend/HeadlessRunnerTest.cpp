@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <thread>
-#include <vector>
-
 #include "engine/backend/HeadlessRunner.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/thread/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -20,15 +20,19 @@ TEST_F(HeadlessRunnerTest, DrainsOtherThreadsPostsAtTheStartOfTheNextFrameInOrde
 {
     std::vector<int> ran;
     std::vector<int> frames;
-    std::thread worker([&] {
-        for (int i = 0; i < 3; ++i)
+    std::thread worker(
+        [&]
         {
-            TheEngine().mainThreadQueue().Post([&ran, &frames, i] {
-                ran.push_back(i);
-                frames.push_back(engine::Time::frameCount());
-            });
-        }
-    });
+            for (int i = 0; i < 3; ++i)
+            {
+                TheEngine().mainThreadQueue().Post(
+                    [&ran, &frames, i]
+                    {
+                        ran.push_back(i);
+                        frames.push_back(engine::Time::frameCount());
+                    });
+            }
+        });
     worker.join();
     EXPECT_TRUE(ran.empty());
 
@@ -42,10 +46,12 @@ TEST_F(HeadlessRunnerTest, APostDuringTheDrainWaitsForTheNextFrameAndAThrowIsCon
 {
     std::vector<int> ran;
     engine::MainThreadQueue& queue = TheEngine().mainThreadQueue();
-    queue.Post([&] {
-        ran.push_back(1);
-        queue.Post([&] { ran.push_back(3); });
-    });
+    queue.Post(
+        [&]
+        {
+            ran.push_back(1);
+            queue.Post([&] { ran.push_back(3); });
+        });
     queue.Post([] { throw std::runtime_error("boom"); });
     queue.Post([&] { ran.push_back(2); });
 

@@ -1,12 +1,11 @@
-#include <regex>
-#include <set>
-
-#include <gtest/gtest.h>
-
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Guid.h"
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/RandomBytes.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
 
 namespace
 {
@@ -29,7 +28,8 @@ TEST(Md5, KnownVectors)
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "57edf4a22be3c955ac49da2e2107b67a"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& [text, hex] : vectors)
     {
@@ -39,7 +39,8 @@ TEST(Md5, KnownVectors)
 
     // Bytes with zeros inside are hashed whole, and the text form hashes the same bytes.
     const std::string withZero("a\0b", 3);
-    const std::optional<engine::crypto::Md5Digest> digest = engine::crypto::Md5(std::span<const std::uint8_t>(BytesOf(withZero)));
+    const std::optional<engine::crypto::Md5Digest> digest =
+        engine::crypto::Md5(std::span<const std::uint8_t>(BytesOf(withZero)));
     ASSERT_TRUE(digest);
     EXPECT_EQ(digest, engine::crypto::Md5(withZero));
     EXPECT_NE(digest, engine::crypto::Md5("a"));
@@ -92,7 +93,13 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors)
 {
     // RFC 4648, section 10.
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors)
     {
@@ -106,7 +113,8 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors)
         all[i] = static_cast<std::uint8_t>(255 - i);
     }
     const std::string encoded = engine::crypto::Base64Encode(all);
-    EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="), std::string::npos);
+    EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
     EXPECT_EQ(engine::crypto::Base64Decode(encoded), all);
     EXPECT_EQ(engine::crypto::Base64Decode(" Zm9v\r\nYmE=\t"), BytesOf("fooba"));
 }

@@ -3,7 +3,6 @@
 #include "engine/device/SystemInfo.h"
 #include "engine/io/DataFolder.h"
 #include "engine/text/Format.h"
-
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>

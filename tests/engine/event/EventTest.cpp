@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/event/Event.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/event/Event.h"
 
 namespace
 {
@@ -32,10 +31,12 @@ TEST(Event, AHandlerUnsubscribedDuringARaiseIsNotCalledAfterwards)
     engine::Event<> event;
     Log log;
     engine::Subscription second;
-    auto first = event.Subscribe([&] {
-        log.push_back("first");
-        second.Reset();
-    });
+    auto first = event.Subscribe(
+        [&]
+        {
+            log.push_back("first");
+            second.Reset();
+        });
     second = event.Subscribe([&] { log.push_back("second"); });
     auto third = event.Subscribe([&] { log.push_back("third"); });
 
@@ -51,11 +52,13 @@ TEST(Event, AHandlerMayEndItselfAndSubscribeOthersDuringARaise)
     Log log;
     engine::Subscription self;
     std::vector<engine::Subscription> added;
-    self = event.Subscribe([&] {
-        log.push_back("once");
-        added.push_back(event.Subscribe([&] { log.push_back("added"); }));
-        self.Reset(); // the running handler stays intact until the raise ends
-    });
+    self = event.Subscribe(
+        [&]
+        {
+            log.push_back("once");
+            added.push_back(event.Subscribe([&] { log.push_back("added"); }));
+            self.Reset(); // the running handler stays intact until the raise ends
+        });
 
     event.Raise();
     event.Raise();

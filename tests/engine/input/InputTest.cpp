@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/input/Input.h"
+
 #include "engine/object/GameObject.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {

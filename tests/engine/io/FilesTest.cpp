@@ -1,40 +1,42 @@
-#include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 
+#include "engine/io/DataFolder.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDataFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace
 {
-    using engine::Files;
+using engine::Files;
 
-    std::vector<std::uint8_t> Bytes(const std::string& i_text) { return {i_text.begin(), i_text.end()}; }
-
-    // Names in the folder other than the given ones (temp files left behind).
-    std::vector<std::string> Leftovers(const std::string& i_dir, const std::vector<std::string>& i_expected)
-    {
-        std::vector<std::string> extra;
-        for (const auto& entry : std::filesystem::directory_iterator(i_dir))
-        {
-            const std::string name = entry.path().filename().string();
-            if (std::find(i_expected.begin(), i_expected.end(), name) == i_expected.end())
-            {
-                extra.push_back(name);
-            }
-        }
-        return extra;
-    }
-
-    using test::FileSizeLimit;
+std::vector<std::uint8_t> Bytes(const std::string& i_text)
+{
+    return {i_text.begin(), i_text.end()};
 }
+
+// Names in the folder other than the given ones (temp files left behind).
+std::vector<std::string> Leftovers(const std::string& i_dir, const std::vector<std::string>& i_expected)
+{
+    std::vector<std::string> extra;
+    for (const auto& entry : std::filesystem::directory_iterator(i_dir))
+    {
+        const std::string name = entry.path().filename().string();
+        if (std::find(i_expected.begin(), i_expected.end(), name) == i_expected.end())
+        {
+            extra.push_back(name);
+        }
+    }
+    return extra;
+}
+
+using test::FileSizeLimit;
+} // namespace
 
 TEST(Files, WriteReadAndDelete)
 {

@@ -1,13 +1,12 @@
-#include "engine/backend/HeadlessRunner.h"
-#include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 
+#include "engine/backend/HeadlessRunner.h"
+#include "engine/io/Files.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -62,7 +61,8 @@ TEST(Prefs, AnyKeyAndValueRoundTrips)
     test::TempDataFolder folder;
     const std::string path = folder / "sub/prefs.json";
     const std::string odd = std::string("quote\" back\\ nl\n nul") + '\0' + "\xff\xfe bytes \xc3\xa9";
-    const float values[] = {0.1f, -1e30f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity()};
+    const float values[] = {0.1f, -1e30f, std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity()};
     {
         PrefsStore store(path);
         store.SetString(odd, odd);
@@ -110,5 +110,4 @@ TEST(Prefs, QuitWritesUnsavedChanges)
     }
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetString("GDPR"), "1");
-
 }

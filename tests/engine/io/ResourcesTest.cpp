@@ -1,13 +1,12 @@
-#include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 
+#include "engine/io/Files.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 using engine::Files;
@@ -15,29 +14,29 @@ using engine::Resources;
 
 namespace
 {
-    // A resources folder of its own, inside a temp folder that also holds a
-    // "secret" file beside it.
-    class ResourcesFixture : public ::testing::Test
+// A resources folder of its own, inside a temp folder that also holds a
+// "secret" file beside it.
+class ResourcesFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
     {
-    protected:
-        void SetUp() override
-        {
-            m_sRoot = m_temp / "res";
-            ASSERT_TRUE(Files::CreateDirectories(Files::Combine(m_sRoot, "Config")));
-            ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "Config/ads.xml"), "<ads/>"));
-            ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "Config/ads.json"), "{}"));
-            ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "TOSData.bytes"), "tos"));
-            ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "BuildNumber_Android.txt"), "42"));
-            ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "plain"), "no extension"));
-            ASSERT_TRUE(Files::WriteAllText(m_temp / "secret.txt", "secret"));
-            Resources::SetFolder(m_sRoot);
-        }
-        void TearDown() override { Resources::SetFolder(""); }
+        m_sRoot = m_temp / "res";
+        ASSERT_TRUE(Files::CreateDirectories(Files::Combine(m_sRoot, "Config")));
+        ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "Config/ads.xml"), "<ads/>"));
+        ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "Config/ads.json"), "{}"));
+        ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "TOSData.bytes"), "tos"));
+        ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "BuildNumber_Android.txt"), "42"));
+        ASSERT_TRUE(Files::WriteAllText(Files::Combine(m_sRoot, "plain"), "no extension"));
+        ASSERT_TRUE(Files::WriteAllText(m_temp / "secret.txt", "secret"));
+        Resources::SetFolder(m_sRoot);
+    }
+    void TearDown() override { Resources::SetFolder(""); }
 
-        test::TempDataFolder m_temp;
-        std::string m_sRoot;
-    };
-}
+    test::TempDataFolder m_temp;
+    std::string m_sRoot;
+};
+} // namespace
 
 TEST_F(ResourcesFixture, LoadsByNameTryingExtensionsInOrder)
 {
@@ -69,7 +68,8 @@ TEST_F(ResourcesFixture, LoadsByNameTryingExtensionsInOrder)
 TEST_F(ResourcesFixture, RefusesNamesThatLeaveTheFolder)
 {
     std::filesystem::create_symlink(m_temp / "secret.txt", Files::Combine(m_sRoot, "link.txt"));
-    const char* names[] = {"../secret", "..\\secret", "Config/../../secret", "/etc/passwd", "\\etc\\passwd", "", "link"};
+    const char* names[] = {"../secret", "..\\secret", "Config/../../secret", "/etc/passwd", "\\etc\\passwd",
+                           "",          "link"};
     test::ConsoleCapture capture(true);
     for (const char* name : names)
     {
@@ -84,7 +84,8 @@ TEST(Resources, FolderSettingAndSettingsAssets)
 {
     Resources::SetFolder("");
     const char* env = std::getenv("SKILLET_RESOURCES_DIR");
-    EXPECT_EQ(Resources::Folder(), env != nullptr && *env != '\0' ? std::string(env) : std::string(SKILLET_DEFAULT_RESOURCES_DIR));
+    EXPECT_EQ(Resources::Folder(),
+              env != nullptr && *env != '\0' ? std::string(env) : std::string(SKILLET_DEFAULT_RESOURCES_DIR));
     Resources::SetFolder("/somewhere");
     EXPECT_EQ(Resources::Folder(), "/somewhere");
     Resources::SetFolder("");

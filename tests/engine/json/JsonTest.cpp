@@ -1,9 +1,8 @@
 #include "engine/json/Json.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -59,9 +58,11 @@ TEST(Json, TypedReadsFallBackToTheirDefaults)
 TEST(Json, StringArraysStopAtTheFirstOtherElement)
 {
     bool bAll = false;
-    EXPECT_EQ(engine::json::ReadStringArray(nlohmann::json::parse(R"(["a","b"])"), &bAll), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(engine::json::ReadStringArray(nlohmann::json::parse(R"(["a","b"])"), &bAll),
+              (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(bAll);
-    EXPECT_EQ(engine::json::ReadStringArray(nlohmann::json::parse(R"(["a",1,"b"])"), &bAll), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(engine::json::ReadStringArray(nlohmann::json::parse(R"(["a",1,"b"])"), &bAll),
+              (std::vector<std::string>{"a"}));
     EXPECT_FALSE(bAll);
     EXPECT_EQ(engine::json::ReadStringArray(nlohmann::json::parse("[]")), std::vector<std::string>{});
     EXPECT_FALSE(engine::json::ReadStringArray(nlohmann::json::parse(R"("a")")));
@@ -100,7 +101,9 @@ struct Manifest
     bool operator==(const Manifest&) const = default;
     static void DescribeJson(Schema<Manifest>& s)
     {
-        s.Field("m_version", &Manifest::m_version).Field("m_bundles", &Manifest::m_bundles).Field("m_minor", &Manifest::m_minor);
+        s.Field("m_version", &Manifest::m_version)
+            .Field("m_bundles", &Manifest::m_bundles)
+            .Field("m_minor", &Manifest::m_minor);
     }
 };
 
@@ -108,14 +111,16 @@ TEST(Json, RecordsWriteCompactInDeclarationOrderAndReadBack)
 {
     Manifest manifest;
     manifest.m_version = 9007199254740993;
-    manifest.m_bundles = {{"xml", true, EDestination::Remote, "0123456789abcdef0123456789abcdef", 0.1f}, {"gamedata", false, EDestination::Local, "", 2.0f}};
+    manifest.m_bundles = {{"xml", true, EDestination::Remote, "0123456789abcdef0123456789abcdef", 0.1f},
+                          {"gamedata", false, EDestination::Local, "", 2.0f}};
     manifest.m_minor = {3, -1};
 
     const std::string text = engine::json::ToJson(manifest);
-    EXPECT_EQ(text, R"({"m_version":9007199254740993,"m_bundles":[{"m_assetBundleName":"xml","m_isEssential":true,)"
-                    R"("m_destination":1,"m_hash":"0123456789abcdef0123456789abcdef","m_weight":0.1},)"
-                    R"({"m_assetBundleName":"gamedata","m_isEssential":false,"m_destination":0,"m_hash":"","m_weight":2.0}],)"
-                    R"("m_minor":[3,-1]})");
+    EXPECT_EQ(text,
+              R"({"m_version":9007199254740993,"m_bundles":[{"m_assetBundleName":"xml","m_isEssential":true,)"
+              R"("m_destination":1,"m_hash":"0123456789abcdef0123456789abcdef","m_weight":0.1},)"
+              R"({"m_assetBundleName":"gamedata","m_isEssential":false,"m_destination":0,"m_hash":"","m_weight":2.0}],)"
+              R"("m_minor":[3,-1]})");
 
     std::string error;
     const std::optional<Manifest> back = engine::json::FromJson<Manifest>(text, &error);
@@ -125,7 +130,8 @@ TEST(Json, RecordsWriteCompactInDeclarationOrderAndReadBack)
 
 TEST(Json, RecordReadsKeepDefaultsAndRefuseWrongTypes)
 {
-    const std::optional<Manifest> sparse = engine::json::FromJson<Manifest>(R"({"m_bundles":[{"m_hash":"h"}],"m_version":null,"extra":1})");
+    const std::optional<Manifest> sparse =
+        engine::json::FromJson<Manifest>(R"({"m_bundles":[{"m_hash":"h"}],"m_version":null,"extra":1})");
     ASSERT_TRUE(sparse);
     EXPECT_EQ(sparse->m_version, -1);
     ASSERT_EQ(sparse->m_bundles.size(), 1u);

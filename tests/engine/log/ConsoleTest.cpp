@@ -3,7 +3,6 @@
 #include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 #include <vector>
 
@@ -21,11 +20,8 @@ TEST(Console, CaptureRecordsKindAndLineWhileInScope)
         Console::Assert("assert");
         Console::Exception("boom");
         const std::vector<test::ConsoleCapture::Entry> expected = {
-            {ELogType::Log, "plain"},
-            {ELogType::Warning, "warn"},
-            {ELogType::Error, "err"},
-            {ELogType::Assert, "assert"},
-            {ELogType::Exception, "boom"},
+            {ELogType::Log, "plain"},     {ELogType::Warning, "warn"},   {ELogType::Error, "err"},
+            {ELogType::Assert, "assert"}, {ELogType::Exception, "boom"},
         };
         EXPECT_EQ(capture.Entries(), expected);
         EXPECT_EQ(capture.Lines(ELogType::Error), std::vector<std::string>{"err"});
@@ -55,12 +51,14 @@ TEST(Console, ThreadsLogWholeLines)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back([] {
-            for (int i = 0; i < 200; ++i)
+        threads.emplace_back(
+            []
             {
-                Console::Warning("line from a worker");
-            }
-        });
+                for (int i = 0; i < 200; ++i)
+                {
+                    Console::Warning("line from a worker");
+                }
+            });
     }
     for (std::thread& thread : threads)
     {

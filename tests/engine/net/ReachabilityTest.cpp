@@ -14,10 +14,12 @@ TEST(Reachability, DefaultsToLocalNetworkAndFollowsSettingOrSource)
     EXPECT_EQ(Reachability::InternetReachability(), ENetworkReachability::NotReachable);
 
     int reads = 0;
-    Reachability::SetSource([&reads] {
-        ++reads;
-        return ENetworkReachability::ReachableViaCarrierDataNetwork;
-    });
+    Reachability::SetSource(
+        [&reads]
+        {
+            ++reads;
+            return ENetworkReachability::ReachableViaCarrierDataNetwork;
+        });
     EXPECT_EQ(Reachability::InternetReachability(), ENetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_EQ(reads, 1);
 

@@ -1,7 +1,6 @@
 #include "NrbfFuzzTarget.h"
 
 #include "NrbfTestTypes.h"
-
 #include "engine/nrbf/Nrbf.h"
 
 #include <cstdlib>

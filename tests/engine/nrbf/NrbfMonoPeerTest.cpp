@@ -1,12 +1,10 @@
 #include "NrbfTestTypes.h"
-
 #include "engine/nrbf/Nrbf.h"
 #include "support/MonoPeer.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 
@@ -29,8 +27,8 @@ TEST_F(NrbfMonoPeer, RuntimeReadsWhatWeWrite)
     const auto bytes = engine::nrbf::Serialize(skillet_test::MakeConformanceRecord());
     ASSERT_TRUE(bytes);
     const fs::path file = PeerFolder() / "ours.bin";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
-                                                static_cast<std::streamsize>(bytes->size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
 
     const test::CommandResult reading = Peer("read " + file.string());
     EXPECT_EQ(reading.m_iStatus, 0) << reading.m_sOutput;

@@ -1,10 +1,8 @@
 #include "NrbfTestTypes.h"
-
 #include "engine/nrbf/Nrbf.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -58,9 +56,15 @@ struct Stream
     }
     Stream& Header(int i_root = 1) { return U8(0).I32(i_root).I32(-1).I32(1).I32(0); }
     Stream& Library(int i_id = 100) { return U8(12).I32(i_id).Str(engine::nrbf::kGameLibrary); }
-    Stream& NodeClass(int i_id) { return U8(5).I32(i_id).Str("Test.Node").I32(1).Str("m_children").U8(4).Str("Test.Node[]").I32(100).I32(100); }
+    Stream& NodeClass(int i_id)
+    {
+        return U8(5).I32(i_id).Str("Test.Node").I32(1).Str("m_children").U8(4).Str("Test.Node[]").I32(100).I32(100);
+    }
     Stream& NodeAgain(int i_id, int i_meta = 1) { return U8(1).I32(i_id).I32(i_meta); }
-    Stream& NodeArray(int i_id, int i_length) { return U8(7).I32(i_id).U8(0).I32(1).I32(i_length).U8(4).Str("Test.Node").I32(100); }
+    Stream& NodeArray(int i_id, int i_length)
+    {
+        return U8(7).I32(i_id).U8(0).I32(1).I32(i_length).U8(4).Str("Test.Node").I32(100);
+    }
     Stream& Ref(int i_id) { return U8(9).I32(i_id); }
     Stream& End() { return U8(11); }
 };
@@ -151,19 +155,23 @@ TEST(NrbfStrictReader, RefusesMalformedStreams)
         {"wrong version", Stream().U8(0).I32(1).I32(-1).I32(2).I32(0).End().m_bytes},
         {"no message end", Stream().Header().Library().NodeClass(1).NodeArray(2, 0).m_bytes},
         {"unknown record kind", Stream().Header().U8(21).End().m_bytes},
-        {"untyped class record", Stream().Header().Library().U8(3).I32(1).Str("Test.Node").I32(0).I32(100).End().m_bytes},
+        {"untyped class record",
+         Stream().Header().Library().U8(3).I32(1).Str("Test.Node").I32(0).I32(100).End().m_bytes},
         {"root missing", Stream().Header(7).Library().NodeClass(1).NodeArray(2, 0).End().m_bytes},
         {"unknown library", Stream().Header().NodeClass(1).NodeArray(2, 0).End().m_bytes},
         {"duplicate id", Stream().Header().Library().NodeClass(1).Ref(1).NodeArray(1, 0).End().m_bytes},
         {"unresolved reference", Stream().Header().Library().NodeClass(1).Ref(9).End().m_bytes},
         {"reference at top level", Stream().Header().Library().Ref(1).End().m_bytes},
         {"null run outside an array", Stream().Header().Library().NodeClass(1).U8(13).U8(2).End().m_bytes},
-        {"null run past the array", Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 2).U8(13).U8(3).End().m_bytes},
+        {"null run past the array",
+         Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 2).U8(13).U8(3).End().m_bytes},
         {"string past the end", Stream().Header().U8(6).I32(1).U8(0x7F).U8('a').End().m_bytes},
         {"2^31 primitive items in a tiny file", Stream().Header().U8(15).I32(1).I32(0x7FFFFFFF).U8(8).End().m_bytes},
-        {"2^31 null items in a tiny file", Stream().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().m_bytes},
+        {"2^31 null items in a tiny file",
+         Stream().Header().U8(16).I32(1).I32(0x7FFFFFFF).U8(14).I32(0x7FFFFFFF).End().m_bytes},
         {"negative length", Stream().Header().U8(15).I32(1).I32(-1).U8(8).End().m_bytes},
-        {"members beyond the stream", Stream().Header().Library().U8(5).I32(1).Str("Test.Node").I32(0x40000000).End().m_bytes},
+        {"members beyond the stream",
+         Stream().Header().Library().U8(5).I32(1).Str("Test.Node").I32(0x40000000).End().m_bytes},
         {"data after the end", Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 0).End().U8(0).m_bytes},
         {"10,000 nested records", deepInline.End().m_bytes},
         {"reference cycle", Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 1).Ref(1).End().m_bytes},
@@ -174,7 +182,17 @@ TEST(NrbfStrictReader, RefusesMalformedStreams)
         EXPECT_TRUE(FailsCleanly<Node>(test.m_bytes)) << test.m_sName;
     }
     // The well-formed form of the same records reads.
-    const Bytes good = Stream().Header().Library().NodeClass(1).Ref(2).NodeArray(2, 1).NodeAgain(3).Ref(4).NodeArray(4, 0).End().m_bytes;
+    const Bytes good = Stream()
+                           .Header()
+                           .Library()
+                           .NodeClass(1)
+                           .Ref(2)
+                           .NodeArray(2, 1)
+                           .NodeAgain(3)
+                           .Ref(4)
+                           .NodeArray(4, 0)
+                           .End()
+                           .m_bytes;
     std::string error;
     const auto node = engine::nrbf::Deserialize<Node>(good, &error);
     ASSERT_TRUE(node) << error;

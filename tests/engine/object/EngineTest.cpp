@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <functional>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "engine/object/Engine.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
 #include "support/EngineFixture.h"
+
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -65,7 +65,8 @@ void MarkFrame(Log& io_log)
 
 const LifecycleCase kLifecycleCases[] = {
     {"AddedToActiveObjectAwakesAtOnceAndStartsNextFrame",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
          engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
          MarkFrame(log);
          runner.Step();
@@ -75,28 +76,34 @@ const LifecycleCase kLifecycleCases[] = {
      {"a:Awake", "a:OnEnable", "--", "a:Start", "a:Update", "a:LateUpdate", "--", "a:Update", "a:LateUpdate"}},
 
     {"SceneLoadAwakesAllAfterTheBuilderThenStartsAllBeforeAnyUpdate",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
-         engine::SceneManager::RegisterScene("S", [&log](engine::Scene) {
-             engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
-             log.push_back("built a");
-             engine::GameObject::Create("b").AddComponent<Recorder>(&log, "b");
-         });
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
+         engine::SceneManager::RegisterScene("S",
+                                             [&log](engine::Scene)
+                                             {
+                                                 engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
+                                                 log.push_back("built a");
+                                                 engine::GameObject::Create("b").AddComponent<Recorder>(&log, "b");
+                                             });
          auto loaded = engine::SceneManager::sceneLoaded().Subscribe(
              [&log](engine::Scene i_scene, engine::LoadSceneMode) { log.push_back("loaded " + i_scene.name()); });
          runner.OpenScene("S");
          MarkFrame(log);
          runner.Step();
      },
-     {"built a", "a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "loaded S", "--", "a:Start", "b:Start",
-      "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}},
+     {"built a", "a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "loaded S", "--", "a:Start", "b:Start", "a:Update",
+      "b:Update", "a:LateUpdate", "b:LateUpdate"}},
 
     {"InactiveAtLoadAwakesAtFirstActivation",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
-         engine::SceneManager::RegisterScene("S", [&log](engine::Scene) {
-             auto& holder = engine::GameObject::Create("b");
-             holder.AddComponent<Recorder>(&log, "b");
-             holder.SetActive(false);
-         });
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
+         engine::SceneManager::RegisterScene("S",
+                                             [&log](engine::Scene)
+                                             {
+                                                 auto& holder = engine::GameObject::Create("b");
+                                                 holder.AddComponent<Recorder>(&log, "b");
+                                                 holder.SetActive(false);
+                                             });
          runner.OpenScene("S");
          MarkFrame(log);
          runner.Step();
@@ -114,7 +121,8 @@ const LifecycleCase kLifecycleCases[] = {
      {"--", "--", "b:Awake", "b:OnEnable", "--", "b:Start", "b:Update", "b:LateUpdate", "b:OnDisable"}},
 
     {"DisabledComponentAwakesButStartsOnlyOnceEnabled",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
          auto& holder = engine::GameObject::Create("a");
          engine::GameObject::Create("x"); // the object stays active, only the component is off
          auto& recorder = holder.AddComponent<Recorder>(&log, "a");
@@ -128,9 +136,11 @@ const LifecycleCase kLifecycleCases[] = {
      {"a:Awake", "a:OnEnable", "a:OnDisable", "--", "a:OnEnable", "--", "a:Start", "a:Update", "a:LateUpdate"}},
 
     {"ComponentAddedDuringUpdateAwakesAtOnceAndUpdatesNextFrame",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
          auto& a = engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
-         a.m_onUpdate = [&log](Recorder& self) {
+         a.m_onUpdate = [&log](Recorder& self)
+         {
              self.m_onUpdate = nullptr;
              self.gameObject().AddComponent<Recorder>(&log, "late");
          };
@@ -143,13 +153,15 @@ const LifecycleCase kLifecycleCases[] = {
       "late:Start", "a:Update", "late:Update", "a:LateUpdate", "late:LateUpdate"}},
 
     {"DestroyDuringUpdateSkipsLaterCallsAndFlushesAtTheEndOfTheFrame",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
          auto& a = engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
          auto& b = engine::GameObject::Create("b").AddComponent<Recorder>(&log, "b");
          runner.Step();
          log.clear();
          const engine::ObjectRef<engine::GameObject> target(b.gameObject());
-         a.m_onUpdate = [target, &log](Recorder&) {
+         a.m_onUpdate = [target, &log](Recorder&)
+         {
              engine::Destroy(target);
              log.push_back(target ? "b alive" : "b null");
          };
@@ -160,7 +172,8 @@ const LifecycleCase kLifecycleCases[] = {
      {"a:Update", "b alive", "a:LateUpdate", "b:OnDisable", "b:OnDestroy", "b null"}},
 
     {"PauseAndQuitGoInReverseCreationOrderResumeInCreationOrder",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
          engine::GameObject::Create("a").AddComponent<Recorder>(&log, "a");
          engine::GameObject::Create("b").AddComponent<Recorder>(&log, "b");
          runner.Step();
@@ -174,16 +187,18 @@ const LifecycleCase kLifecycleCases[] = {
       "b:OnDestroy"}},
 
     {"SingleLoadDestroysTheOldSceneButKeepsDontDestroyOnLoadObjects",
-     [](engine::backend::HeadlessRunner& runner, Log& log) {
-         engine::SceneManager::RegisterScene("One", [&log](engine::Scene) {
-             engine::GameObject::Create("one").AddComponent<Recorder>(&log, "one");
-             auto& kept = engine::GameObject::Create("kept");
-             kept.AddComponent<Recorder>(&log, "kept");
-             engine::DontDestroyOnLoad(kept);
-         });
-         engine::SceneManager::RegisterScene("Two", [&log](engine::Scene) {
-             engine::GameObject::Create("two").AddComponent<Recorder>(&log, "two");
-         });
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
+         engine::SceneManager::RegisterScene("One",
+                                             [&log](engine::Scene)
+                                             {
+                                                 engine::GameObject::Create("one").AddComponent<Recorder>(&log, "one");
+                                                 auto& kept = engine::GameObject::Create("kept");
+                                                 kept.AddComponent<Recorder>(&log, "kept");
+                                                 engine::DontDestroyOnLoad(kept);
+                                             });
+         engine::SceneManager::RegisterScene(
+             "Two", [&log](engine::Scene) { engine::GameObject::Create("two").AddComponent<Recorder>(&log, "two"); });
          runner.OpenScene("One");
          runner.Step();
          log.clear();

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/object/GameObject.h"
+
 #include "engine/object/Prefab.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -91,12 +91,14 @@ TEST_F(GameObjectTest, SiblingOrderAndRefusedCycles)
 
 TEST_F(GameObjectTest, InstantiatePrefabAwakesAfterTheBuilderSetValues)
 {
-    const engine::Prefab prefab("Dish", [](engine::GameObject& io_root) {
-        auto& counter = io_root.AddComponent<Counter>();
-        EXPECT_EQ(counter.m_awakes, 0);
-        counter.m_value = 7;
-        engine::GameObject::Create("cover", &io_root);
-    });
+    const engine::Prefab prefab("Dish",
+                                [](engine::GameObject& io_root)
+                                {
+                                    auto& counter = io_root.AddComponent<Counter>();
+                                    EXPECT_EQ(counter.m_awakes, 0);
+                                    counter.m_value = 7;
+                                    engine::GameObject::Create("cover", &io_root);
+                                });
     auto& parent = engine::GameObject::Create("board");
 
     const engine::ObjectRef<Counter> dish = engine::Instantiate<Counter>(prefab, &parent);

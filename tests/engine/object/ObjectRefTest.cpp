@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/object/ObjectRef.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/object/ObjectRef.h"
 #include "engine/object/SceneManager.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -51,9 +52,8 @@ TEST_F(ObjectRefTest, DestroyingAComponentLeavesItsObject)
 TEST_F(ObjectRefTest, ReadsNullAfterItsSceneUnloads)
 {
     engine::ObjectRef<Marker> inA;
-    engine::SceneManager::RegisterScene("A", [&inA](engine::Scene) {
-        inA = engine::GameObject::Create("a").AddComponent<Marker>();
-    });
+    engine::SceneManager::RegisterScene("A", [&inA](engine::Scene)
+                                        { inA = engine::GameObject::Create("a").AddComponent<Marker>(); });
     engine::SceneManager::RegisterScene("B", [](engine::Scene) { engine::GameObject::Create("b"); });
     m_runner.OpenScene("A");
     m_runner.OpenScene("B", engine::LoadSceneMode::Additive);

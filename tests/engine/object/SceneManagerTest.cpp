@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/object/SceneManager.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/object/SceneManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,9 +18,8 @@ protected:
     {
         for (const char* name : {"Splash", "Core", "Meta"})
         {
-            engine::SceneManager::RegisterScene(name, [name](engine::Scene) {
-                engine::GameObject::Create(std::string(name) + " root");
-            });
+            engine::SceneManager::RegisterScene(name, [name](engine::Scene)
+                                                { engine::GameObject::Create(std::string(name) + " root"); });
         }
     }
 

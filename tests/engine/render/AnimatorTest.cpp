@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/render/Animator.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/Animator.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {

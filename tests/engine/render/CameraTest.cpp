@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "engine/render/Camera.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
 
 namespace engine
 {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/render/Physics2D.h"
 
 #include "engine/object/GameObject.h"
-#include "engine/render/Physics2D.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -46,13 +46,13 @@ TEST_F(Physics2DTest, APointCastFindsTheMaskedLayerNearestInZFirst)
     Box("elsewhere", "Element", {5.0f, 0.0f, 0.0f});
     Box("hidden", "Element", {0.0f, 0.0f, 0.0f}).gameObject().SetActive(false);
 
-    const auto hits = engine::Physics2D::RaycastAll({0.1f, 0.1f}, {0.0f, 0.0f}, 100.0f,
-                                                    engine::LayerMask::GetMask({"Element"}));
+    const auto hits =
+        engine::Physics2D::RaycastAll({0.1f, 0.1f}, {0.0f, 0.0f}, 100.0f, engine::LayerMask::GetMask({"Element"}));
 
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"near", "far"}));
-    EXPECT_EQ(engine::Physics2D::Raycast({0.1f, 0.1f}, {}, 100.0f, engine::LayerMask::GetMask({"Tile"}))
-                  .m_collider->name(),
-              "tile");
+    EXPECT_EQ(
+        engine::Physics2D::Raycast({0.1f, 0.1f}, {}, 100.0f, engine::LayerMask::GetMask({"Tile"})).m_collider->name(),
+        "tile");
     EXPECT_FALSE(engine::Physics2D::Raycast({9.0f, 9.0f}, {}, 100.0f));
 }
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "engine/routine/Routine.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
-#include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -179,7 +179,8 @@ TEST_F(RoutineTest, NestedRoutinesRunInsideTheirParent)
 TEST_F(RoutineTest, StoppingTheParentDestroysTheNestedFramesToo)
 {
     int destroyed = 0;
-    auto parent = [](int* i_pDestroyed, Log& io_log) -> engine::Routine {
+    auto parent = [](int* i_pDestroyed, Log& io_log) -> engine::Routine
+    {
         FrameGuard guard(i_pDestroyed);
         co_await Guarded(i_pDestroyed, io_log);
     };
@@ -214,7 +215,8 @@ TEST_F(RoutineTest, WaitsOnAnAsyncSceneLoad)
 {
     engine::SceneManager::RegisterScene("Next", [](engine::Scene) { engine::GameObject::Create("in next"); });
     engine::DontDestroyOnLoad(m_host.gameObject());
-    auto loader = [](Log& io_log) -> engine::Routine {
+    auto loader = [](Log& io_log) -> engine::Routine
+    {
         co_await engine::NextFrame(); // ask from inside a frame
         engine::AsyncOperation operation = engine::SceneManager::LoadSceneAsync("Next");
         while (!operation.isDone())
@@ -238,15 +240,17 @@ namespace
 
 engine::Routine WaitsOnAPredicateThatStopsIt(Host& i_host, engine::RoutineHandle& io_self, Log& io_log)
 {
-    co_await engine::WaitUntil([&i_host, &io_self, &io_log] {
-        if (io_self.IsNull())
+    co_await engine::WaitUntil(
+        [&i_host, &io_self, &io_log]
         {
-            return false; // the first check, inside the start call
-        }
-        i_host.StopCoroutine(io_self);
-        io_log.push_back("checked");
-        return true;
-    });
+            if (io_self.IsNull())
+            {
+                return false; // the first check, inside the start call
+            }
+            i_host.StopCoroutine(io_self);
+            io_log.push_back("checked");
+            return true;
+        });
     io_log.push_back("never");
 }
 
@@ -254,9 +258,8 @@ TEST_F(RoutineTest, APredicateMayStopItsOwnRoutine)
 {
     engine::RoutineHandle self;
     int calls = 0;
-    self = m_host.StartCoroutine([](int* i_pCalls) -> engine::Routine {
-        co_await engine::WaitUntil([i_pCalls] { return ++*i_pCalls > 1; });
-    }(&calls));
+    self = m_host.StartCoroutine([](int* i_pCalls) -> engine::Routine
+                                 { co_await engine::WaitUntil([i_pCalls] { return ++*i_pCalls > 1; }); }(&calls));
     EXPECT_EQ(calls, 1); // checked once at the wait itself
 
     engine::RoutineHandle other;

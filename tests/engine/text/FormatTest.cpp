@@ -1,37 +1,36 @@
 #include "engine/text/Format.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace
 {
-    using engine::text::Format;
-    using engine::text::FormatArg;
+using engine::text::Format;
+using engine::text::FormatArg;
 
-    struct Case
-    {
-        const char* m_format;
-        std::vector<FormatArg> m_args;
-        const char* m_expected;
-    };
+struct Case
+{
+    const char* m_format;
+    std::vector<FormatArg> m_args;
+    const char* m_expected;
+};
 
-    void ExpectCases(const std::vector<Case>& i_cases)
+void ExpectCases(const std::vector<Case>& i_cases)
+{
+    for (const Case& c : i_cases)
     {
-        for (const Case& c : i_cases)
-        {
-            EXPECT_EQ(engine::text::FormatArgs(c.m_format, c.m_args), c.m_expected) << "format: " << c.m_format;
-        }
+        EXPECT_EQ(engine::text::FormatArgs(c.m_format, c.m_args), c.m_expected) << "format: " << c.m_format;
     }
-
-    struct Named
-    {
-        std::string ToString() const { return "named"; }
-    };
 }
+
+struct Named
+{
+    std::string ToString() const { return "named"; }
+};
+} // namespace
 
 TEST(Format, PlainItemsAndAlignment)
 {

@@ -1,48 +1,52 @@
+#include "engine/text/Invariant.h"
+
 #include "engine/text/EnumTable.h"
 #include "engine/text/Format.h"
-#include "engine/text/Invariant.h"
 #include "engine/text/UrlEscape.h"
 #include "engine/text/Version.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
 namespace sample
 {
-    enum class EAdType
-    {
-        Invalid = -1,
-        Banner = 0,
-        Interstitial = 1,
-        Reward = 2,
-    };
+enum class EAdType
+{
+    Invalid = -1,
+    Banner = 0,
+    Interstitial = 1,
+    Reward = 2,
+};
 
-    inline const engine::text::EnumTable<EAdType>& GetEnumTable(EAdType)
-    {
-        static const engine::text::EnumTable<EAdType> s_table = {
-            {"Invalid", EAdType::Invalid}, {"Banner", EAdType::Banner}, {"Interstitial", EAdType::Interstitial}, {"Reward", EAdType::Reward}};
-        return s_table;
-    }
-
-    enum class EBits : unsigned
-    {
-        None = 0,
-        A = 1,
-        B = 2,
-        C = 4,
-        AB = 3,
-    };
-
-    inline const engine::text::EnumTable<EBits>& GetEnumTable(EBits)
-    {
-        using Table = engine::text::EnumTable<EBits>;
-        static const Table s_table({{"None", EBits::None}, {"C", EBits::C}, {"A", EBits::A}, {"B", EBits::B}, {"AB", EBits::AB}}, Table::EKind::Flags);
-        return s_table;
-    }
+inline const engine::text::EnumTable<EAdType>& GetEnumTable(EAdType)
+{
+    static const engine::text::EnumTable<EAdType> s_table = {{"Invalid", EAdType::Invalid},
+                                                             {"Banner", EAdType::Banner},
+                                                             {"Interstitial", EAdType::Interstitial},
+                                                             {"Reward", EAdType::Reward}};
+    return s_table;
 }
+
+enum class EBits : unsigned
+{
+    None = 0,
+    A = 1,
+    B = 2,
+    C = 4,
+    AB = 3,
+};
+
+inline const engine::text::EnumTable<EBits>& GetEnumTable(EBits)
+{
+    using Table = engine::text::EnumTable<EBits>;
+    static const Table s_table(
+        {{"None", EBits::None}, {"C", EBits::C}, {"A", EBits::A}, {"B", EBits::B}, {"AB", EBits::AB}},
+        Table::EKind::Flags);
+    return s_table;
+}
+} // namespace sample
 
 using sample::EAdType;
 using sample::EBits;
@@ -89,7 +93,8 @@ TEST(EnumTable, ToStringNamesFlagsAndNumbers)
 {
     EXPECT_EQ(engine::text::EnumToString(EAdType::Reward), "Reward");
     EXPECT_EQ(engine::text::EnumToString(static_cast<EAdType>(9)), "9");
-    EXPECT_EQ(engine::text::Format("{0}|{1}", EAdType::Invalid, static_cast<EAdType>(9)), "Invalid|9") << "the formatter writes enums by name";
+    EXPECT_EQ(engine::text::Format("{0}|{1}", EAdType::Invalid, static_cast<EAdType>(9)), "Invalid|9")
+        << "the formatter writes enums by name";
 
     EXPECT_EQ(engine::text::EnumToString(EBits::AB), "AB");
     EXPECT_EQ(engine::text::EnumToString(static_cast<EBits>(5)), "A, C");
@@ -166,7 +171,8 @@ TEST(UrlEscape, FormEscape)
 {
     using engine::text::EscapeUrlForm;
     EXPECT_EQ(EscapeUrlForm("Skillet Stack Issue"), "Skillet+Stack+Issue");
-    EXPECT_EQ(EscapeUrlForm("a+b&c=d/e?f!"), "a%2Bb%26c%3Dd%2Fe%3Ff%21") << "a literal plus stays distinct from a space";
+    EXPECT_EQ(EscapeUrlForm("a+b&c=d/e?f!"), "a%2Bb%26c%3Dd%2Fe%3Ff%21")
+        << "a literal plus stays distinct from a space";
     EXPECT_EQ(EscapeUrlForm("-_.*09Az"), "-_.*09Az");
     EXPECT_EQ(EscapeUrlForm("\xc3\xa9\n"), "%C3%A9%0A");
 }

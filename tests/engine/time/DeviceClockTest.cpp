@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/time/DeviceClock.h"
+
+#include "support/EngineFixture.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
-
-#include "engine/time/DeviceClock.h"
-#include "support/EngineFixture.h"
 
 namespace
 {

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/time/Random.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/time/Time.h"
+
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/ui/Widgets.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Prefab.h"
-#include "engine/ui/Widgets.h"
 #include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -22,8 +21,10 @@ enum class EAdType
 
 const engine::text::EnumTable<EAdType>& GetEnumTable(EAdType)
 {
-    static const engine::text::EnumTable<EAdType> s_table{
-        {"Invalid", EAdType::Invalid}, {"Banner", EAdType::Banner}, {"Interstitial", EAdType::Interstitial}, {"Reward", EAdType::Reward}};
+    static const engine::text::EnumTable<EAdType> s_table{{"Invalid", EAdType::Invalid},
+                                                          {"Banner", EAdType::Banner},
+                                                          {"Interstitial", EAdType::Interstitial},
+                                                          {"Reward", EAdType::Reward}};
     return s_table;
 }
 
@@ -35,7 +36,10 @@ struct Reward
     bool operator==(const Reward&) const = default;
     static void DescribeXml(Schema<Reward>& s)
     {
-        s.Root("Reward").Attribute("Type", &Reward::m_type).Attribute("ID", &Reward::m_id).Attribute("Amount", &Reward::m_amount);
+        s.Root("Reward")
+            .Attribute("Type", &Reward::m_type)
+            .Attribute("ID", &Reward::m_id)
+            .Attribute("Amount", &Reward::m_amount);
     }
 };
 
@@ -46,7 +50,8 @@ struct PlatformSettings
     bool operator==(const PlatformSettings&) const = default;
     static void DescribeXml(Schema<PlatformSettings>& s)
     {
-        s.Attribute("PlatformID", &PlatformSettings::m_platformID).Attribute("AdPlacementID", &PlatformSettings::m_placementID);
+        s.Attribute("PlatformID", &PlatformSettings::m_platformID)
+            .Attribute("AdPlacementID", &PlatformSettings::m_placementID);
     }
 };
 
@@ -225,7 +230,10 @@ struct ExactEnum
     std::int64_t m_big = 0;
     static void DescribeXml(Schema<ExactEnum>& s)
     {
-        s.Root("E").Attribute("Type", &ExactEnum::m_eType).Attribute("Count", &ExactEnum::m_count).Attribute("Big", &ExactEnum::m_big);
+        s.Root("E")
+            .Attribute("Type", &ExactEnum::m_eType)
+            .Attribute("Count", &ExactEnum::m_count)
+            .Attribute("Big", &ExactEnum::m_big);
     }
 };
 
@@ -273,7 +281,8 @@ TEST(XmlBinding, BadInputFailsCleanlyWithAReason)
         {"<AdEngagementStructure/><AdEngagementStructure/>", "more than one root"},
         {"<AdEngagementStructure><AdGroupList><AdGroup Enabled=\"yes\"/></AdGroupList></AdEngagementStructure>",
          "AdEngagementStructure/AdGroupList/AdGroup[0]/@Enabled: 'yes'"},
-        {"<AdEngagementStructure><AdGroupList><AdGroup><AdList><AdInfo LimitPerSession=\"2147483648\"/></AdList></AdGroup>"
+        {"<AdEngagementStructure><AdGroupList><AdGroup><AdList><AdInfo "
+         "LimitPerSession=\"2147483648\"/></AdList></AdGroup>"
          "</AdGroupList></AdEngagementStructure>",
          "@LimitPerSession"},
         {"<AdEngagementStructure><Scale>1,5</Scale></AdEngagementStructure>", "Scale: '1,5'"},
@@ -316,7 +325,8 @@ TEST(XmlBinding, DoctypeIsRefusedAndNothingIsExpandedOrFetched)
     EXPECT_NE(error.find("DOCTYPE"), std::string::npos) << error;
 
     // Without a declaration an entity reference is plain text, never resolved.
-    const std::optional<Reward> plain = engine::xml::FromXml<Reward>(R"(<Reward Type="&lol9;&amp;" ID="x" Amount="1"/>)");
+    const std::optional<Reward> plain =
+        engine::xml::FromXml<Reward>(R"(<Reward Type="&lol9;&amp;" ID="x" Amount="1"/>)");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->m_type, "&lol9;&");
 }

@@ -62,7 +62,8 @@ TEST(XmlDocument, SelectsInDocumentOrderByNameOrAttribute)
 
 TEST(XmlDocument, TextAssetsMayStartWithAByteOrderMark)
 {
-    const XmlDocument document = Parse("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Root Name=\"\xC3\xA9\"/>");
+    const XmlDocument document =
+        Parse("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><Root Name=\"\xC3\xA9\"/>");
     EXPECT_EQ(document.Root().Name(), "Root");
     EXPECT_EQ(document.Root().Attribute("Name"), "\xC3\xA9");
 }
@@ -70,19 +71,23 @@ TEST(XmlDocument, TextAssetsMayStartWithAByteOrderMark)
 TEST(XmlDocument, InsertsReplacesAndRemovesCopiesFromAnotherDocument)
 {
     XmlDocument document = Parse(kConfig);
-    const XmlDocument patch = Parse(R"(<InsertAfter><AdInfo ID="New1"/><AdInfo ID="New2"><Deep/></AdInfo></InsertAfter>)");
+    const XmlDocument patch =
+        Parse(R"(<InsertAfter><AdInfo ID="New1"/><AdInfo ID="New2"><Deep/></AdInfo></InsertAfter>)");
 
     XmlElement anchor = document.FindFirstWithAttribute("ID", "WatchAdToPrestige");
     for (const XmlElement& item : patch.Root().ChildElements())
     {
         anchor = anchor.InsertCopyAfter(item);
     }
-    EXPECT_EQ(AdIds(document), (std::vector<std::string>{"WatchAdToPrestige", "New1", "New2", "WatchAdToOpenStore", "CoreSceneBanner"}));
+    EXPECT_EQ(AdIds(document),
+              (std::vector<std::string>{"WatchAdToPrestige", "New1", "New2", "WatchAdToOpenStore", "CoreSceneBanner"}));
     EXPECT_TRUE(document.FindFirstWithAttribute("ID", "New2").FindDescendant("Deep"));
 
-    const XmlElement replacement = document.FindFirstWithAttribute("ID", "New1").ReplaceWithCopy(patch.Root().ChildElements()[1]);
+    const XmlElement replacement =
+        document.FindFirstWithAttribute("ID", "New1").ReplaceWithCopy(patch.Root().ChildElements()[1]);
     EXPECT_EQ(replacement.Attribute("ID"), "New2");
-    EXPECT_EQ(AdIds(document), (std::vector<std::string>{"WatchAdToPrestige", "New2", "New2", "WatchAdToOpenStore", "CoreSceneBanner"}));
+    EXPECT_EQ(AdIds(document),
+              (std::vector<std::string>{"WatchAdToPrestige", "New2", "New2", "WatchAdToOpenStore", "CoreSceneBanner"}));
 
     XmlElement groupA = document.FindFirstWithAttribute("ID", "A");
     EXPECT_TRUE(groupA.Remove());

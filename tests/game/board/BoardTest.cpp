@@ -1,15 +1,14 @@
-#include "game/board/BoardNeighbours.h"
-#include "game/board/DishCoverScript.h"
-#include "game/board/ElementManager.h"
-#include "game/board/ElementScript.h"
-#include "game/board/TileManager.h"
-
 #include "engine/io/Files.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/board/BoardNeighbours.h"
+#include "game/board/DishCoverScript.h"
+#include "game/board/ElementManager.h"
+#include "game/board/ElementScript.h"
+#include "game/board/TileManager.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/GameAnalytics.h"
 #include "game/economy/PlayerProfile.h"
@@ -18,9 +17,8 @@
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -28,149 +26,155 @@
 // main camera's screen positions, the profile listening as in the game.
 namespace
 {
-    constexpr int kElementLayer = 8;
-    constexpr int kTileLayer = 9;
+constexpr int kElementLayer = 8;
+constexpr int kTileLayer = 9;
 
-    class FakeBoardNeighbours final : public IBoardNeighbours
+class FakeBoardNeighbours final : public IBoardNeighbours
+{
+public:
+    bool TutorialBeforeFirstPartEnd() override { return false; }
+    bool TutorialAfterFirstPartEnd() override { return false; }
+    bool TutorialBeforeMerge() override { return false; }
+    float PrestigeBonus() override { return m_fBonus; }
+    void PlaySound(ESound i_sound) override { m_sounds.push_back(i_sound); }
+    void PlayElementSound(int i_level) override { m_voices.push_back(i_level); }
+    void CreateMergeVFX(engine::Vector3) override { ++m_iMergeEffects; }
+    void ShowGoldText(engine::Vector3, const std::string& i_text) override { m_goldTexts.push_back(i_text); }
+    engine::Subscription SubscribeTouchMove(std::function<void(engine::Vector2)> i_handler) override
     {
-    public:
-        bool TutorialBeforeFirstPartEnd() override { return false; }
-        bool TutorialAfterFirstPartEnd() override { return false; }
-        bool TutorialBeforeMerge() override { return false; }
-        float PrestigeBonus() override { return m_fBonus; }
-        void PlaySound(ESound i_sound) override { m_sounds.push_back(i_sound); }
-        void PlayElementSound(int i_level) override { m_voices.push_back(i_level); }
-        void CreateMergeVFX(engine::Vector3) override { ++m_iMergeEffects; }
-        void ShowGoldText(engine::Vector3, const std::string& i_text) override { m_goldTexts.push_back(i_text); }
-        engine::Subscription SubscribeTouchMove(std::function<void(engine::Vector2)> i_handler) override
-        {
-            return m_touchMove.Subscribe(std::move(i_handler));
-        }
-        engine::Subscription SubscribeTouchReleased(std::function<void(engine::Vector2)> i_handler) override
-        {
-            return m_touchReleased.Subscribe(std::move(i_handler));
-        }
-
-        float m_fBonus = 0.0f;
-        std::vector<ESound> m_sounds;
-        std::vector<int> m_voices;
-        int m_iMergeEffects = 0;
-        std::vector<std::string> m_goldTexts;
-        engine::Event<engine::Vector2> m_touchMove;
-        engine::Event<engine::Vector2> m_touchReleased;
-    };
-
-    std::string Shipped(const char* i_name)
+        return m_touchMove.Subscribe(std::move(i_handler));
+    }
+    engine::Subscription SubscribeTouchReleased(std::function<void(engine::Vector2)> i_handler) override
     {
-        return engine::Files::ReadAllText(std::string(SKILLET_SOURCE_DIR) + "/resources/" + i_name).value_or("");
+        return m_touchReleased.Subscribe(std::move(i_handler));
     }
 
-    class BoardTest : public test::EngineFixture
-    {
-    protected:
-        BoardTest()
-        {
-            BoardNeighbours::Set(&m_neighbours);
-            engine::LayerMask::SetLayerName(kElementLayer, "Element");
-            engine::LayerMask::SetLayerName(kTileLayer, "Tile");
+    float m_fBonus = 0.0f;
+    std::vector<ESound> m_sounds;
+    std::vector<int> m_voices;
+    int m_iMergeEffects = 0;
+    std::vector<std::string> m_goldTexts;
+    engine::Event<engine::Vector2> m_touchMove;
+    engine::Event<engine::Vector2> m_touchReleased;
+};
 
-            engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
-            cameraObject.SetTag("MainCamera");
-            m_camera = &cameraObject.AddComponent<engine::Camera>();
-            m_camera->SetPixelSize(1000, 1000);
-            m_camera->SetOrthographicSize(10.0f);
-
-            m_data = &engine::GameObject::Create("DataManager").AddComponent<DataManager>();
-            m_data->LevelDataFile = Shipped("LevelData.json");
-            m_data->GoldDataFile = Shipped("GoldData.json");
-            m_data->LoadData();
-            m_profile = &engine::GameObject::Create("PlayerProfile").AddComponent<PlayerProfile>();
-
-            m_tiles = &engine::GameObject::Create("TileManager").AddComponent<TileManager>();
-            m_tiles->TileTemplate = engine::Prefab("Tile", [](engine::GameObject& io_root) {
-                io_root.SetLayer(kTileLayer);
-                io_root.AddComponent<engine::BoxCollider2D>();
-                TileScript& tile = io_root.AddComponent<TileScript>();
-                tile.TileSame = &engine::GameObject::Create("Same", &io_root);
-                tile.TileHighlight = &engine::GameObject::Create("Highlight", &io_root);
-            });
-            m_elements = &engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
-            m_elements->ElementRoot = &engine::GameObject::Create("ElementRoot");
-            for (int level = 0; level < 40; ++level)
-            {
-                m_elements->ElementsSprites.push_back(engine::MakeSprite("dish" + std::to_string(level)));
-            }
-            for (int cover = 0; cover < 6; ++cover)
-            {
-                m_elements->CoverSprites.push_back(engine::MakeSprite("cover" + std::to_string(cover)));
-            }
-            m_elements->ElementTemplate = engine::Prefab("Dish", [](engine::GameObject& io_root) {
-                io_root.SetLayer(kElementLayer);
-                io_root.AddComponent<engine::BoxCollider2D>();
-                io_root.AddComponent<engine::Animator>();
-                ElementScript& dish = io_root.AddComponent<ElementScript>();
-                engine::GameObject& cover = engine::GameObject::Create("Cover", &io_root);
-                cover.AddComponent<engine::SpriteRenderer>();
-                cover.AddComponent<engine::Animator>();
-                cover.AddComponent<DishCoverScript>();
-                engine::GameObject& picture = engine::GameObject::Create("Element", &io_root);
-                picture.AddComponent<engine::SpriteRenderer>();
-                dish.Cover = &cover;
-                dish.Element = &picture;
-            });
-            Step();
-            m_profile->LoadProfile();
-            m_tiles->LoadGrid();
-            m_elements->LoadGrid();
-            m_merged = ElementScript::OnElementMerged.Subscribe([this](int i_level) { m_mergedLevels.push_back(i_level); });
-        }
-        ~BoardTest() override { BoardNeighbours::Set(nullptr); }
-
-        engine::Vector2 ScreenOf(LineRow i_cell) const
-        {
-            const engine::Vector3 screen = m_camera->WorldToScreenPoint(m_tiles->GetTilePositionAtIndex(i_cell));
-            return {screen.x, screen.y};
-        }
-
-        ElementScript* Dish(LineRow i_cell) const { return m_elements->GetElementScriptAt(i_cell); }
-
-        ElementScript* Place(LineRow i_cell, int i_level, bool i_uncovered, ElementCoverType i_cover = ElementCoverType::Better3)
-        {
-            m_elements->CreateNewElement(i_cover, i_level, i_cell);
-            ElementScript* dish = Dish(i_cell);
-            if (i_uncovered && dish != nullptr)
-            {
-                dish->UncoverElement();
-            }
-            return dish;
-        }
-
-        // A touch down on the cell, a move to the other cell and a release there.
-        void Drag(LineRow i_from, engine::Vector2 i_to)
-        {
-            ElementScript* dish = Dish(i_from);
-            ASSERT_NE(dish, nullptr);
-            EXPECT_FALSE(dish->ElementInitialTap());
-            m_neighbours.m_touchMove.Raise(i_to);
-            m_neighbours.m_touchReleased.Raise(i_to);
-        }
-
-        test::TempDataFolder m_folder;
-        FakeBoardNeighbours m_neighbours;
-        engine::Camera* m_camera = nullptr;
-        DataManager* m_data = nullptr;
-        PlayerProfile* m_profile = nullptr;
-        TileManager* m_tiles = nullptr;
-        ElementManager* m_elements = nullptr;
-        std::vector<int> m_mergedLevels;
-        engine::Subscription m_merged;
-    };
+std::string Shipped(const char* i_name)
+{
+    return engine::Files::ReadAllText(std::string(SKILLET_SOURCE_DIR) + "/resources/" + i_name).value_or("");
 }
+
+class BoardTest : public test::EngineFixture
+{
+protected:
+    BoardTest()
+    {
+        BoardNeighbours::Set(&m_neighbours);
+        engine::LayerMask::SetLayerName(kElementLayer, "Element");
+        engine::LayerMask::SetLayerName(kTileLayer, "Tile");
+
+        engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+        cameraObject.SetTag("MainCamera");
+        m_camera = &cameraObject.AddComponent<engine::Camera>();
+        m_camera->SetPixelSize(1000, 1000);
+        m_camera->SetOrthographicSize(10.0f);
+
+        m_data = &engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+        m_data->LevelDataFile = Shipped("LevelData.json");
+        m_data->GoldDataFile = Shipped("GoldData.json");
+        m_data->LoadData();
+        m_profile = &engine::GameObject::Create("PlayerProfile").AddComponent<PlayerProfile>();
+
+        m_tiles = &engine::GameObject::Create("TileManager").AddComponent<TileManager>();
+        m_tiles->TileTemplate = engine::Prefab("Tile",
+                                               [](engine::GameObject& io_root)
+                                               {
+                                                   io_root.SetLayer(kTileLayer);
+                                                   io_root.AddComponent<engine::BoxCollider2D>();
+                                                   TileScript& tile = io_root.AddComponent<TileScript>();
+                                                   tile.TileSame = &engine::GameObject::Create("Same", &io_root);
+                                                   tile.TileHighlight =
+                                                       &engine::GameObject::Create("Highlight", &io_root);
+                                               });
+        m_elements = &engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
+        m_elements->ElementRoot = &engine::GameObject::Create("ElementRoot");
+        for (int level = 0; level < 40; ++level)
+        {
+            m_elements->ElementsSprites.push_back(engine::MakeSprite("dish" + std::to_string(level)));
+        }
+        for (int cover = 0; cover < 6; ++cover)
+        {
+            m_elements->CoverSprites.push_back(engine::MakeSprite("cover" + std::to_string(cover)));
+        }
+        m_elements->ElementTemplate =
+            engine::Prefab("Dish",
+                           [](engine::GameObject& io_root)
+                           {
+                               io_root.SetLayer(kElementLayer);
+                               io_root.AddComponent<engine::BoxCollider2D>();
+                               io_root.AddComponent<engine::Animator>();
+                               ElementScript& dish = io_root.AddComponent<ElementScript>();
+                               engine::GameObject& cover = engine::GameObject::Create("Cover", &io_root);
+                               cover.AddComponent<engine::SpriteRenderer>();
+                               cover.AddComponent<engine::Animator>();
+                               cover.AddComponent<DishCoverScript>();
+                               engine::GameObject& picture = engine::GameObject::Create("Element", &io_root);
+                               picture.AddComponent<engine::SpriteRenderer>();
+                               dish.Cover = &cover;
+                               dish.Element = &picture;
+                           });
+        Step();
+        m_profile->LoadProfile();
+        m_tiles->LoadGrid();
+        m_elements->LoadGrid();
+        m_merged = ElementScript::OnElementMerged.Subscribe([this](int i_level) { m_mergedLevels.push_back(i_level); });
+    }
+    ~BoardTest() override { BoardNeighbours::Set(nullptr); }
+
+    engine::Vector2 ScreenOf(LineRow i_cell) const
+    {
+        const engine::Vector3 screen = m_camera->WorldToScreenPoint(m_tiles->GetTilePositionAtIndex(i_cell));
+        return {screen.x, screen.y};
+    }
+
+    ElementScript* Dish(LineRow i_cell) const { return m_elements->GetElementScriptAt(i_cell); }
+
+    ElementScript* Place(LineRow i_cell, int i_level, bool i_uncovered,
+                         ElementCoverType i_cover = ElementCoverType::Better3)
+    {
+        m_elements->CreateNewElement(i_cover, i_level, i_cell);
+        ElementScript* dish = Dish(i_cell);
+        if (i_uncovered && dish != nullptr)
+        {
+            dish->UncoverElement();
+        }
+        return dish;
+    }
+
+    // A touch down on the cell, a move to the other cell and a release there.
+    void Drag(LineRow i_from, engine::Vector2 i_to)
+    {
+        ElementScript* dish = Dish(i_from);
+        ASSERT_NE(dish, nullptr);
+        EXPECT_FALSE(dish->ElementInitialTap());
+        m_neighbours.m_touchMove.Raise(i_to);
+        m_neighbours.m_touchReleased.Raise(i_to);
+    }
+
+    test::TempDataFolder m_folder;
+    FakeBoardNeighbours m_neighbours;
+    engine::Camera* m_camera = nullptr;
+    DataManager* m_data = nullptr;
+    PlayerProfile* m_profile = nullptr;
+    TileManager* m_tiles = nullptr;
+    ElementManager* m_elements = nullptr;
+    std::vector<int> m_mergedLevels;
+    engine::Subscription m_merged;
+};
+} // namespace
 
 TEST_F(BoardTest, NewGameHasSixFreeCells)
 {
-    EXPECT_EQ(m_elements->GetEmptySpace(),
-              (std::vector<LineRow>{{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}}));
+    EXPECT_EQ(m_elements->GetEmptySpace(), (std::vector<LineRow>{{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}}));
     EXPECT_EQ(m_elements->GetElementTypeAtTile({0, 0}), ElementManager::kNoTile);
     for (const LineRow cell : m_elements->GetEmptySpace())
     {
@@ -338,8 +342,8 @@ TEST_F(BoardTest, MysteryTapRaisesTheEventAndKeepsTheCover)
 {
     ElementScript* mystery = Place({2, 2}, 6, false, ElementCoverType::Mystery);
     std::vector<ElementScript*> raised;
-    engine::Subscription subscription = ElementScript::OnElementMystery.Subscribe(
-        [&raised](ElementScript* i_dish) { raised.push_back(i_dish); });
+    engine::Subscription subscription =
+        ElementScript::OnElementMystery.Subscribe([&raised](ElementScript* i_dish) { raised.push_back(i_dish); });
     EXPECT_TRUE(mystery->ElementInitialTap());
     EXPECT_EQ(raised, (std::vector<ElementScript*>{mystery}));
     EXPECT_TRUE(mystery->IsCovered());
@@ -382,7 +386,8 @@ TEST_F(BoardTest, SavedGridIsRebuiltAndReconciledWithTheTiles)
 
     // A dish on a cell whose tile is locked, and an unlocked cell marked as having no tile.
     saved.grid[0] = 7;
-    saved.gridElement[0] = ElementScript::ElementData{7, ElementCoverType::Normal, {0, 0}, ElementCoverState::Uncovered};
+    saved.gridElement[0] =
+        ElementScript::ElementData{7, ElementCoverType::Normal, {0, 0}, ElementCoverState::Uncovered};
     saved.grid[12] = ElementManager::kNoTile;
     ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::GRID_BIN, saved));
 
@@ -392,11 +397,13 @@ TEST_F(BoardTest, SavedGridIsRebuiltAndReconciledWithTheTiles)
     m_elements = &engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
     m_elements->ElementRoot = &engine::GameObject::Create("ElementRoot");
     m_elements->ElementsSprites.assign(40, engine::MakeSprite("dish"));
-    m_elements->ElementTemplate = engine::Prefab("Dish", [](engine::GameObject& io_root) {
-        io_root.SetLayer(kElementLayer);
-        io_root.AddComponent<engine::BoxCollider2D>();
-        io_root.AddComponent<ElementScript>();
-    });
+    m_elements->ElementTemplate = engine::Prefab("Dish",
+                                                 [](engine::GameObject& io_root)
+                                                 {
+                                                     io_root.SetLayer(kElementLayer);
+                                                     io_root.AddComponent<engine::BoxCollider2D>();
+                                                     io_root.AddComponent<ElementScript>();
+                                                 });
     Step();
     m_elements->LoadGrid();
 
@@ -427,8 +434,10 @@ TEST_F(BoardTest, CoverWobblesSoundEveryFewWobblesUntilUncovering)
     ElementScript* dish = Place({2, 1}, 4, false);
     Step();
     DishCoverScript* cover = dish->Cover->GetComponent<DishCoverScript>();
-    const auto wobbles = [this] {
-        return std::count(m_neighbours.m_sounds.begin(), m_neighbours.m_sounds.end(), IBoardNeighbours::ESound::DishWobble);
+    const auto wobbles = [this]
+    {
+        return std::count(m_neighbours.m_sounds.begin(), m_neighbours.m_sounds.end(),
+                          IBoardNeighbours::ESound::DishWobble);
     };
     cover->AnimEventWobble();
     EXPECT_EQ(wobbles(), 1);

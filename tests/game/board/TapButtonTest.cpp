@@ -1,44 +1,48 @@
 #include "../core/CoreWorld.h"
-
 #include "engine/ui/Widgets.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace
 {
-    using ESound = ICoreNeighbours::ESound;
+using ESound = ICoreNeighbours::ESound;
 
-    int Count(const test::CoreWorld& i_world, ESound i_sound)
+int Count(const test::CoreWorld& i_world, ESound i_sound)
+{
+    const std::vector<ESound>& sounds = i_world.m_neighbours.m_sounds;
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), i_sound));
+}
+
+std::size_t Dishes(const test::CoreWorld& i_world)
+{
+    return i_world.Elements().GetElementAsArray().size();
+}
+
+class TapButtonTest : public ::testing::Test
+{
+protected:
+    TapButtonTest()
     {
-        const std::vector<ESound>& sounds = i_world.m_neighbours.m_sounds;
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), i_sound));
+        m_tap = TapButton::OnTap.Subscribe([this] { ++m_iTaps; });
     }
 
-    std::size_t Dishes(const test::CoreWorld& i_world) { return i_world.Elements().GetElementAsArray().size(); }
-
-    class TapButtonTest : public ::testing::Test
+    void Press() { m_world.Spawner().GetComponent<engine::Button>()->Press(); }
+    void Fill()
     {
-    protected:
-        TapButtonTest() { m_tap = TapButton::OnTap.Subscribe([this] { ++m_iTaps; }); }
-
-        void Press() { m_world.Spawner().GetComponent<engine::Button>()->Press(); }
-        void Fill()
+        while (m_world.Elements().HasEmptySpace())
         {
-            while (m_world.Elements().HasEmptySpace())
-            {
-                m_world.Place(m_world.Elements().GetEmptySpace().front(), 1, true);
-            }
+            m_world.Place(m_world.Elements().GetEmptySpace().front(), 1, true);
         }
+    }
 
-        test::TempDataFolder m_folder;
-        test::CoreWorld m_world;
-        int m_iTaps = 0;
-        engine::Subscription m_tap;
-    };
-}
+    test::TempDataFolder m_folder;
+    test::CoreWorld m_world;
+    int m_iTaps = 0;
+    engine::Subscription m_tap;
+};
+} // namespace
 
 TEST_F(TapButtonTest, TheCountdownDropsACoveredLevelFourDishAndATapTakesASecondOff)
 {
@@ -128,8 +132,8 @@ TEST(TapButton, MysteryDishesComeFromTileLevelThreeWithTheirChance)
         int m_iHighestSpawned;
     };
     // Below tile level 3 or with no chance: only ordinary dishes (level 4).
-    for (const Case& c : {Case{2, 20, 100.0f, 4, 4}, Case{3, 20, 0.0f, 4, 4}, Case{3, 9, 100.0f, 5, 6},
-                          Case{3, 15, 100.0f, 5, 11}})
+    for (const Case& c :
+         {Case{2, 20, 100.0f, 4, 4}, Case{3, 20, 0.0f, 4, 4}, Case{3, 9, 100.0f, 5, 6}, Case{3, 15, 100.0f, 5, 11}})
     {
         SCOPED_TRACE(testing::Message() << "tile level " << c.m_iTileLevel << ", highest " << c.m_iHighest
                                         << ", chance " << c.m_fChance);

@@ -10,82 +10,83 @@
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
-    // A tile as the scene's template builds it: a collider, an animator and the three pictures.
-    engine::Prefab TileTemplate()
+// A tile as the scene's template builds it: a collider, an animator and the three pictures.
+engine::Prefab TileTemplate()
+{
+    return engine::Prefab("Tile",
+                          [](engine::GameObject& io_root)
+                          {
+                              io_root.AddComponent<engine::BoxCollider2D>();
+                              io_root.AddComponent<engine::Animator>();
+                              TileScript& script = io_root.AddComponent<TileScript>();
+                              script.TileBase = &engine::GameObject::Create("Base", &io_root);
+                              script.TileSame = &engine::GameObject::Create("Same", &io_root);
+                              script.TileHighlight = &engine::GameObject::Create("Highlight", &io_root);
+                          });
+}
+
+class TileManagerTest : public test::EngineFixture
+{
+protected:
+    TileManagerTest()
     {
-        return engine::Prefab("Tile", [](engine::GameObject& io_root) {
-            io_root.AddComponent<engine::BoxCollider2D>();
-            io_root.AddComponent<engine::Animator>();
-            TileScript& script = io_root.AddComponent<TileScript>();
-            script.TileBase = &engine::GameObject::Create("Base", &io_root);
-            script.TileSame = &engine::GameObject::Create("Same", &io_root);
-            script.TileHighlight = &engine::GameObject::Create("Highlight", &io_root);
-        });
+        m_profile = &engine::GameObject::Create("PlayerProfile").AddComponent<PlayerProfile>();
+        m_tiles = &MakeManager();
+        m_subscriptions.push_back(TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row)
+                                                                       { m_created.emplace_back(i_line, i_row); }));
+        m_subscriptions.push_back(TileManager::OnTileInitialised.Subscribe([this] { ++m_iInitialised; }));
+        Step();
+        m_profile->LoadProfile();
     }
 
-    class TileManagerTest : public test::EngineFixture
+    static TileManager& MakeManager()
     {
-    protected:
-        TileManagerTest()
-        {
-            m_profile = &engine::GameObject::Create("PlayerProfile").AddComponent<PlayerProfile>();
-            m_tiles = &MakeManager();
-            m_subscriptions.push_back(TileManager::OnTileCreated.Subscribe(
-                [this](int i_line, int i_row) { m_created.emplace_back(i_line, i_row); }));
-            m_subscriptions.push_back(TileManager::OnTileInitialised.Subscribe([this] { ++m_iInitialised; }));
-            Step();
-            m_profile->LoadProfile();
-        }
+        TileManager& tiles = engine::GameObject::Create("TileManager").AddComponent<TileManager>();
+        tiles.TileTemplate = TileTemplate();
+        return tiles;
+    }
 
-        static TileManager& MakeManager()
+    std::set<int> Unlocked() const
+    {
+        std::set<int> cells;
+        for (int i = 0; i < 40; ++i)
         {
-            TileManager& tiles = engine::GameObject::Create("TileManager").AddComponent<TileManager>();
-            tiles.TileTemplate = TileTemplate();
-            return tiles;
-        }
-
-        std::set<int> Unlocked() const
-        {
-            std::set<int> cells;
-            for (int i = 0; i < 40; ++i)
+            if (m_tiles->Data().grid[static_cast<std::size_t>(i)] != 0)
             {
-                if (m_tiles->Data().grid[static_cast<std::size_t>(i)] != 0)
-                {
-                    cells.insert(i);
-                }
+                cells.insert(i);
             }
-            return cells;
         }
+        return cells;
+    }
 
-        // Unlocks one tile at the given level and answers the new cell (-1 for none).
-        int UnlockAt(int i_level)
-        {
-            const std::set<int> before = Unlocked();
-            m_profile->SetTileLevel(i_level);
-            m_tiles->DoTileLevelUp();
-            std::vector<int> added;
-            std::ranges::set_difference(Unlocked(), before, std::back_inserter(added));
-            EXPECT_LE(added.size(), 1u);
-            return added.empty() ? -1 : added.front();
-        }
+    // Unlocks one tile at the given level and answers the new cell (-1 for none).
+    int UnlockAt(int i_level)
+    {
+        const std::set<int> before = Unlocked();
+        m_profile->SetTileLevel(i_level);
+        m_tiles->DoTileLevelUp();
+        std::vector<int> added;
+        std::ranges::set_difference(Unlocked(), before, std::back_inserter(added));
+        EXPECT_LE(added.size(), 1u);
+        return added.empty() ? -1 : added.front();
+    }
 
-        test::TempDataFolder m_folder;
-        PlayerProfile* m_profile = nullptr;
-        TileManager* m_tiles = nullptr;
-        std::vector<LineRow> m_created;
-        int m_iInitialised = 0;
-        std::vector<engine::Subscription> m_subscriptions;
-    };
-}
+    test::TempDataFolder m_folder;
+    PlayerProfile* m_profile = nullptr;
+    TileManager* m_tiles = nullptr;
+    std::vector<LineRow> m_created;
+    int m_iInitialised = 0;
+    std::vector<engine::Subscription> m_subscriptions;
+};
+} // namespace
 
 TEST_F(TileManagerTest, NewGameBuildsTheSixDefaultTiles)
 {

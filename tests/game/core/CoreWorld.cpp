@@ -4,86 +4,87 @@
 
 namespace test
 {
-    CoreWorld::CoreWorld(CoreWorldSettings i_settings) : m_runner(i_settings.m_runner)
+CoreWorld::CoreWorld(CoreWorldSettings i_settings) : m_runner(i_settings.m_runner)
+{
+    GameAnalytics::Set(&m_analytics);
+    CoreNeighbours::Set(&m_neighbours);
+    CoreScene::Register();
+    CoreScene::PlaceProfileServices();
+    if (!Profile().FTUEFirstCompleted() && i_settings.m_bFirstPartDone)
     {
-        GameAnalytics::Set(&m_analytics);
-        CoreNeighbours::Set(&m_neighbours);
-        CoreScene::Register();
-        CoreScene::PlaceProfileServices();
-        if (!Profile().FTUEFirstCompleted() && i_settings.m_bFirstPartDone)
-        {
-            Profile().SetFTUEFirstCompleted(true);
-        }
-        if (!Profile().FTUEStoreCompleted() && i_settings.m_bStorePartDone)
-        {
-            Profile().SetFTUEStoreCompleted(true);
-        }
-        EXPECT_TRUE(m_runner.OpenScene(CoreScene::kName));
-        if (i_settings.m_storeTable)
-        {
-            Store().StoreDataFile = *i_settings.m_storeTable;
-        }
-        EXPECT_TRUE(m_runner.StepUntil([] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); }, 5));
+        Profile().SetFTUEFirstCompleted(true);
     }
-
-    void CoreWorld::Quit()
+    if (!Profile().FTUEStoreCompleted() && i_settings.m_bStorePartDone)
     {
-        if (!m_bQuit)
-        {
-            m_bQuit = true;
-            m_runner.Quit();
-        }
+        Profile().SetFTUEStoreCompleted(true);
     }
-
-    CoreWorld::~CoreWorld()
+    EXPECT_TRUE(m_runner.OpenScene(CoreScene::kName));
+    if (i_settings.m_storeTable)
     {
-        Quit();
-        GameAnalytics::Set(nullptr);
-        CoreNeighbours::Set(nullptr);
+        Store().StoreDataFile = *i_settings.m_storeTable;
     }
+    EXPECT_TRUE(m_runner.StepUntil(
+        [] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); }, 5));
+}
 
-    engine::Vector2 CoreWorld::ScreenOf(LineRow i_cell) const
+void CoreWorld::Quit()
+{
+    if (!m_bQuit)
     {
-        const engine::Vector3 screen = Camera().WorldToScreenPoint(Tiles().GetTilePositionAtIndex(i_cell));
-        return {screen.x, screen.y};
-    }
-
-    void CoreWorld::Tap(LineRow i_cell)
-    {
-        m_runner.Tap(ScreenOf(i_cell));
-    }
-
-    void CoreWorld::Drag(LineRow i_from, LineRow i_to)
-    {
-        m_runner.TouchBegin(ScreenOf(i_from));
-        m_runner.Step();
-        m_runner.TouchMove(ScreenOf(i_to));
-        m_runner.Step();
-        m_runner.TouchEnd();
-        m_runner.Step();
-    }
-
-    ElementScript* CoreWorld::Place(LineRow i_cell, int i_level, bool i_uncovered)
-    {
-        Elements().CreateNewElement(ElementCoverType::Better3, i_level, i_cell);
-        ElementScript* dish = Elements().GetElementScriptAt(i_cell);
-        if (i_uncovered && dish != nullptr)
-        {
-            dish->UncoverElement();
-        }
-        return dish;
-    }
-
-    std::vector<int> CoreWorld::Grid() const
-    {
-        std::vector<int> grid;
-        for (int line = 0; line < ElementManager::MAX_PER_LINE; ++line)
-        {
-            for (int row = 0; row < ElementManager::MAX_PER_ROW; ++row)
-            {
-                grid.push_back(Elements().GetElementTypeAtTile({line, row}));
-            }
-        }
-        return grid;
+        m_bQuit = true;
+        m_runner.Quit();
     }
 }
+
+CoreWorld::~CoreWorld()
+{
+    Quit();
+    GameAnalytics::Set(nullptr);
+    CoreNeighbours::Set(nullptr);
+}
+
+engine::Vector2 CoreWorld::ScreenOf(LineRow i_cell) const
+{
+    const engine::Vector3 screen = Camera().WorldToScreenPoint(Tiles().GetTilePositionAtIndex(i_cell));
+    return {screen.x, screen.y};
+}
+
+void CoreWorld::Tap(LineRow i_cell)
+{
+    m_runner.Tap(ScreenOf(i_cell));
+}
+
+void CoreWorld::Drag(LineRow i_from, LineRow i_to)
+{
+    m_runner.TouchBegin(ScreenOf(i_from));
+    m_runner.Step();
+    m_runner.TouchMove(ScreenOf(i_to));
+    m_runner.Step();
+    m_runner.TouchEnd();
+    m_runner.Step();
+}
+
+ElementScript* CoreWorld::Place(LineRow i_cell, int i_level, bool i_uncovered)
+{
+    Elements().CreateNewElement(ElementCoverType::Better3, i_level, i_cell);
+    ElementScript* dish = Elements().GetElementScriptAt(i_cell);
+    if (i_uncovered && dish != nullptr)
+    {
+        dish->UncoverElement();
+    }
+    return dish;
+}
+
+std::vector<int> CoreWorld::Grid() const
+{
+    std::vector<int> grid;
+    for (int line = 0; line < ElementManager::MAX_PER_LINE; ++line)
+    {
+        for (int row = 0; row < ElementManager::MAX_PER_ROW; ++row)
+        {
+            grid.push_back(Elements().GetElementTypeAtTile({line, row}));
+        }
+    }
+    return grid;
+}
+} // namespace test

@@ -1,32 +1,31 @@
 #include "CoreWorld.h"
-
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class GameManagerTest : public ::testing::Test
+class GameManagerTest : public ::testing::Test
+{
+protected:
+    void FillBut(std::size_t i_left)
     {
-    protected:
-        void FillBut(std::size_t i_left)
+        while (m_world.Elements().GetEmptySpace().size() > i_left)
         {
-            while (m_world.Elements().GetEmptySpace().size() > i_left)
-            {
-                m_world.Place(m_world.Elements().GetEmptySpace().front(), 1, true);
-            }
+            m_world.Place(m_world.Elements().GetEmptySpace().front(), 1, true);
         }
-        void GiveGold(const char* i_amount)
-        {
-            BigNumber gold;
-            gold.CreateFromString(i_amount);
-            m_world.Profile().AddGold(gold);
-        }
+    }
+    void GiveGold(const char* i_amount)
+    {
+        BigNumber gold;
+        gold.CreateFromString(i_amount);
+        m_world.Profile().AddGold(gold);
+    }
 
-        test::TempDataFolder m_folder;
-        test::CoreWorld m_world;
-    };
-}
+    test::TempDataFolder m_folder;
+    test::CoreWorld m_world;
+};
+} // namespace
 
 TEST_F(GameManagerTest, SpawnElementUsesTheLastFreeCellAndFailsOnAFullBoard)
 {
@@ -56,7 +55,8 @@ TEST_F(GameManagerTest, APurchaseSpendsThePriceAndGivesExperienceForEveryLevelUp
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->Price.FormatToUI(), "3.28K");
     std::vector<int> experience;
-    engine::Subscription added = PlayerProfile::OnExperienceAdded.Subscribe([&] { experience.push_back(m_world.Profile().Experience()); });
+    engine::Subscription added =
+        PlayerProfile::OnExperienceAdded.Subscribe([&] { experience.push_back(m_world.Profile().Experience()); });
 
     StoreAssetScript::OnStoreAssetRequested.Raise(item, false);
     EXPECT_EQ(m_world.Profile().Wallet().FormatToString(), "001720");

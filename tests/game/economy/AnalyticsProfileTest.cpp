@@ -7,42 +7,38 @@
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
 namespace
 {
-    class AnalyticsProfileTest : public ::testing::Test
+class AnalyticsProfileTest : public ::testing::Test
+{
+protected:
+    AnalyticsProfileTest() { engine::Engine::SetCurrent(&m_engine); }
+    ~AnalyticsProfileTest() override { engine::Engine::SetCurrent(nullptr); }
+
+    AnalyticsProfile& Make() { return engine::GameObject::Create("AnalyticsProfile").AddComponent<AnalyticsProfile>(); }
+    void Frames(int i_count, double i_dt = 0.1)
     {
-    protected:
-        AnalyticsProfileTest() { engine::Engine::SetCurrent(&m_engine); }
-        ~AnalyticsProfileTest() override { engine::Engine::SetCurrent(nullptr); }
-
-        AnalyticsProfile& Make()
+        for (int i = 0; i < i_count; ++i)
         {
-            return engine::GameObject::Create("AnalyticsProfile").AddComponent<AnalyticsProfile>();
+            m_engine.Step(i_dt);
         }
-        void Frames(int i_count, double i_dt = 0.1)
-        {
-            for (int i = 0; i < i_count; ++i)
-            {
-                m_engine.Step(i_dt);
-            }
-        }
-        std::string File() const { return m_folder / "SaveData/analytics.bin"; }
-
-        test::TempDataFolder m_folder;
-        engine::Engine m_engine;
-    };
-
-    BigNumber Amount(const char* i_text)
-    {
-        BigNumber amount;
-        amount.CreateFromString(i_text);
-        return amount;
     }
+    std::string File() const { return m_folder / "SaveData/analytics.bin"; }
+
+    test::TempDataFolder m_folder;
+    engine::Engine m_engine;
+};
+
+BigNumber Amount(const char* i_text)
+{
+    BigNumber amount;
+    amount.CreateFromString(i_text);
+    return amount;
 }
+} // namespace
 
 TEST_F(AnalyticsProfileTest, SavesEveryTenSecondsOnceLoaded)
 {

@@ -1,224 +1,222 @@
 #include "game/economy/BigNumber.h"
 
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
-    BigNumber Parse(const std::string& i_text)
+BigNumber Parse(const std::string& i_text)
+{
+    BigNumber number;
+    EXPECT_TRUE(number.CreateFromString(i_text)) << i_text;
+    return number;
+}
+
+BigNumber FromGroups(std::vector<float> i_groups)
+{
+    BigNumber number;
+    EXPECT_TRUE(number.SetGroups(i_groups));
+    return number;
+}
+
+// Exact non-negative integers in base 10^9, least significant limb first: the oracle.
+struct Exact
+{
+    static constexpr std::uint64_t kBase = 1'000'000'000;
+    std::vector<std::uint64_t> m_limbs;
+
+    static Exact FromText(const std::string& i_text)
     {
-        BigNumber number;
-        EXPECT_TRUE(number.CreateFromString(i_text)) << i_text;
-        return number;
+        Exact value;
+        for (std::size_t end = i_text.size(); end > 0;)
+        {
+            const std::size_t begin = end >= 9 ? end - 9 : 0;
+            value.m_limbs.push_back(std::stoull(i_text.substr(begin, end - begin)));
+            end = begin;
+        }
+        value.Trim();
+        return value;
     }
 
-    BigNumber FromGroups(std::vector<float> i_groups)
+    void Trim()
     {
-        BigNumber number;
-        EXPECT_TRUE(number.SetGroups(i_groups));
-        return number;
+        while (!m_limbs.empty() && m_limbs.back() == 0)
+        {
+            m_limbs.pop_back();
+        }
     }
 
-    // Exact non-negative integers in base 10^9, least significant limb first: the oracle.
-    struct Exact
+    bool IsZero() const { return m_limbs.empty(); }
+
+    std::string Digits() const
     {
-        static constexpr std::uint64_t kBase = 1'000'000'000;
-        std::vector<std::uint64_t> m_limbs;
-
-        static Exact FromText(const std::string& i_text)
+        if (m_limbs.empty())
         {
-            Exact value;
-            for (std::size_t end = i_text.size(); end > 0;)
-            {
-                const std::size_t begin = end >= 9 ? end - 9 : 0;
-                value.m_limbs.push_back(std::stoull(i_text.substr(begin, end - begin)));
-                end = begin;
-            }
-            value.Trim();
-            return value;
+            return "0";
         }
-
-        void Trim()
+        std::string text = std::to_string(m_limbs.back());
+        for (std::size_t i = m_limbs.size() - 1; i-- > 0;)
         {
-            while (!m_limbs.empty() && m_limbs.back() == 0)
-            {
-                m_limbs.pop_back();
-            }
-        }
-
-        bool IsZero() const { return m_limbs.empty(); }
-
-        std::string Digits() const
-        {
-            if (m_limbs.empty())
-            {
-                return "0";
-            }
-            std::string text = std::to_string(m_limbs.back());
-            for (std::size_t i = m_limbs.size() - 1; i-- > 0;)
-            {
-                const std::string limb = std::to_string(m_limbs[i]);
-                text += std::string(9 - limb.size(), '0') + limb;
-            }
-            return text;
-        }
-
-        // The digit string left-padded to whole groups of three; "" for zero.
-        std::string GroupText() const
-        {
-            if (IsZero())
-            {
-                return "";
-            }
-            std::string digits = Digits();
-            return std::string((3 - digits.size() % 3) % 3, '0') + digits;
-        }
-
-        // The short display form of a whole amount.
-        std::string UiText() const
-        {
-            if (IsZero())
-            {
-                return "0";
-            }
-            const std::string text = GroupText();
-            const std::size_t groups = text.size() / 3;
-            const int top = std::stoi(text.substr(0, 3));
-            if (groups == 1)
-            {
-                return std::to_string(top);
-            }
-            const int decimals = std::stoi(text.substr(3, 3)) / 10;
-            std::string suffix = SuffixName(static_cast<int>(groups - 1));
-            if (decimals == 0)
-            {
-                return std::to_string(top) + suffix;
-            }
-            return std::to_string(top) + "." + (decimals < 10 ? "0" : "") + std::to_string(decimals) + suffix;
-        }
-
-        static std::string SuffixName(int i_group)
-        {
-            static const char* const kFirst[] = {"", "K", "M", "B", "T"};
-            if (i_group < 5)
-            {
-                return kFirst[i_group];
-            }
-            if (i_group == 57)
-            {
-                return "Limit";
-            }
-            const int letter = i_group <= 30 ? i_group - 5 : i_group - 31;
-            return std::string(i_group <= 30 ? 2 : 3, static_cast<char>('A' + letter));
-        }
-
-        friend int Compare(const Exact& i_a, const Exact& i_b)
-        {
-            if (i_a.m_limbs.size() != i_b.m_limbs.size())
-            {
-                return i_a.m_limbs.size() < i_b.m_limbs.size() ? -1 : 1;
-            }
-            for (std::size_t i = i_a.m_limbs.size(); i-- > 0;)
-            {
-                if (i_a.m_limbs[i] != i_b.m_limbs[i])
-                {
-                    return i_a.m_limbs[i] < i_b.m_limbs[i] ? -1 : 1;
-                }
-            }
-            return 0;
-        }
-
-        friend Exact operator+(const Exact& i_a, const Exact& i_b)
-        {
-            Exact sum;
-            std::uint64_t carry = 0;
-            for (std::size_t i = 0; i < std::max(i_a.m_limbs.size(), i_b.m_limbs.size()) || carry; ++i)
-            {
-                std::uint64_t limb = carry;
-                limb += i < i_a.m_limbs.size() ? i_a.m_limbs[i] : 0;
-                limb += i < i_b.m_limbs.size() ? i_b.m_limbs[i] : 0;
-                sum.m_limbs.push_back(limb % kBase);
-                carry = limb / kBase;
-            }
-            sum.Trim();
-            return sum;
-        }
-
-        // i_a - i_b for i_a >= i_b.
-        friend Exact operator-(const Exact& i_a, const Exact& i_b)
-        {
-            Exact difference = i_a;
-            std::int64_t borrow = 0;
-            for (std::size_t i = 0; i < difference.m_limbs.size(); ++i)
-            {
-                std::int64_t limb = static_cast<std::int64_t>(difference.m_limbs[i]) - borrow -
-                                    static_cast<std::int64_t>(i < i_b.m_limbs.size() ? i_b.m_limbs[i] : 0);
-                borrow = limb < 0 ? 1 : 0;
-                difference.m_limbs[i] = static_cast<std::uint64_t>(limb + borrow * static_cast<std::int64_t>(kBase));
-            }
-            difference.Trim();
-            return difference;
-        }
-
-        // Times a factor below 2^24.
-        Exact Times(std::uint64_t i_factor) const
-        {
-            Exact product;
-            std::uint64_t carry = 0;
-            for (std::size_t i = 0; i < m_limbs.size() || carry; ++i)
-            {
-                const std::uint64_t limb = (i < m_limbs.size() ? m_limbs[i] * i_factor : 0) + carry;
-                product.m_limbs.push_back(limb % kBase);
-                carry = limb / kBase;
-            }
-            product.Trim();
-            return product;
-        }
-
-        // Divided by 2^i_shift (at most 32): the quotient, with the remainder in o_remainder.
-        Exact DividedByPowerOfTwo(int i_shift, std::uint64_t& o_remainder) const
-        {
-            const std::uint64_t divisor = std::uint64_t{1} << i_shift;
-            Exact quotient;
-            quotient.m_limbs.resize(m_limbs.size());
-            std::uint64_t remainder = 0;
-            for (std::size_t i = m_limbs.size(); i-- > 0;)
-            {
-                const std::uint64_t current = remainder * kBase + m_limbs[i];
-                quotient.m_limbs[i] = current / divisor;
-                remainder = current % divisor;
-            }
-            quotient.Trim();
-            o_remainder = remainder;
-            return quotient;
-        }
-    };
-
-    std::string RandomDigits(std::mt19937_64& io_random, std::size_t i_maxDigits)
-    {
-        std::uniform_int_distribution<std::size_t> length(1, i_maxDigits);
-        std::uniform_int_distribution<int> digit(0, 9);
-        std::string text(length(io_random), '0');
-        for (char& c : text)
-        {
-            c = static_cast<char>('0' + digit(io_random));
-        }
-        // Strings of nines exercise the carries.
-        if (io_random() % 8 == 0)
-        {
-            std::fill(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.size() / 2), '9');
+            const std::string limb = std::to_string(m_limbs[i]);
+            text += std::string(9 - limb.size(), '0') + limb;
         }
         return text;
     }
+
+    // The digit string left-padded to whole groups of three; "" for zero.
+    std::string GroupText() const
+    {
+        if (IsZero())
+        {
+            return "";
+        }
+        std::string digits = Digits();
+        return std::string((3 - digits.size() % 3) % 3, '0') + digits;
+    }
+
+    // The short display form of a whole amount.
+    std::string UiText() const
+    {
+        if (IsZero())
+        {
+            return "0";
+        }
+        const std::string text = GroupText();
+        const std::size_t groups = text.size() / 3;
+        const int top = std::stoi(text.substr(0, 3));
+        if (groups == 1)
+        {
+            return std::to_string(top);
+        }
+        const int decimals = std::stoi(text.substr(3, 3)) / 10;
+        std::string suffix = SuffixName(static_cast<int>(groups - 1));
+        if (decimals == 0)
+        {
+            return std::to_string(top) + suffix;
+        }
+        return std::to_string(top) + "." + (decimals < 10 ? "0" : "") + std::to_string(decimals) + suffix;
+    }
+
+    static std::string SuffixName(int i_group)
+    {
+        static const char* const kFirst[] = {"", "K", "M", "B", "T"};
+        if (i_group < 5)
+        {
+            return kFirst[i_group];
+        }
+        if (i_group == 57)
+        {
+            return "Limit";
+        }
+        const int letter = i_group <= 30 ? i_group - 5 : i_group - 31;
+        return std::string(i_group <= 30 ? 2 : 3, static_cast<char>('A' + letter));
+    }
+
+    friend int Compare(const Exact& i_a, const Exact& i_b)
+    {
+        if (i_a.m_limbs.size() != i_b.m_limbs.size())
+        {
+            return i_a.m_limbs.size() < i_b.m_limbs.size() ? -1 : 1;
+        }
+        for (std::size_t i = i_a.m_limbs.size(); i-- > 0;)
+        {
+            if (i_a.m_limbs[i] != i_b.m_limbs[i])
+            {
+                return i_a.m_limbs[i] < i_b.m_limbs[i] ? -1 : 1;
+            }
+        }
+        return 0;
+    }
+
+    friend Exact operator+(const Exact& i_a, const Exact& i_b)
+    {
+        Exact sum;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < std::max(i_a.m_limbs.size(), i_b.m_limbs.size()) || carry; ++i)
+        {
+            std::uint64_t limb = carry;
+            limb += i < i_a.m_limbs.size() ? i_a.m_limbs[i] : 0;
+            limb += i < i_b.m_limbs.size() ? i_b.m_limbs[i] : 0;
+            sum.m_limbs.push_back(limb % kBase);
+            carry = limb / kBase;
+        }
+        sum.Trim();
+        return sum;
+    }
+
+    // i_a - i_b for i_a >= i_b.
+    friend Exact operator-(const Exact& i_a, const Exact& i_b)
+    {
+        Exact difference = i_a;
+        std::int64_t borrow = 0;
+        for (std::size_t i = 0; i < difference.m_limbs.size(); ++i)
+        {
+            std::int64_t limb = static_cast<std::int64_t>(difference.m_limbs[i]) - borrow -
+                                static_cast<std::int64_t>(i < i_b.m_limbs.size() ? i_b.m_limbs[i] : 0);
+            borrow = limb < 0 ? 1 : 0;
+            difference.m_limbs[i] = static_cast<std::uint64_t>(limb + borrow * static_cast<std::int64_t>(kBase));
+        }
+        difference.Trim();
+        return difference;
+    }
+
+    // Times a factor below 2^24.
+    Exact Times(std::uint64_t i_factor) const
+    {
+        Exact product;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < m_limbs.size() || carry; ++i)
+        {
+            const std::uint64_t limb = (i < m_limbs.size() ? m_limbs[i] * i_factor : 0) + carry;
+            product.m_limbs.push_back(limb % kBase);
+            carry = limb / kBase;
+        }
+        product.Trim();
+        return product;
+    }
+
+    // Divided by 2^i_shift (at most 32): the quotient, with the remainder in o_remainder.
+    Exact DividedByPowerOfTwo(int i_shift, std::uint64_t& o_remainder) const
+    {
+        const std::uint64_t divisor = std::uint64_t{1} << i_shift;
+        Exact quotient;
+        quotient.m_limbs.resize(m_limbs.size());
+        std::uint64_t remainder = 0;
+        for (std::size_t i = m_limbs.size(); i-- > 0;)
+        {
+            const std::uint64_t current = remainder * kBase + m_limbs[i];
+            quotient.m_limbs[i] = current / divisor;
+            remainder = current % divisor;
+        }
+        quotient.Trim();
+        o_remainder = remainder;
+        return quotient;
+    }
+};
+
+std::string RandomDigits(std::mt19937_64& io_random, std::size_t i_maxDigits)
+{
+    std::uniform_int_distribution<std::size_t> length(1, i_maxDigits);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string text(length(io_random), '0');
+    for (char& c : text)
+    {
+        c = static_cast<char>('0' + digit(io_random));
+    }
+    // Strings of nines exercise the carries.
+    if (io_random() % 8 == 0)
+    {
+        std::fill(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(text.size() / 2), '9');
+    }
+    return text;
 }
+} // namespace
 
 TEST(BigNumber, ZeroHasEmptyDigitsAndShowsZero)
 {
@@ -503,7 +501,8 @@ TEST(BigNumber, RandomProductsMatchExactArithmetic)
         const float factor = factors[static_cast<std::size_t>(i) % std::size(factors)];
         // The factor as an exact fraction numerator / 2^shift.
         int shift = 0;
-        while (std::ldexp(static_cast<double>(factor), shift) != std::floor(std::ldexp(static_cast<double>(factor), shift)))
+        while (std::ldexp(static_cast<double>(factor), shift) !=
+               std::floor(std::ldexp(static_cast<double>(factor), shift)))
         {
             ++shift;
         }

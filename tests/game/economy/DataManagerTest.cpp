@@ -6,33 +6,32 @@
 #include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace
 {
-    class DataManagerTest : public ::testing::Test
+class DataManagerTest : public ::testing::Test
+{
+protected:
+    DataManagerTest() { engine::Engine::SetCurrent(&m_engine); }
+    ~DataManagerTest() override { engine::Engine::SetCurrent(nullptr); }
+
+    DataManager& Make(std::string i_levels, std::string i_gold)
     {
-    protected:
-        DataManagerTest() { engine::Engine::SetCurrent(&m_engine); }
-        ~DataManagerTest() override { engine::Engine::SetCurrent(nullptr); }
-
-        DataManager& Make(std::string i_levels, std::string i_gold)
-        {
-            DataManager& data = engine::GameObject::Create("DataManager").AddComponent<DataManager>();
-            data.LevelDataFile = std::move(i_levels);
-            data.GoldDataFile = std::move(i_gold);
-            return data;
-        }
-
-        engine::Engine m_engine;
-    };
-
-    std::string Shipped(const char* i_name)
-    {
-        return engine::Files::ReadAllText(std::string(SKILLET_SOURCE_DIR) + "/resources/" + i_name).value_or("");
+        DataManager& data = engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+        data.LevelDataFile = std::move(i_levels);
+        data.GoldDataFile = std::move(i_gold);
+        return data;
     }
+
+    engine::Engine m_engine;
+};
+
+std::string Shipped(const char* i_name)
+{
+    return engine::Files::ReadAllText(std::string(SKILLET_SOURCE_DIR) + "/resources/" + i_name).value_or("");
 }
+} // namespace
 
 TEST_F(DataManagerTest, ShippedTablesCoverEveryReachableLevel)
 {

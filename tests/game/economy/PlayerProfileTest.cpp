@@ -12,96 +12,100 @@
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
 namespace
 {
-    // Records every parameter set and event sent, in order, as "name=value" and "send:id".
-    class RecordingAnalytics final : public IGameAnalytics
+// Records every parameter set and event sent, in order, as "name=value" and "send:id".
+class RecordingAnalytics final : public IGameAnalytics
+{
+public:
+    void SetIntegerParameter(std::string_view i_id, int i_value) override { Set(i_id, std::to_string(i_value)); }
+    void SetStringParameter(std::string_view i_id, std::string_view i_value) override
     {
-    public:
-        void SetIntegerParameter(std::string_view i_id, int i_value) override { Set(i_id, std::to_string(i_value)); }
-        void SetStringParameter(std::string_view i_id, std::string_view i_value) override { Set(i_id, std::string(i_value)); }
-        void SetBooleanParameter(std::string_view i_id, bool i_value) override { Set(i_id, i_value ? "true" : "false"); }
-        void SendEvent(std::string_view i_id) override
-        {
-            m_log.push_back("send:" + std::string(i_id));
-            m_sent.push_back({std::string(i_id), m_values});
-        }
-        void Set(std::string_view i_id, std::string i_value)
-        {
-            m_log.push_back(std::string(i_id) + "=" + i_value);
-            m_values[std::string(i_id)] = std::move(i_value);
-        }
+        Set(i_id, std::string(i_value));
+    }
+    void SetBooleanParameter(std::string_view i_id, bool i_value) override { Set(i_id, i_value ? "true" : "false"); }
+    void SendEvent(std::string_view i_id) override
+    {
+        m_log.push_back("send:" + std::string(i_id));
+        m_sent.push_back({std::string(i_id), m_values});
+    }
+    void Set(std::string_view i_id, std::string i_value)
+    {
+        m_log.push_back(std::string(i_id) + "=" + i_value);
+        m_values[std::string(i_id)] = std::move(i_value);
+    }
 
-        struct Sent
-        {
-            std::string m_sId;
-            std::map<std::string, std::string> m_values;
-        };
-        std::vector<std::string> m_log;
-        std::vector<Sent> m_sent;
+    struct Sent
+    {
+        std::string m_sId;
         std::map<std::string, std::string> m_values;
     };
+    std::vector<std::string> m_log;
+    std::vector<Sent> m_sent;
+    std::map<std::string, std::string> m_values;
+};
 
-    class FakeNeighbours final : public IProfileNeighbours
+class FakeNeighbours final : public IProfileNeighbours
+{
+public:
+    void PlayLevelUpSound() override { ++m_iLevelUpSounds; }
+    std::string StoreItemTitle(int i_level) override { return "Dish " + std::to_string(i_level); }
+    int m_iLevelUpSounds = 0;
+};
+
+class PlayerProfileTest : public test::EngineFixture
+{
+protected:
+    PlayerProfileTest()
     {
-    public:
-        void PlayLevelUpSound() override { ++m_iLevelUpSounds; }
-        std::string StoreItemTitle(int i_level) override { return "Dish " + std::to_string(i_level); }
-        int m_iLevelUpSounds = 0;
-    };
-
-    class PlayerProfileTest : public test::EngineFixture
+        GameAnalytics::Set(&m_analytics);
+        ProfileNeighbours::Set(&m_neighbours);
+        m_data = &engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+        m_data->LevelDataFile = R"({"levels":[{"level":1,"xp":10},{"level":2,"xp":20},{"level":34,"xp":10}]})";
+        m_data->GoldDataFile = R"({"levels":[]})";
+        m_data->LoadData();
+        m_record = &engine::GameObject::Create("AnalyticsProfile").AddComponent<AnalyticsProfile>();
+        m_profile = &engine::GameObject::Create("PlayerProfile").AddComponent<PlayerProfile>();
+        m_subscriptions.push_back(PlayerProfile::OnGoldAdded.Subscribe([this] { m_events.push_back("GoldAdded"); }));
+        m_subscriptions.push_back(
+            PlayerProfile::OnTileLevelUp.Subscribe([this] { m_events.push_back("TileLevelUp"); }));
+        m_subscriptions.push_back(PlayerProfile::OnElementLevelUp.Subscribe(
+            [this](int i_level) { m_events.push_back("ElementLevelUp " + std::to_string(i_level)); }));
+        m_subscriptions.push_back(
+            PlayerProfile::OnPrestigeStarted.Subscribe([this] { m_events.push_back("PrestigeStarted"); }));
+        m_subscriptions.push_back(
+            PlayerProfile::OnPrestigeEnded.Subscribe([this] { m_events.push_back("PrestigeEnded"); }));
+        Step();
+    }
+    ~PlayerProfileTest() override
     {
-    protected:
-        PlayerProfileTest()
-        {
-            GameAnalytics::Set(&m_analytics);
-            ProfileNeighbours::Set(&m_neighbours);
-            m_data = &engine::GameObject::Create("DataManager").AddComponent<DataManager>();
-            m_data->LevelDataFile = R"({"levels":[{"level":1,"xp":10},{"level":2,"xp":20},{"level":34,"xp":10}]})";
-            m_data->GoldDataFile = R"({"levels":[]})";
-            m_data->LoadData();
-            m_record = &engine::GameObject::Create("AnalyticsProfile").AddComponent<AnalyticsProfile>();
-            m_profile = &engine::GameObject::Create("PlayerProfile").AddComponent<PlayerProfile>();
-            m_subscriptions.push_back(PlayerProfile::OnGoldAdded.Subscribe([this] { m_events.push_back("GoldAdded"); }));
-            m_subscriptions.push_back(PlayerProfile::OnTileLevelUp.Subscribe([this] { m_events.push_back("TileLevelUp"); }));
-            m_subscriptions.push_back(PlayerProfile::OnElementLevelUp.Subscribe(
-                [this](int i_level) { m_events.push_back("ElementLevelUp " + std::to_string(i_level)); }));
-            m_subscriptions.push_back(
-                PlayerProfile::OnPrestigeStarted.Subscribe([this] { m_events.push_back("PrestigeStarted"); }));
-            m_subscriptions.push_back(PlayerProfile::OnPrestigeEnded.Subscribe([this] { m_events.push_back("PrestigeEnded"); }));
-            Step();
-        }
-        ~PlayerProfileTest() override
-        {
-            GameAnalytics::Set(nullptr);
-            ProfileNeighbours::Set(nullptr);
-        }
+        GameAnalytics::Set(nullptr);
+        ProfileNeighbours::Set(nullptr);
+    }
 
-        void StepSeconds(float i_seconds) { StepFrames(static_cast<int>(i_seconds * 10.0f), 0.1f); }
-        std::string ProfileFile() const { return m_folder / "SaveData/profile.bin"; }
-        static BigNumber Gold(const char* i_text)
-        {
-            BigNumber gold;
-            gold.CreateFromString(i_text);
-            return gold;
-        }
+    void StepSeconds(float i_seconds) { StepFrames(static_cast<int>(i_seconds * 10.0f), 0.1f); }
+    std::string ProfileFile() const { return m_folder / "SaveData/profile.bin"; }
+    static BigNumber Gold(const char* i_text)
+    {
+        BigNumber gold;
+        gold.CreateFromString(i_text);
+        return gold;
+    }
 
-        test::TempDataFolder m_folder;
-        RecordingAnalytics m_analytics;
-        FakeNeighbours m_neighbours;
-        DataManager* m_data = nullptr;
-        AnalyticsProfile* m_record = nullptr;
-        PlayerProfile* m_profile = nullptr;
-        std::vector<std::string> m_events;
-        std::vector<engine::Subscription> m_subscriptions;
-    };
-}
+    test::TempDataFolder m_folder;
+    RecordingAnalytics m_analytics;
+    FakeNeighbours m_neighbours;
+    DataManager* m_data = nullptr;
+    AnalyticsProfile* m_record = nullptr;
+    PlayerProfile* m_profile = nullptr;
+    std::vector<std::string> m_events;
+    std::vector<engine::Subscription> m_subscriptions;
+};
+} // namespace
 
 TEST_F(PlayerProfileTest, FirstStartIsFreshAndSavesNothingBeforeTheTutorial)
 {
@@ -143,12 +147,12 @@ TEST_F(PlayerProfileTest, ExperienceRaisesTheTileLevelOnceAPassAndReports)
     EXPECT_EQ(m_neighbours.m_iLevelUpSounds, 1);
     EXPECT_EQ(m_events, (std::vector<std::string>{"ElementLevelUp 30", "TileLevelUp"}));
     EXPECT_EQ(m_analytics.m_log,
-              (std::vector<std::string>{"MeasureId_UNLOCK_INDEX=30", "MeasureId_FOOD_UNLOCKED_NAME=Dish 30",
-                                        "MeasureId_LEVEL=1", "MeasureId_PRESTIGE_COUNT=0", "MeasureId_EARN_RATE=0",
-                                        "MeasureId_AD_DOUBLER=false", "MeasureId_EXP=30", "send:EventId_FoodUnlocked",
-                                        "MeasureId_LEVEL=2", "MeasureId_LEVEL_NAME=2", "MeasureId_PRESTIGE_COUNT=0",
-                                        "MeasureId_EARN_RATE=0", "MeasureId_AD_DOUBLER=false",
-                                        "MeasureId_GOLD_SPENT=200", "MeasureId_GOLD_EARNED=500", "send:EventId_LevelUp"}));
+              (std::vector<std::string>{
+                  "MeasureId_UNLOCK_INDEX=30", "MeasureId_FOOD_UNLOCKED_NAME=Dish 30", "MeasureId_LEVEL=1",
+                  "MeasureId_PRESTIGE_COUNT=0", "MeasureId_EARN_RATE=0", "MeasureId_AD_DOUBLER=false",
+                  "MeasureId_EXP=30", "send:EventId_FoodUnlocked", "MeasureId_LEVEL=2", "MeasureId_LEVEL_NAME=2",
+                  "MeasureId_PRESTIGE_COUNT=0", "MeasureId_EARN_RATE=0", "MeasureId_AD_DOUBLER=false",
+                  "MeasureId_GOLD_SPENT=200", "MeasureId_GOLD_EARNED=500", "send:EventId_LevelUp"}));
     // The level's totals start again after the report.
     EXPECT_EQ(m_record->GoldEarnedInLevel().FormatToUI(), "0");
     EXPECT_EQ(m_profile->GetGoldForDisplay(), "300");

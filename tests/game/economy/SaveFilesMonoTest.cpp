@@ -1,16 +1,14 @@
+#include "engine/io/Files.h"
 #include "game/board/ElementManager.h"
 #include "game/board/TileManager.h"
 #include "game/economy/AnalyticsProfile.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/economy/SaveManager.h"
-
-#include "engine/io/Files.h"
 #include "support/MonoPeer.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
@@ -18,51 +16,50 @@
 // unscrambled) and we load the records it writes (once scrambled), over the types of peer/SavePeer.cs.
 namespace
 {
-    namespace fs = std::filesystem;
-    using StoreCounts = std::map<std::int32_t, std::uint32_t>;
+namespace fs = std::filesystem;
+using StoreCounts = std::map<std::int32_t, std::uint32_t>;
 
-    BigNumber Amount(const char* i_text)
+BigNumber Amount(const char* i_text)
+{
+    BigNumber amount;
+    amount.CreateFromString(i_text);
+    return amount;
+}
+
+class SaveFilesMono : public test::MonoPeerTest<SaveFilesMono>
+{
+public:
+    static constexpr const char* kPeerName = "save-peer";
+    static constexpr const char* kPeerSource = SKILLET_TEST_FIXTURES "/economy/peer/SavePeer.cs";
+
+protected:
+    // The runtime's view of a save file we wrote.
+    std::string Dump(std::string_view i_savefile) const
     {
-        BigNumber amount;
-        amount.CreateFromString(i_text);
-        return amount;
+        std::vector<std::uint8_t> bytes = *engine::Files::ReadAllBytes(SaveManager::FilePath(i_savefile));
+        SaveManager::Encryption::EzPzXOREncrypty(bytes);
+        const std::string plain = (PeerFolder() / "plain.bin").string();
+        EXPECT_TRUE(engine::Files::WriteAllBytes(plain, bytes));
+        const test::CommandResult run = Peer("dump " + plain);
+        EXPECT_EQ(run.m_iStatus, 0) << run.m_sOutput;
+        return run.m_sOutput.substr(0, run.m_sOutput.find('\n'));
     }
 
-    class SaveFilesMono : public test::MonoPeerTest<SaveFilesMono>
+    // A record the runtime wrote, scrambled into the save file.
+    void WriteFromRuntime(const char* i_kind, std::string_view i_savefile) const
     {
-    public:
-        static constexpr const char* kPeerName = "save-peer";
-        static constexpr const char* kPeerSource = SKILLET_TEST_FIXTURES "/economy/peer/SavePeer.cs";
+        const std::string plain = (PeerFolder() / "runtime.bin").string();
+        const test::CommandResult run = Peer(std::string("write ") + i_kind + " " + plain);
+        ASSERT_EQ(run.m_iStatus, 0) << run.m_sOutput;
+        std::vector<std::uint8_t> bytes = *engine::Files::ReadAllBytes(plain);
+        SaveManager::Encryption::EzPzXOREncrypty(bytes);
+        ASSERT_TRUE(engine::Files::CreateDirectories(SaveManager::FolderPath()));
+        ASSERT_TRUE(engine::Files::WriteAllBytes(SaveManager::FilePath(i_savefile), bytes));
+    }
 
-    protected:
-        // The runtime's view of a save file we wrote.
-        std::string Dump(std::string_view i_savefile) const
-        {
-            std::vector<std::uint8_t> bytes = *engine::Files::ReadAllBytes(SaveManager::FilePath(i_savefile));
-            SaveManager::Encryption::EzPzXOREncrypty(bytes);
-            const std::string plain = (PeerFolder() / "plain.bin").string();
-            EXPECT_TRUE(engine::Files::WriteAllBytes(plain, bytes));
-            const test::CommandResult run = Peer("dump " + plain);
-            EXPECT_EQ(run.m_iStatus, 0) << run.m_sOutput;
-            return run.m_sOutput.substr(0, run.m_sOutput.find('\n'));
-        }
-
-        // A record the runtime wrote, scrambled into the save file.
-        void WriteFromRuntime(const char* i_kind, std::string_view i_savefile) const
-        {
-            const std::string plain = (PeerFolder() / "runtime.bin").string();
-            const test::CommandResult run =
-                Peer(std::string("write ") + i_kind + " " + plain);
-            ASSERT_EQ(run.m_iStatus, 0) << run.m_sOutput;
-            std::vector<std::uint8_t> bytes = *engine::Files::ReadAllBytes(plain);
-            SaveManager::Encryption::EzPzXOREncrypty(bytes);
-            ASSERT_TRUE(engine::Files::CreateDirectories(SaveManager::FolderPath()));
-            ASSERT_TRUE(engine::Files::WriteAllBytes(SaveManager::FilePath(i_savefile), bytes));
-        }
-
-        test::TempDataFolder m_folder;
-    };
-}
+    test::TempDataFolder m_folder;
+};
+} // namespace
 
 TEST_F(SaveFilesMono, RuntimeReadsEveryFileWeWrite)
 {
@@ -76,8 +73,8 @@ TEST_F(SaveFilesMono, RuntimeReadsEveryFileWeWrite)
     profile.prestigeCount = 2;
     profile.ftueFirstCompleted = true;
     ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::PROFILE_BIN, profile));
-    EXPECT_EQ(Dump(SaveManager::PROFILE_BIN),
-              "profile 1 7 12 15 [U:50,K:1,M:999] 2026-12-27T10:30:00.0000000Z Utc 90.5 0 True True 2 False True False False");
+    EXPECT_EQ(Dump(SaveManager::PROFILE_BIN), "profile 1 7 12 15 [U:50,K:1,M:999] 2026-12-27T10:30:00.0000000Z Utc "
+                                              "90.5 0 True True 2 False True False False");
 
     AnalyticsProfile::AnalyticsData analytics;
     analytics.GoldEarnedInLevel = Amount("3000000");
@@ -91,7 +88,8 @@ TEST_F(SaveFilesMono, RuntimeReadsEveryFileWeWrite)
 
     ElementManager::GridData grid;
     grid.grid[11] = 4;
-    grid.gridElement[11] = ElementScript::ElementData{4, ElementCoverType::Better3, {2, 1}, ElementCoverState::Uncovered};
+    grid.gridElement[11] =
+        ElementScript::ElementData{4, ElementCoverType::Better3, {2, 1}, ElementCoverState::Uncovered};
     grid.grid[12] = -1;
     ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::GRID_BIN, grid));
     EXPECT_EQ(Dump(SaveManager::GRID_BIN), "grid 38 11=4:4,Better3,2,1,Uncovered");
@@ -115,7 +113,8 @@ TEST_F(SaveFilesMono, WeLoadEveryFileTheRuntimeWrites)
     EXPECT_TRUE(profile->ftueFirstCompleted);
 
     WriteFromRuntime("analytics", SaveManager::ANALYTICS_BIN);
-    auto analytics = SaveManager::LoadData<AnalyticsProfile::AnalyticsData>(SaveManager::FilePath(SaveManager::ANALYTICS_BIN));
+    auto analytics =
+        SaveManager::LoadData<AnalyticsProfile::AnalyticsData>(SaveManager::FilePath(SaveManager::ANALYTICS_BIN));
     ASSERT_TRUE(analytics);
     EXPECT_EQ(analytics->GoldEarnedInLevel.FormatToUI(), "3M");
 
@@ -133,5 +132,6 @@ TEST_F(SaveFilesMono, WeLoadEveryFileTheRuntimeWrites)
     EXPECT_EQ(grid->grid[12], -1);
 
     WriteFromRuntime("store", SaveManager::STORE_BIN);
-    EXPECT_EQ(SaveManager::LoadData<StoreCounts>(SaveManager::FilePath(SaveManager::STORE_BIN)), (StoreCounts{{1, 4}, {5, 1}}));
+    EXPECT_EQ(SaveManager::LoadData<StoreCounts>(SaveManager::FilePath(SaveManager::STORE_BIN)),
+              (StoreCounts{{1, 4}, {5, 1}}));
 }

@@ -7,10 +7,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <string>
@@ -18,29 +17,29 @@
 
 namespace
 {
-    using AnalyticsData = AnalyticsProfile::AnalyticsData;
-    using StoreCounts = std::map<std::int32_t, std::uint32_t>;
+using AnalyticsData = AnalyticsProfile::AnalyticsData;
+using StoreCounts = std::map<std::int32_t, std::uint32_t>;
 
-    AnalyticsData MakeTotals(const char* i_spent, const char* i_earned)
-    {
-        AnalyticsData data;
-        EXPECT_TRUE(data.GoldSpentInLevel.CreateFromString(i_spent));
-        EXPECT_TRUE(data.GoldEarnedInLevel.CreateFromString(i_earned));
-        return data;
-    }
-
-    std::vector<std::uint8_t> Bytes(const std::string& i_path)
-    {
-        return engine::Files::ReadAllBytes(i_path).value_or(std::vector<std::uint8_t>{});
-    }
-
-    std::string Fixture(const char* i_name)
-    {
-        return std::string(SKILLET_TEST_FIXTURES) + "/economy/" + i_name;
-    }
-
-    using test::FileSizeLimit;
+AnalyticsData MakeTotals(const char* i_spent, const char* i_earned)
+{
+    AnalyticsData data;
+    EXPECT_TRUE(data.GoldSpentInLevel.CreateFromString(i_spent));
+    EXPECT_TRUE(data.GoldEarnedInLevel.CreateFromString(i_earned));
+    return data;
 }
+
+std::vector<std::uint8_t> Bytes(const std::string& i_path)
+{
+    return engine::Files::ReadAllBytes(i_path).value_or(std::vector<std::uint8_t>{});
+}
+
+std::string Fixture(const char* i_name)
+{
+    return std::string(SKILLET_TEST_FIXTURES) + "/economy/" + i_name;
+}
+
+using test::FileSizeLimit;
+} // namespace
 
 TEST(SaveManager, ScramblingIsItsOwnInverseWithTheKeyLeastSignificantByteFirst)
 {

@@ -1,27 +1,26 @@
-#include "../core/CoreWorld.h"
-
-#include "engine/device/Screen.h"
 #include "game/presentation/CameraManager.h"
+
+#include "../core/CoreWorld.h"
+#include "engine/device/Screen.h"
 #include "game/presentation/DeviceType.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace
 {
-    class CameraManagerTest : public ::testing::Test
-    {
-    protected:
-        float Size() const { return m_world.Camera().orthographicSize(); }
-        engine::Vector3 Position() const { return m_world.Camera().transform().position(); }
+class CameraManagerTest : public ::testing::Test
+{
+protected:
+    float Size() const { return m_world.Camera().orthographicSize(); }
+    engine::Vector3 Position() const { return m_world.Camera().transform().position(); }
 
-        test::TempDataFolder m_folder;
-        test::CoreWorld m_world;
-    };
-}
+    test::TempDataFolder m_folder;
+    test::CoreWorld m_world;
+};
+} // namespace
 
 TEST_F(CameraManagerTest, TheDefaultTilesAreFittedAtOnce)
 {
@@ -54,8 +53,9 @@ TEST_F(CameraManagerTest, ThePopupCloseUnlocksATileBeforeTheCameraIsReleased)
 {
     m_world.Profile().SetTileLevel(2);
     m_world.m_neighbours.m_popupClosed.Raise();
-    const int unlocked = static_cast<int>(std::ranges::count_if(
-        std::vector<int>{21, 22, 23}, [&](int i_cell) { return m_world.Tiles().Data().grid[static_cast<std::size_t>(i_cell)] != 0; }));
+    const int unlocked = static_cast<int>(
+        std::ranges::count_if(std::vector<int>{21, 22, 23}, [&](int i_cell)
+                              { return m_world.Tiles().Data().grid[static_cast<std::size_t>(i_cell)] != 0; }));
     EXPECT_EQ(unlocked, 1);
     EXPECT_FALSE(CameraManager::Instance()->IsCameraUpdateBlocked());
     m_world.StepSeconds(1.0f);
@@ -88,7 +88,8 @@ TEST(DeviceType, IsTabletAboveSixAndAHalfInches)
         float m_fDpi;
         bool m_bTablet;
     };
-    for (const Case& c : {Case{1080, 1920, 440.0f, false}, Case{1536, 2048, 264.0f, true}, Case{1536, 2048, 0.0f, false}})
+    for (const Case& c :
+         {Case{1080, 1920, 440.0f, false}, Case{1536, 2048, 264.0f, true}, Case{1536, 2048, 0.0f, false}})
     {
         engine::Screen::SetSize(c.m_iWidth, c.m_iHeight);
         engine::Screen::SetDpi(c.m_fDpi);

@@ -1,33 +1,33 @@
-#include "../core/CoreWorld.h"
+#include "game/presentation/InputManager.h"
 
+#include "../core/CoreWorld.h"
 #include "engine/object/GameObject.h"
 #include "game/presentation/BlockerController.h"
-#include "game/presentation/InputManager.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class InputManagerTest : public ::testing::Test
+class InputManagerTest : public ::testing::Test
+{
+protected:
+    InputManagerTest()
     {
-    protected:
-        InputManagerTest()
-        {
-            m_moves = InputManager::OnTouchMove.Subscribe([this](engine::Vector3) { ++m_iMoves; });
-            m_releases = InputManager::OnTouchReleased.Subscribe([this](engine::Vector3) { ++m_iReleases; });
-        }
+        m_moves = InputManager::OnTouchMove.Subscribe([this](engine::Vector3) { ++m_iMoves; });
+        m_releases = InputManager::OnTouchReleased.Subscribe([this](engine::Vector3) { ++m_iReleases; });
+    }
 
-        engine::Vector3 TilePosition(LineRow i_cell) const { return m_world.Tiles().GetTilePositionAtIndex(i_cell); }
+    engine::Vector3 TilePosition(LineRow i_cell) const { return m_world.Tiles().GetTilePositionAtIndex(i_cell); }
 
-        test::TempDataFolder m_folder;
-        test::CoreWorld m_world;
-        int m_iMoves = 0;
-        int m_iReleases = 0;
-        engine::Subscription m_moves;
-        engine::Subscription m_releases;
-    };
-}
+    test::TempDataFolder m_folder;
+    test::CoreWorld m_world;
+    int m_iMoves = 0;
+    int m_iReleases = 0;
+    engine::Subscription m_moves;
+    engine::Subscription m_releases;
+};
+} // namespace
 
 TEST_F(InputManagerTest, ATouchThatUncoversMovesNothing)
 {
@@ -77,7 +77,12 @@ TEST_F(InputManagerTest, InputWaitsUntilEveryBlockerIsHidden)
 // A drag that loses its touch sends the dish back; the next drag then merges once.
 TEST(InputManager, ACancelledBlockedOrPausedDragGoesBack)
 {
-    enum class ELoss { Cancel, Block, Pause };
+    enum class ELoss
+    {
+        Cancel,
+        Block,
+        Pause
+    };
     for (const ELoss loss : {ELoss::Cancel, ELoss::Block, ELoss::Pause})
     {
         SCOPED_TRACE(static_cast<int>(loss));

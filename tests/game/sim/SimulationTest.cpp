@@ -2,24 +2,24 @@
 
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace
 {
-    std::optional<SimulationSummary> RunFresh(const SimulationSettings& i_settings)
-    {
-        test::TempDataFolder folder;
-        return RunSimulation(i_settings);
-    }
-
-    int Dishes(const SimulationSummary& i_summary)
-    {
-        return static_cast<int>(std::count_if(i_summary.m_board.begin(), i_summary.m_board.end(), [](int i_cell) { return i_cell >= 0; }));
-    }
+std::optional<SimulationSummary> RunFresh(const SimulationSettings& i_settings)
+{
+    test::TempDataFolder folder;
+    return RunSimulation(i_settings);
 }
+
+int Dishes(const SimulationSummary& i_summary)
+{
+    return static_cast<int>(
+        std::count_if(i_summary.m_board.begin(), i_summary.m_board.end(), [](int i_cell) { return i_cell >= 0; }));
+}
+} // namespace
 
 // Five minutes here (an hour takes over half a minute under the sanitizers); the release binary is
 // checked for an hour by running it twice.

@@ -1,5 +1,4 @@
 #include "../core/CoreWorld.h"
-
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
 #include "engine/ui/Widgets.h"
@@ -8,50 +7,49 @@
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
-    // Levels 1 to 8 at 1000 gold, x1.5 per purchase, with a second level-2 entry and an unreadable one.
-    std::string SmallTable()
+// Levels 1 to 8 at 1000 gold, x1.5 per purchase, with a second level-2 entry and an unreadable one.
+std::string SmallTable()
+{
+    std::string table = R"({"store":[)";
+    for (int level = 1; level <= 8; ++level)
     {
-        std::string table = R"({"store":[)";
-        for (int level = 1; level <= 8; ++level)
-        {
-            table += R"({"level":)" + std::to_string(level) + R"(,"title":"Dish )" + std::to_string(level) +
-                     R"(","description":"About )" + std::to_string(level) + R"(","multiplier":1.5,"price":"1000"},)";
-        }
-        table += R"({"level":2,"title":"Again","description":"","multiplier":2,"price":"5"},)";
-        table += R"({"level":9,"title":"Broken","multiplier":2,"price":"5"}]})";
-        return table;
+        table += R"({"level":)" + std::to_string(level) + R"(,"title":"Dish )" + std::to_string(level) +
+                 R"(","description":"About )" + std::to_string(level) + R"(","multiplier":1.5,"price":"1000"},)";
     }
-
-    test::CoreWorldSettings WithSmallTable()
-    {
-        test::CoreWorldSettings settings;
-        settings.m_storeTable = SmallTable();
-        return settings;
-    }
-
-    class StoreManagerTest : public ::testing::Test
-    {
-    protected:
-        StoreAssetScript& Item(int i_level) const { return *m_world.Store().GetStoreAsset(i_level); }
-        void GiveGold(const char* i_amount)
-        {
-            BigNumber gold;
-            gold.CreateFromString(i_amount);
-            m_world.Profile().AddGold(gold);
-        }
-
-        test::TempDataFolder m_folder;
-        test::ConsoleCapture m_console{true};
-        test::CoreWorld m_world{WithSmallTable()};
-    };
+    table += R"({"level":2,"title":"Again","description":"","multiplier":2,"price":"5"},)";
+    table += R"({"level":9,"title":"Broken","multiplier":2,"price":"5"}]})";
+    return table;
 }
+
+test::CoreWorldSettings WithSmallTable()
+{
+    test::CoreWorldSettings settings;
+    settings.m_storeTable = SmallTable();
+    return settings;
+}
+
+class StoreManagerTest : public ::testing::Test
+{
+protected:
+    StoreAssetScript& Item(int i_level) const { return *m_world.Store().GetStoreAsset(i_level); }
+    void GiveGold(const char* i_amount)
+    {
+        BigNumber gold;
+        gold.CreateFromString(i_amount);
+        m_world.Profile().AddGold(gold);
+    }
+
+    test::TempDataFolder m_folder;
+    test::ConsoleCapture m_console{true};
+    test::CoreWorld m_world{WithSmallTable()};
+};
+} // namespace
 
 TEST_F(StoreManagerTest, BuildsOneItemPerLevelAndSkipsWhatItCannotUse)
 {
@@ -65,7 +63,8 @@ TEST_F(StoreManagerTest, BuildsOneItemPerLevelAndSkipsWhatItCannotUse)
     EXPECT_TRUE(m_console.Contains("store entry 9 skipped"));
     // Every item's count starts at 0 and is written in the next frame.
     m_world.Step();
-    const auto saved = SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
+    const auto saved =
+        SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->size(), 8u);
 }
@@ -123,7 +122,8 @@ TEST_F(StoreManagerTest, TheBuyButtonFollowsTheWalletAndAFullBoardShowsTheMessag
         m_world.Place(m_world.Elements().GetEmptySpace().front(), 1, true);
     }
     std::vector<int> pressed;
-    engine::Subscription buyPressed = StoreAssetScript::OnBuyPressed.Subscribe([&](int i_level) { pressed.push_back(i_level); });
+    engine::Subscription buyPressed =
+        StoreAssetScript::OnBuyPressed.Subscribe([&](int i_level) { pressed.push_back(i_level); });
     EXPECT_TRUE(buy.Press());
     EXPECT_EQ(pressed, (std::vector<int>{1}));
     EXPECT_EQ(m_world.Profile().Wallet().FormatToString(), "001000");
@@ -152,7 +152,8 @@ TEST_F(StoreManagerTest, APrestigeClearsTheCountsAndThePrices)
     EXPECT_EQ(Item(1).ButtonText->text(), "1K");
     EXPECT_TRUE(Item(5).HiddenGroup->activeSelf());
     EXPECT_FALSE(sticker.activeSelf());
-    const auto saved = SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
+    const auto saved =
+        SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
     ASSERT_TRUE(saved.has_value());
     EXPECT_TRUE(saved->empty());
 }
@@ -168,9 +169,9 @@ TEST_F(StoreManagerTest, OpeningCountsTheViewsAndReports)
     EXPECT_EQ(m_world.Profile().StoreViews(), 1);
     EXPECT_EQ(m_world.m_analytics.m_events.back(), "EventId_UiInteraction");
     EXPECT_EQ(m_world.m_analytics.m_sent.back(), (std::map<std::string, std::string>{{"MeasureId_UI_NAME", "ShopOpen"},
-                                                                                    {"MeasureId_UI_SCREEN", "Core"},
-                                                                                    {"MeasureId_UI_ACTION", "CLICK"},
-                                                                                    {"MeasureId_UI_TYPE", "BUTTON"}}));
+                                                                                     {"MeasureId_UI_SCREEN", "Core"},
+                                                                                     {"MeasureId_UI_ACTION", "CLICK"},
+                                                                                     {"MeasureId_UI_TYPE", "BUTTON"}}));
     for (int i = 0; i < CoreScene::kStoreViewsForAd; ++i)
     {
         m_world.Store().OpenStore();
@@ -197,7 +198,8 @@ TEST_F(StoreManagerTest, ClosingReportsUploadsAndStaysOpenDuringThePurchaseStep)
 
 TEST(StoreTable, TheShippedTableSellsEveryDishLevelAtRisingPrices)
 {
-    const std::string text = engine::Files::ReadAllText(std::string(SKILLET_SOURCE_DIR) + "/resources/StoreData.json").value_or("");
+    const std::string text =
+        engine::Files::ReadAllText(std::string(SKILLET_SOURCE_DIR) + "/resources/StoreData.json").value_or("");
     const std::optional<nlohmann::json> table = engine::json::Parse(text);
     ASSERT_TRUE(table.has_value());
     const nlohmann::json& items = table->at("store");
@@ -228,7 +230,8 @@ TEST_F(StoreManagerTest, AFailedCountsWriteIsRetried)
 
     std::filesystem::remove(folder);
     m_world.StepSeconds(1.1f);
-    const auto saved = SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
+    const auto saved =
+        SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->at(1), 1u);
 }

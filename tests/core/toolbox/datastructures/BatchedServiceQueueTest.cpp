@@ -1,7 +1,6 @@
 #include "core/toolbox/datastructures/BatchedServiceQueue.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -9,37 +8,39 @@ using Brisko::Toolbox::DataStructures::BatchedServiceQueue;
 
 namespace
 {
-    // Owner that dequeues exactly what it is told and records each hand-over size.
-    struct RecordingOwner
-    {
-        RecordingOwner(int i_batch, float i_delay)
-            : queue(i_batch, i_delay, [this](int i_count) {
-                handOvers.push_back(i_count);
-                for (int i = 0; i < i_count; ++i)
+// Owner that dequeues exactly what it is told and records each hand-over size.
+struct RecordingOwner
+{
+    RecordingOwner(int i_batch, float i_delay)
+        : queue(i_batch, i_delay,
+                [this](int i_count)
                 {
-                    if (auto item = queue.DequeueItem())
+                    handOvers.push_back(i_count);
+                    for (int i = 0; i < i_count; ++i)
                     {
-                        taken.push_back(*item);
+                        if (auto item = queue.DequeueItem())
+                        {
+                            taken.push_back(*item);
+                        }
                     }
-                }
-            })
-        {
-        }
+                })
+    {
+    }
 
-        void Enqueue(int i_count)
+    void Enqueue(int i_count)
+    {
+        for (int i = 0; i < i_count; ++i)
         {
-            for (int i = 0; i < i_count; ++i)
-            {
-                queue.EnqueueItem(std::make_shared<int>(next++));
-            }
+            queue.EnqueueItem(std::make_shared<int>(next++));
         }
+    }
 
-        BatchedServiceQueue<int> queue;
-        std::vector<int> handOvers;
-        std::vector<int> taken;
-        int next = 0;
-    };
-}
+    BatchedServiceQueue<int> queue;
+    std::vector<int> handOvers;
+    std::vector<int> taken;
+    int next = 0;
+};
+} // namespace
 
 TEST(BatchedServiceQueue, HandOverTable)
 {

@@ -1,7 +1,6 @@
 #include "core/toolbox/datastructures/ParamCollection.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "core/toolbox/designpatterns/ListenerCollection.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -9,21 +8,21 @@ using Brisko::Toolbox::DesignPatterns::ObserverDesignPattern::ListenerCollection
 
 namespace
 {
-    struct Listener
-    {
-        int id = 0;
-    };
+struct Listener
+{
+    int id = 0;
+};
 
-    std::vector<std::string> Ids(const ListenerCollection<Listener>& i_collection)
+std::vector<std::string> Ids(const ListenerCollection<Listener>& i_collection)
+{
+    std::vector<std::string> ids;
+    for (const auto& [id, listener] : *i_collection.GetAllListeners())
     {
-        std::vector<std::string> ids;
-        for (const auto& [id, listener] : *i_collection.GetAllListeners())
-        {
-            ids.push_back(id + "=" + std::to_string(listener->id));
-        }
-        return ids;
+        ids.push_back(id + "=" + std::to_string(listener->id));
     }
+    return ids;
 }
+} // namespace
 
 TEST(ListenerCollection, ReplacingKeepsPlaceAndMapAppearsOnFirstRegistration)
 {

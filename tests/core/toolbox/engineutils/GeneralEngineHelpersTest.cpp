@@ -1,12 +1,11 @@
 #include "core/toolbox/engineutils/GeneralEngineHelpers.h"
+
 #include "core/toolbox/engineutils/KeepAliveComponents.h"
 #include "core/toolbox/engineutils/RoutineHelper.h"
 #include "core/toolbox/engineutils/SceneObjectUtils.h"
-
+#include "engine/object/SceneManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
-
-#include "engine/object/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +15,21 @@ using Quellmoor::Toolbox::EngineUtils::SceneObjectUtils;
 
 namespace
 {
-    class Probe : public engine::Component
+class Probe : public engine::Component
+{
+    ENGINE_COMPONENT(Probe, "test.Probe")
+public:
+    int m_steps = 0;
+    engine::Routine Count()
     {
-        ENGINE_COMPONENT(Probe, "test.Probe")
-    public:
-        int m_steps = 0;
-        engine::Routine Count()
-        {
-            ++m_steps;
-            co_await engine::NextFrame();
-            ++m_steps;
-        }
-    };
+        ++m_steps;
+        co_await engine::NextFrame();
+        ++m_steps;
+    }
+};
 
-    using EngineUtilsTest = test::EngineFixture;
-}
+using EngineUtilsTest = test::EngineFixture;
+} // namespace
 
 TEST(GeneralEngineHelpers, FormatNumber)
 {
@@ -40,9 +39,18 @@ TEST(GeneralEngineHelpers, FormatNumber)
         const char* text;
     };
     const Case cases[] = {
-        {99999, "99999"},          {100000, "100K"},          {123456, "123K"},          {999999, "999K"},
-        {1000000, "1.00M"},        {1500000, "1.50M"},        {1005000, "1.01M"},        {1004999, "1.00M"},
-        {999999999, "1000.00M"},   {2000000000, "2.00B"},     {-5, "-5"},                {-2000000, "-2000000"},
+        {99999, "99999"},
+        {100000, "100K"},
+        {123456, "123K"},
+        {999999, "999K"},
+        {1000000, "1.00M"},
+        {1500000, "1.50M"},
+        {1005000, "1.01M"},
+        {1004999, "1.00M"},
+        {999999999, "1000.00M"},
+        {2000000000, "2.00B"},
+        {-5, "-5"},
+        {-2000000, "-2000000"},
         {INT64_MAX, "9223372036.85B"},
     };
     for (const Case& c : cases)
@@ -80,7 +88,8 @@ TEST_F(EngineUtilsTest, StartRoutineRefusesNullAndInactiveOwners)
     Probe& probe = object.AddComponent<Probe>();
 
     EXPECT_FALSE(RoutineHelper::StartRoutine(nullptr, probe.Count()));
-    EXPECT_EQ(console.Lines(engine::ELogType::Error), (std::vector<std::string>{"[RoutineHelper]: Starting routine on nil object"}));
+    EXPECT_EQ(console.Lines(engine::ELogType::Error),
+              (std::vector<std::string>{"[RoutineHelper]: Starting routine on nil object"}));
 
     object.SetActive(false);
     EXPECT_FALSE(RoutineHelper::StartRoutine(&probe, probe.Count()));
@@ -110,7 +119,8 @@ TEST_F(EngineUtilsTest, FindObjectsWithTagIsPreOrderBelowTheParent)
     {
         tagged->SetTag("T");
     }
-    EXPECT_EQ(SceneObjectUtils::FindObjectsWithTag(&parent.transform(), "T"), (std::vector<engine::GameObject*>{&a, &a1, &b}));
+    EXPECT_EQ(SceneObjectUtils::FindObjectsWithTag(&parent.transform(), "T"),
+              (std::vector<engine::GameObject*>{&a, &a1, &b}));
     EXPECT_TRUE(SceneObjectUtils::FindObjectsWithTag(nullptr, "T").empty());
 }
 

@@ -1,13 +1,11 @@
 #include "core/toolbox/engineutils/MainThreadRunner.h"
 
+#include "engine/object/GameObject.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 
-#include "engine/object/GameObject.h"
-
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -16,34 +14,36 @@ using Brisko::Toolbox::EngineUtils::MainThreadRunner;
 
 namespace
 {
-    class MainThreadRunnerTest : public test::EngineFixture
-    {
-    protected:
-        MainThreadRunner& MakeRunner() { return engine::GameObject::Create("runner").AddComponent<MainThreadRunner>(); }
+class MainThreadRunnerTest : public test::EngineFixture
+{
+protected:
+    MainThreadRunner& MakeRunner() { return engine::GameObject::Create("runner").AddComponent<MainThreadRunner>(); }
 
-        // Steps frames until the flag is set; a watchdog by frame count.
-        bool StepUntil(const std::atomic<bool>& i_flag)
+    // Steps frames until the flag is set; a watchdog by frame count.
+    bool StepUntil(const std::atomic<bool>& i_flag)
+    {
+        for (int frame = 0; frame < 200000 && !i_flag.load(); ++frame)
         {
-            for (int frame = 0; frame < 200000 && !i_flag.load(); ++frame)
-            {
-                Step();
-                std::this_thread::yield();
-            }
-            return i_flag.load();
+            Step();
+            std::this_thread::yield();
         }
-    };
-}
+        return i_flag.load();
+    }
+};
+} // namespace
 
 TEST_F(MainThreadRunnerTest, ActionsFromAWorkerRunNextFrameInOrder)
 {
     MakeRunner();
     std::vector<int> order;
-    std::thread worker([&] {
-        for (int i = 1; i <= 3; ++i)
+    std::thread worker(
+        [&]
         {
-            MainThreadRunner::RunAsync([&order, i] { order.push_back(i); });
-        }
-    });
+            for (int i = 1; i <= 3; ++i)
+            {
+                MainThreadRunner::RunAsync([&order, i] { order.push_back(i); });
+            }
+        });
     worker.join();
     EXPECT_TRUE(order.empty());
     Step();
@@ -57,7 +57,8 @@ TEST_F(MainThreadRunnerTest, FailureEndsTheFrameAndRequeuedActionsWaitAFrame)
     std::vector<int> order;
     MainThreadRunner::RunAsync([] { throw std::runtime_error("bad action"); });
     MainThreadRunner::RunAsync([&] { order.push_back(1); });
-    std::function<void()> again = [&] {
+    std::function<void()> again = [&]
+    {
         order.push_back(2);
         MainThreadRunner::RunAsync(again);
     };
@@ -82,10 +83,12 @@ TEST_F(MainThreadRunnerTest, RunSyncWaitsForTheMainThreadAndRunsInlineThere)
     std::atomic<bool> finished{false};
     std::atomic<bool> answer{false};
     std::thread::id ranOn;
-    std::thread worker([&] {
-        answer = MainThreadRunner::RunSync([&] { ranOn = std::this_thread::get_id(); });
-        finished = true;
-    });
+    std::thread worker(
+        [&]
+        {
+            answer = MainThreadRunner::RunSync([&] { ranOn = std::this_thread::get_id(); });
+            finished = true;
+        });
     EXPECT_TRUE(StepUntil(finished));
     worker.join();
     EXPECT_TRUE(answer.load());
@@ -98,10 +101,12 @@ TEST_F(MainThreadRunnerTest, RunSyncEndsWhenTheRunnerIsDestroyed)
     std::atomic<bool> finished{false};
     std::atomic<bool> answer{true};
     engine::Destroy(runner.gameObject());
-    std::thread worker([&] {
-        answer = MainThreadRunner::RunSync([] {});
-        finished = true;
-    });
+    std::thread worker(
+        [&]
+        {
+            answer = MainThreadRunner::RunSync([] {});
+            finished = true;
+        });
     EXPECT_TRUE(StepUntil(finished));
     worker.join();
     EXPECT_FALSE(answer.load());

@@ -3,7 +3,6 @@
 #include "support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,35 +13,35 @@ using Params = InstantMessageSystem::Parameters;
 
 namespace
 {
-    // Handler object that records its name into a shared call log.
-    struct Recorder
+// Handler object that records its name into a shared call log.
+struct Recorder
+{
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    bool answer = false;
+
+    bool Handle(Params*)
     {
-        std::string name;
-        std::vector<std::string>* log = nullptr;
-        bool answer = false;
-
-        bool Handle(Params*)
-        {
-            log->push_back(name);
-            return answer;
-        }
-        bool Throw(Params*)
-        {
-            log->push_back(name);
-            throw std::runtime_error("boom");
-        }
-        Listener AsListener() { return Listener::Bind<&Recorder::Handle>(this); }
-    };
-
-    class InstantMessageSystemTest : public ::testing::Test
+        log->push_back(name);
+        return answer;
+    }
+    bool Throw(Params*)
     {
-    protected:
-        void SetUp() override { InstantMessageSystem::ClearAllListeners(); }
-        void TearDown() override { InstantMessageSystem::ClearAllListeners(); }
+        log->push_back(name);
+        throw std::runtime_error("boom");
+    }
+    Listener AsListener() { return Listener::Bind<&Recorder::Handle>(this); }
+};
 
-        std::vector<std::string> m_log;
-    };
-}
+class InstantMessageSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InstantMessageSystem::ClearAllListeners(); }
+    void TearDown() override { InstantMessageSystem::ClearAllListeners(); }
+
+    std::vector<std::string> m_log;
+};
+} // namespace
 
 TEST_F(InstantMessageSystemTest, CallFirstNewestFirstThenOthersInAddOrder)
 {
@@ -107,28 +106,28 @@ TEST_F(InstantMessageSystemTest, ThrowingHandlerReportedAndOthersStillRun)
 
 namespace
 {
-    // Handler that changes the bus while it is being called.
-    struct Mutator
-    {
-        std::vector<std::string>* log;
-        Recorder* victim = nullptr;
-        Recorder* newcomer = nullptr;
+// Handler that changes the bus while it is being called.
+struct Mutator
+{
+    std::vector<std::string>* log;
+    Recorder* victim = nullptr;
+    Recorder* newcomer = nullptr;
 
-        bool RemoveSelf(Params*)
-        {
-            log->push_back("self");
-            InstantMessageSystem::RemoveListener("key", Listener::Bind<&Mutator::RemoveSelf>(this));
-            return true;
-        }
-        bool RemoveVictimAddNewcomer(Params*)
-        {
-            log->push_back("mutator");
-            InstantMessageSystem::RemoveListener("key", victim->AsListener());
-            InstantMessageSystem::AddListener("key", newcomer->AsListener(), true);
-            return false;
-        }
-    };
-}
+    bool RemoveSelf(Params*)
+    {
+        log->push_back("self");
+        InstantMessageSystem::RemoveListener("key", Listener::Bind<&Mutator::RemoveSelf>(this));
+        return true;
+    }
+    bool RemoveVictimAddNewcomer(Params*)
+    {
+        log->push_back("mutator");
+        InstantMessageSystem::RemoveListener("key", victim->AsListener());
+        InstantMessageSystem::AddListener("key", newcomer->AsListener(), true);
+        return false;
+    }
+};
+} // namespace
 
 TEST_F(InstantMessageSystemTest, HandlersMayChangeTheBusDuringASend)
 {

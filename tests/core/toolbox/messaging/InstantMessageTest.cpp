@@ -1,9 +1,8 @@
 #include "core/toolbox/messaging/InstantMessage.h"
 
+#include "engine/object/GameObject.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
-
-#include "engine/object/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +11,31 @@ using Brisko::GameFeatures::InstantMessagingSystem::InstantMessageSystem;
 
 namespace
 {
-    class InstantMessageTest : public test::EngineFixture
-    {
-    protected:
-        void SetUp() override { InstantMessageSystem::ClearAllListeners(); }
-        void TearDown() override { InstantMessageSystem::ClearAllListeners(); }
+class InstantMessageTest : public test::EngineFixture
+{
+protected:
+    void SetUp() override { InstantMessageSystem::ClearAllListeners(); }
+    void TearDown() override { InstantMessageSystem::ClearAllListeners(); }
 
-        // Values are set before Awake, as a scene builder does.
-        InstantMessage& Place(const std::string& i_key, std::optional<std::vector<std::function<void()>>> i_actions)
-        {
-            TheEngine().BeginLoadScope();
-            InstantMessage& message = engine::GameObject::Create("message").AddComponent<InstantMessage>();
-            message.m_listenerKey = i_key;
-            message.m_listenerActions = std::move(i_actions);
-            TheEngine().EndLoadScope();
-            return message;
-        }
-    };
-}
+    // Values are set before Awake, as a scene builder does.
+    InstantMessage& Place(const std::string& i_key, std::optional<std::vector<std::function<void()>>> i_actions)
+    {
+        TheEngine().BeginLoadScope();
+        InstantMessage& message = engine::GameObject::Create("message").AddComponent<InstantMessage>();
+        message.m_listenerKey = i_key;
+        message.m_listenerActions = std::move(i_actions);
+        TheEngine().EndLoadScope();
+        return message;
+    }
+};
+} // namespace
 
 TEST_F(InstantMessageTest, RunsItsActionsForItsKeyUntilDestroyed)
 {
     test::ConsoleCapture console(true);
     int runs = 0;
-    InstantMessage& message = Place("RetranslateStrings", std::vector<std::function<void()>>{[&] { ++runs; }, [&] { runs += 10; }});
+    InstantMessage& message =
+        Place("RetranslateStrings", std::vector<std::function<void()>>{[&] { ++runs; }, [&] { runs += 10; }});
 
     message.SendInstantMessage("RetranslateStrings");
     EXPECT_EQ(runs, 11);

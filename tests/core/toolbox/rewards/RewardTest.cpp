@@ -1,41 +1,41 @@
 #include "core/toolbox/rewards/Reward.h"
+
 #include "core/toolbox/rewards/UnlockRequirement.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using namespace Brisko::Toolbox::RewardsBase;
 
 namespace rewardtest
 {
-    enum class ERewardKind
-    {
-        Invalid = -1,
-        Coins = 0,
-        Gems = 1,
-    };
+enum class ERewardKind
+{
+    Invalid = -1,
+    Coins = 0,
+    Gems = 1,
+};
 
-    inline const engine::text::EnumTable<ERewardKind>& GetEnumTable(ERewardKind)
-    {
-        static const engine::text::EnumTable<ERewardKind> table{
-            {"Invalid", ERewardKind::Invalid}, {"Coins", ERewardKind::Coins}, {"Gems", ERewardKind::Gems}};
-        return table;
-    }
-
-    // A holder element for reading rewards and requirements from one document.
-    struct Holder
-    {
-        std::vector<Reward> m_rewards;
-        std::vector<UnlockRequirement> m_requirements;
-        static void DescribeXml(engine::xml::Schema<Holder>& io_schema)
-        {
-            io_schema.Root("Holder")
-                .Repeated("Reward", &Holder::m_rewards)
-                .Repeated("UnlockRequirement", &Holder::m_requirements);
-        }
-    };
+inline const engine::text::EnumTable<ERewardKind>& GetEnumTable(ERewardKind)
+{
+    static const engine::text::EnumTable<ERewardKind> table{
+        {"Invalid", ERewardKind::Invalid}, {"Coins", ERewardKind::Coins}, {"Gems", ERewardKind::Gems}};
+    return table;
 }
+
+// A holder element for reading rewards and requirements from one document.
+struct Holder
+{
+    std::vector<Reward> m_rewards;
+    std::vector<UnlockRequirement> m_requirements;
+    static void DescribeXml(engine::xml::Schema<Holder>& io_schema)
+    {
+        io_schema.Root("Holder")
+            .Repeated("Reward", &Holder::m_rewards)
+            .Repeated("UnlockRequirement", &Holder::m_requirements);
+    }
+};
+} // namespace rewardtest
 
 using rewardtest::ERewardKind;
 

@@ -3,7 +3,6 @@
 #include "core/toolbox/singletons/SingletonBehaviour.h"
 #include "core/toolbox/singletons/SingletonEnableBehaviour.h"
 #include "core/toolbox/singletons/SingletonSelfAddingBehaviour.h"
-
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 
@@ -13,34 +12,34 @@ using namespace Brisko::Toolbox::Singletons;
 
 namespace
 {
-    class AwakeOne : public SingletonAwakeBehaviour<AwakeOne>
-    {
-        ENGINE_COMPONENT(AwakeOne, "test.AwakeOne")
-    };
+class AwakeOne : public SingletonAwakeBehaviour<AwakeOne>
+{
+    ENGINE_COMPONENT(AwakeOne, "test.AwakeOne")
+};
 
-    class EnableOne : public SingletonEnableBehaviour<EnableOne>
-    {
-        ENGINE_COMPONENT(EnableOne, "test.EnableOne")
-    };
+class EnableOne : public SingletonEnableBehaviour<EnableOne>
+{
+    ENGINE_COMPONENT(EnableOne, "test.EnableOne")
+};
 
-    class OnDemand : public SingletonBehaviour<OnDemand>
-    {
-        ENGINE_COMPONENT(OnDemand, "test.OnDemand")
-    };
+class OnDemand : public SingletonBehaviour<OnDemand>
+{
+    ENGINE_COMPONENT(OnDemand, "test.OnDemand")
+};
 
-    class SelfAdding : public SingletonSelfAddingBehaviour<SelfAdding>
-    {
-        ENGINE_COMPONENT(SelfAdding, "test.SelfAdding")
-    };
+class SelfAdding : public SingletonSelfAddingBehaviour<SelfAdding>
+{
+    ENGINE_COMPONENT(SelfAdding, "test.SelfAdding")
+};
 
-    struct GameSettings : SingletonAsset<GameSettings>
-    {
-        static constexpr std::string_view StaticTypeName() { return "GameSettings"; }
-        int m_value = 0;
-    };
+struct GameSettings : SingletonAsset<GameSettings>
+{
+    static constexpr std::string_view StaticTypeName() { return "GameSettings"; }
+    int m_value = 0;
+};
 
-    using SingletonsTest = test::EngineFixture;
-}
+using SingletonsTest = test::EngineFixture;
+} // namespace
 
 TEST_F(SingletonsTest, AwakeInstanceIsTheLatestAndReadsNullOnceDestroyed)
 {
@@ -88,8 +87,9 @@ TEST_F(SingletonsTest, OnDemandCreatesRootReusesItAndRefusesAfterQuit)
     EXPECT_EQ(OnDemand::Instance(), nullptr);
     EXPECT_EQ(OnDemand::Instance(), nullptr);
     EXPECT_EQ(console.Lines(engine::ELogType::Warning),
-              (std::vector<std::string>(2, "[SingletonBehaviour]: Attempting to instantiate singleton after application quit. "
-                                           "Returning null.")));
+              (std::vector<std::string>(
+                  2, "[SingletonBehaviour]: Attempting to instantiate singleton after application quit. "
+                     "Returning null.")));
     OnDemand::ResetApplicationQuitFlag();
 }
 
@@ -113,7 +113,8 @@ TEST(SingletonAsset, LogsEveryFailedReadThenKeepsTheLoadedAsset)
     EXPECT_EQ(GameSettings::Instance(), nullptr);
     EXPECT_EQ(GameSettings::Instance(), nullptr);
     EXPECT_EQ(console.Lines(engine::ELogType::Error),
-              (std::vector<std::string>(2, "[SingletonAsset]: Could not find the GameSettings within the Resources folder!")));
+              (std::vector<std::string>(
+                  2, "[SingletonAsset]: Could not find the GameSettings within the Resources folder!")));
 
     auto settings = std::make_shared<GameSettings>();
     settings->m_value = 4;

@@ -6,24 +6,27 @@
 
 namespace utilstest
 {
-    enum class EFruit
-    {
-        None = 0,
-        Apple = 1,
-        Pear = 2,
-        Plum = 4,
-    };
+enum class EFruit
+{
+    None = 0,
+    Apple = 1,
+    Pear = 2,
+    Plum = 4,
+};
 
-    inline const engine::text::EnumTable<EFruit>& GetEnumTable(EFruit)
-    {
-        static const engine::text::EnumTable<EFruit> table{
-            {{"None", EFruit::None}, {"Apple", EFruit::Apple}, {"Pear", EFruit::Pear}, {"Plum", EFruit::Plum}},
-            engine::text::EnumTable<EFruit>::EKind::Flags};
-        return table;
-    }
-
-    inline std::string_view GetEnumFullTypeName(EFruit) { return "Test.EFruit"; }
+inline const engine::text::EnumTable<EFruit>& GetEnumTable(EFruit)
+{
+    static const engine::text::EnumTable<EFruit> table{
+        {{"None", EFruit::None}, {"Apple", EFruit::Apple}, {"Pear", EFruit::Pear}, {"Plum", EFruit::Plum}},
+        engine::text::EnumTable<EFruit>::EKind::Flags};
+    return table;
 }
+
+inline std::string_view GetEnumFullTypeName(EFruit)
+{
+    return "Test.EFruit";
+}
+} // namespace utilstest
 
 using Brisko::Toolbox::Utils::EnumExtensions;
 using Brisko::Toolbox::Utils::EnumUtils;
@@ -37,10 +40,8 @@ TEST(EnumUtils, ParseEnumCases)
         EFruit expected;
     };
     const Case cases[] = {
-        {"Apple", EFruit::Apple},
-        {"pEAR", EFruit::Pear},
-        {" plum ", EFruit::Plum},
-        {"Apple, Pear", static_cast<EFruit>(3)},
+        {"Apple", EFruit::Apple}, {"pEAR", EFruit::Pear},
+        {" plum ", EFruit::Plum}, {"Apple, Pear", static_cast<EFruit>(3)},
         {"4", EFruit::Plum},
     };
     test::ConsoleCapture console(true);
@@ -55,8 +56,9 @@ TEST(EnumUtils, UnknownOrEmptyTextLogsOneErrorAndAnswersZero)
 {
     test::ConsoleCapture console(true);
     EXPECT_EQ(EnumUtils::ParseEnum<EFruit>("Banana"), EFruit::None);
-    EXPECT_EQ(console.Lines(engine::ELogType::Error),
-              (std::vector<std::string>{"[EnumUtils]: Failed to convert Banana to enum Test.EFruit returning default"}));
+    EXPECT_EQ(
+        console.Lines(engine::ELogType::Error),
+        (std::vector<std::string>{"[EnumUtils]: Failed to convert Banana to enum Test.EFruit returning default"}));
     EXPECT_EQ(EnumUtils::ParseEnum<EFruit>(""), EFruit::None);
     EXPECT_EQ(console.Count(engine::ELogType::Error), 2u);
 }

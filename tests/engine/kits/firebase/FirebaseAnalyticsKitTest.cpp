@@ -1,27 +1,27 @@
 #include "engine/kits/firebase/FirebaseAnalyticsKit.h"
 
-#include <sstream>
-
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDataFolder.h"
 
+#include <sstream>
+
 using namespace engine::kits::firebase;
 
 namespace
 {
-    std::vector<std::string> FileLines()
+std::vector<std::string> FileLines()
+{
+    std::vector<std::string> lines;
+    std::istringstream text(engine::Files::ReadAllText(LocalFirebaseAnalyticsKit::FilePath()).value_or(""));
+    for (std::string line; std::getline(text, line);)
     {
-        std::vector<std::string> lines;
-        std::istringstream text(engine::Files::ReadAllText(LocalFirebaseAnalyticsKit::FilePath()).value_or(""));
-        for (std::string line; std::getline(text, line);)
-        {
-            lines.push_back(line);
-        }
-        return lines;
+        lines.push_back(line);
     }
+    return lines;
 }
+} // namespace
 
 TEST(LocalFirebaseAnalyticsKit, AppendsEveryCallAsOneJsonLineInOrder)
 {

@@ -9,7 +9,7 @@ using namespace engine::kits::firebase;
 
 namespace
 {
-    const engine::DateTime kNow = engine::FakeDeviceClock::DefaultStart();
+const engine::DateTime kNow = engine::FakeDeviceClock::DefaultStart();
 }
 
 TEST(ConfigValue, TypedReadsOfTheText)
@@ -22,10 +22,16 @@ TEST(ConfigValue, TypedReadsOfTheText)
         double m_dDouble;
     };
     const Case cases[] = {
-        {"true", true, 0, 0.0},           {" Yes ", true, 0, 0.0},      {"1", true, 1, 1.0},
-        {"0", false, 0, 0.0},             {"-42", false, -42, -42.0},   {"2.5", false, 0, 2.5},
+        {"true", true, 0, 0.0},
+        {" Yes ", true, 0, 0.0},
+        {"1", true, 1, 1.0},
+        {"0", false, 0, 0.0},
+        {"-42", false, -42, -42.0},
+        {"2.5", false, 0, 2.5},
         {"9223372036854775807", false, INT64_MAX, 9223372036854775807.0},
-        {"99999999999999999999", false, 0, 1e20}, {"", false, 0, 0.0}, {"abc", false, 0, 0.0},
+        {"99999999999999999999", false, 0, 1e20},
+        {"", false, 0, 0.0},
+        {"abc", false, 0, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -115,7 +121,8 @@ TEST_F(LocalFirebaseRemoteConfigKitTest, ReadsTheValuesFileOfTheDataFolder)
 
 TEST_F(LocalFirebaseRemoteConfigKitTest, AMalformedFileIsAFailedFetchThatKeepsTheDefaults)
 {
-    ASSERT_TRUE(engine::Files::WriteAllText(m_folder / LocalFirebaseRemoteConfigKit::kFileName, R"(["not", "an object"])"));
+    ASSERT_TRUE(
+        engine::Files::WriteAllText(m_folder / LocalFirebaseRemoteConfigKit::kFileName, R"(["not", "an object"])"));
     m_kit.SetDefaultsAsync({{"k", std::string("default")}});
     Task<void> fetch = m_kit.FetchAsync(engine::TimeSpan::Zero());
     EXPECT_TRUE(fetch.IsFaulted());

@@ -1,8 +1,8 @@
 #include "engine/kits/firebase/KitTask.h"
 
-#include <thread>
-
 #include "tests/support/EngineFixture.h"
+
+#include <thread>
 
 using engine::kits::firebase::ETaskStatus;
 using engine::kits::firebase::Task;
@@ -10,10 +10,10 @@ using engine::kits::firebase::TaskCompletionSource;
 
 namespace
 {
-    class KitTaskTest : public test::EngineFixture
-    {
-    };
-}
+class KitTaskTest : public test::EngineFixture
+{
+};
+} // namespace
 
 TEST_F(KitTaskTest, ContinuationRunsOnTheNextFrameWhenFinishedOnAnotherThread)
 {
@@ -21,10 +21,12 @@ TEST_F(KitTaskTest, ContinuationRunsOnTheNextFrameWhenFinishedOnAnotherThread)
     std::vector<int> seen;
     const std::thread::id mainThread = std::this_thread::get_id();
     bool bOnMain = false;
-    source.GetTask().ContinueWithOnMainThread([&](const Task<int>& i_task) {
-        seen.push_back(i_task.Result().value_or(-1));
-        bOnMain = std::this_thread::get_id() == mainThread;
-    });
+    source.GetTask().ContinueWithOnMainThread(
+        [&](const Task<int>& i_task)
+        {
+            seen.push_back(i_task.Result().value_or(-1));
+            bOnMain = std::this_thread::get_id() == mainThread;
+        });
 
     std::thread worker([&] { source.SetResult(7); });
     worker.join();
