@@ -103,14 +103,14 @@ void AdManager::Update()
         m_bRequestImmediateAutoReload = false;
     }
     // Only what is queued now; a result stored during processing waits for the next frame.
-    std::deque<AdResultPtr> results;
+    std::deque<ReturnedResult> results;
     {
         std::lock_guard lock(m_resultInbox->m_mutex);
         results.swap(m_resultInbox->m_results);
     }
-    for (const AdResultPtr& result : results)
+    for (const ReturnedResult& returned : results)
     {
-        ProcessResult(result);
+        ProcessResult(returned);
     }
     if (m_bIsDirty)
     {
@@ -441,6 +441,15 @@ bool AdManager::IsAdTypeSupportedByAdProvider(EAdType i_eAdType, const ServicePr
     return service != nullptr && service->AdService_IsInitialised() && service->AdService_IsAdTypeSupported(i_eAdType);
 }
 
+template <typename Notify>
+void AdManager::TellListeners(Notify&& i_notify) const
+{
+    if (m_listeners)
+    {
+        m_listeners->ForEach([&i_notify](const std::string&, IAdEventListener* i_listener) { i_notify(*i_listener); });
+    }
+}
+
 bool AdManager::ShowAd(const AdID& i_adID, OnAdReturnedCallback i_callback)
 {
     if (!m_bInitialised || !UsesAdEngagementStructure())
@@ -467,15 +476,7 @@ bool AdManager::ShowAd(const AdID& i_adID, const std::string& i_decisionPoint, O
     const EAdType type = info->GetAdTypeAsEnum();
     const ServiceProviderID provider = info->GetAdServiceIDAsIDObj();
     auto request = std::make_shared<AdRequest>(i_decisionPoint, provider, type, info->GetAdPlacementID());
-    if (type == EAdType::Reward)
-    {
-        m_tRewardVideoCallback = std::move(i_callback);
-    }
-    else if (type == EAdType::Interstitial)
-    {
-        m_tInterstitialCallback = std::move(i_callback);
-    }
-    const bool bShown = ShowRequestOn(request, provider);
+    const bool bShown = ShowRequestOn(request, provider, std::move(i_callback));
     m_eLatestAdIDShown = bShown ? i_adID : AdID();
     return bShown;
 }
@@ -487,10 +488,12 @@ bool AdManager::ShowAd(const AdRequestPtr& i_request)
 
 bool AdManager::ShowAd(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID)
 {
-    return m_bInitialised && ShowRequestOn(i_request, i_providerID);
+    return m_bInitialised && ShowRequestOn(i_request, i_providerID, nullptr);
 }
 
-bool AdManager::ShowRequestOn(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID)
+// Only interstitial and rewarded shows keep the callback.
+bool AdManager::ShowRequestOn(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID,
+                              OnAdReturnedCallback i_callback)
 {
     if (!i_request)
     {
@@ -512,17 +515,7 @@ bool AdManager::ShowRequestOn(const AdRequestPtr& i_request, const ServiceProvid
                              i_request->GetAdPlacementID(), service->GetAdServiceID().GetIDValue()));
     i_request->SetAdPlacementID(FilterPlacementID(*service, i_request->GetAdType(), i_request->GetAdPlacementID()));
     const auto tellShowStart = [this, &i_request]
-    {
-        if (!m_listeners)
-        {
-            return;
-        }
-        const auto listeners = *m_listeners;
-        for (const auto& [id, listener] : listeners)
-        {
-            listener->OnAdShowStart(i_request);
-        }
-    };
+    { TellListeners([&i_request](IAdEventListener& i_listener) { i_listener.OnAdShowStart(i_request); }); };
     switch (i_request->GetAdType())
     {
     case EAdType::Banner:
@@ -534,11 +527,22 @@ bool AdManager::ShowRequestOn(const AdRequestPtr& i_request, const ServiceProvid
     case EAdType::Reward:
     {
         service->AdService_SetAdRequestReference(i_request);
+        const std::uint64_t showNumber = ++m_lastShowNumber;
+        if (i_callback)
+        {
+            m_callbacksByShow.emplace(showNumber, std::move(i_callback));
+        }
+        OnAdReturnedCallback onReturned = MakeOnAdReturnedCallback(showNumber);
         const bool bStarted = i_request->GetAdType() == EAdType::Interstitial
-                                  ? service->AdService_ShowInterstitial(i_request, MakeOnAdReturnedCallback())
-                                  : service->AdService_ShowRewardVideo(i_request, MakeOnAdReturnedCallback());
+                                  ? service->AdService_ShowInterstitial(i_request, std::move(onReturned))
+                                  : service->AdService_ShowRewardVideo(i_request, std::move(onReturned));
         if (!bStarted)
         {
+            // The callback stays only for an answer given before the refusal (a missing placement answers Failed).
+            if (!m_resultInbox->HoldsAnswerTo(showNumber))
+            {
+                m_callbacksByShow.erase(showNumber);
+            }
             return false;
         }
         engine::AudioListener::SetPause(true);
@@ -557,7 +561,7 @@ bool AdManager::ShowAd_Banner(const AdRequestPtr& i_request, OnAdReturnedCallbac
         return false;
     }
     i_request->SetAdType(EAdType::Banner);
-    return ShowRequestOn(i_request, i_request->GetAdServiceID());
+    return ShowRequestOn(i_request, i_request->GetAdServiceID(), nullptr);
 }
 
 bool AdManager::ShowAd_Interstital(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
@@ -567,8 +571,7 @@ bool AdManager::ShowAd_Interstital(const AdRequestPtr& i_request, OnAdReturnedCa
         return false;
     }
     i_request->SetAdType(EAdType::Interstitial);
-    m_tInterstitialCallback = std::move(i_callback);
-    return ShowRequestOn(i_request, i_request->GetAdServiceID());
+    return ShowRequestOn(i_request, i_request->GetAdServiceID(), std::move(i_callback));
 }
 
 bool AdManager::ShowAd_RewardVideo(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
@@ -578,53 +581,52 @@ bool AdManager::ShowAd_RewardVideo(const AdRequestPtr& i_request, OnAdReturnedCa
         return false;
     }
     i_request->SetAdType(EAdType::Reward);
-    m_tRewardVideoCallback = std::move(i_callback);
-    return ShowRequestOn(i_request, i_request->GetAdServiceID());
+    return ShowRequestOn(i_request, i_request->GetAdServiceID(), std::move(i_callback));
 }
 
-OnAdReturnedCallback AdManager::MakeOnAdReturnedCallback()
+bool AdManager::ResultInbox::HoldsAnswerTo(std::uint64_t i_showNumber)
+{
+    std::lock_guard lock(m_mutex);
+    return std::any_of(m_results.begin(), m_results.end(),
+                       [i_showNumber](const ReturnedResult& i_returned)
+                       { return i_returned.m_showNumber == i_showNumber; });
+}
+
+OnAdReturnedCallback AdManager::MakeOnAdReturnedCallback(std::uint64_t i_showNumber)
 {
     // The inbox outlives the manager for as long as an adapter keeps the callback.
     std::weak_ptr<ResultInbox> inbox = m_resultInbox;
-    return [inbox](const AdResultPtr& i_result)
+    return [inbox, i_showNumber](const AdResultPtr& i_result)
     {
         if (auto target = inbox.lock())
         {
             std::lock_guard lock(target->m_mutex);
-            target->m_results.push_back(i_result);
+            target->m_results.push_back({i_result, i_showNumber});
         }
     };
 }
 
-void AdManager::ProcessResult(const AdResultPtr& i_result)
+void AdManager::ProcessResult(const ReturnedResult& i_returned)
 {
+    const AdResultPtr& result = i_returned.m_result;
     engine::AudioListener::SetPause(false);
-    if (m_listeners)
+    TellListeners([&result](IAdEventListener& i_listener) { i_listener.OnAdClosed(result); });
+    // The show's callback runs once, with the first real result of that show.
+    const auto callback = m_callbacksByShow.find(i_returned.m_showNumber);
+    if (result && callback != m_callbacksByShow.end())
     {
-        const auto listeners = *m_listeners;
-        for (const auto& [id, listener] : listeners)
-        {
-            listener->OnAdClosed(i_result);
-        }
-    }
-    const EAdType type = i_result ? i_result->GetAdType() : EAdType::Invalid;
-    OnAdReturnedCallback* slot = type == EAdType::Interstitial ? &m_tInterstitialCallback
-                                 : type == EAdType::Reward     ? &m_tRewardVideoCallback
-                                                               : nullptr;
-    if (slot != nullptr && *slot)
-    {
-        OnAdReturnedCallback callback = std::move(*slot);
-        *slot = nullptr;
-        callback(i_result);
+        const OnAdReturnedCallback onReturned = std::move(callback->second);
+        m_callbacksByShow.erase(callback);
+        onReturned(result);
     }
     if (!m_eLatestAdIDShown.IsReservedInvalid())
     {
         HandleAdOfferFinished(m_eLatestAdIDShown, true);
         m_eLatestAdIDShown = AdID();
     }
-    if (AutoReloadFeatureEnabled && i_result && i_result->GetOriginalRequest())
+    if (AutoReloadFeatureEnabled && result && result->GetOriginalRequest())
     {
-        const AdRequest& request = *i_result->GetOriginalRequest();
+        const AdRequest& request = *result->GetOriginalRequest();
         LoadAd(request.GetAdType(), request.GetAdPlacementID(), request.GetAdServiceID());
     }
 }
@@ -653,11 +655,7 @@ void AdManager::HideBannerAd(const ServiceProviderID& i_providerID)
         auto request = std::make_shared<AdRequest>("", ServiceProviderIDConstants::ANY, EAdType::Banner,
                                                    AdRequest::kDefaultPlacementID);
         auto result = std::make_shared<AdResult>(request, EAdResultOutcome::Finished, "", "", "", "", false, false);
-        const auto listeners = *m_listeners;
-        for (const auto& [id, listener] : listeners)
-        {
-            listener->OnAdClosed(result);
-        }
+        TellListeners([&result](IAdEventListener& i_listener) { i_listener.OnAdClosed(result); });
     }
 }
 
@@ -718,14 +716,14 @@ void AdManager::RegisterListener(IAdEventListener* i_listener)
     {
         m_listeners.emplace();
     }
-    (*m_listeners)[i_listener->GetAdEventListenerID()] = i_listener;
+    m_listeners->Set(i_listener->GetAdEventListenerID(), i_listener);
 }
 
 void AdManager::UnregisterListener(IAdEventListener* i_listener)
 {
     if (i_listener != nullptr && m_listeners)
     {
-        m_listeners->erase(i_listener->GetAdEventListenerID());
+        m_listeners->Remove(i_listener->GetAdEventListenerID());
     }
 }
 
@@ -733,7 +731,7 @@ void AdManager::UnregisterListener(const std::string& i_listenerID)
 {
     if (m_listeners)
     {
-        m_listeners->erase(i_listenerID);
+        m_listeners->Remove(i_listenerID);
     }
 }
 

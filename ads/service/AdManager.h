@@ -9,11 +9,13 @@
 #include "core/storage/DeviceStorageTypes.h"
 #include "core/storage/ISaverAndLoader.h"
 #include "core/time/TimeProviders.h"
+#include "core/toolbox/designpatterns/KeyedObserverList.h"
 #include "core/toolbox/rewards/UnlockRequirement.h"
 #include "core/toolbox/timeutils/GenericTimer.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -35,7 +37,8 @@ namespace Brisko::Services::Ads
 //
 // Everything runs on the main thread except OnAdReturned (the callback handed to adapters),
 // which only queues the result; the frame update processes every queued result in arrival
-// order, so no caller's callback is lost when two results come before one frame.
+// order. Each show keeps its caller's callback until that show's own result comes back, so no
+// callback is lost or handed another show's result when two shows or results come before a frame.
 class AdManager : public engine::Component, public Toolbox::DeviceStorage::IDeviceStorageUser
 {
     ENGINE_COMPONENT(AdManager, "Brisko.Services.Ads.AdManager")
@@ -143,8 +146,6 @@ public:
     [[nodiscard]] AdServiceAggregator* GetAggregator() const { return m_adServiceAggregator.get(); }
     [[nodiscard]] AdsModelLayer::IAdManagerSaveData* GetSaveData() const { return m_adMangSaveData.get(); }
     [[nodiscard]] const AdID& GetLatestAdIDShown() const { return m_eLatestAdIDShown; }
-    // The callback adapters receive: queues the result for the next frame update (any thread).
-    [[nodiscard]] OnAdReturnedCallback MakeOnAdReturnedCallback();
 
 protected:
     void Awake() override;
@@ -176,11 +177,20 @@ protected:
     void TriggerAutoReload();
 
 private:
+    // A result handed over by an adapter, with the number of the show it answers.
+    struct ReturnedResult
+    {
+        AdResultPtr m_result;
+        std::uint64_t m_showNumber = 0;
+    };
+
     // Results handed over by adapters, possibly from other threads.
     struct ResultInbox
     {
         std::mutex m_mutex;
-        std::deque<AdResultPtr> m_results;
+        std::deque<ReturnedResult> m_results;
+
+        [[nodiscard]] bool HoldsAnswerTo(std::uint64_t i_showNumber);
     };
 
     void Log(std::string_view i_message) const;
@@ -188,8 +198,13 @@ private:
     InternalTryGetDesiredAdServiceOrFallbackToDummyOrAny(const ServiceProviderID& i_providerID) const;
     [[nodiscard]] std::string FilterPlacementID(IAdService& i_service, EAdType i_eAdType,
                                                 const std::string& i_adPlacementID);
-    bool ShowRequestOn(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID);
-    void ProcessResult(const AdResultPtr& i_result);
+    bool ShowRequestOn(const AdRequestPtr& i_request, const ServiceProviderID& i_providerID,
+                       OnAdReturnedCallback i_callback);
+    // The callback the adapter receives for one show: queues its result for the next frame update (any thread).
+    [[nodiscard]] OnAdReturnedCallback MakeOnAdReturnedCallback(std::uint64_t i_showNumber);
+    void ProcessResult(const ReturnedResult& i_returned);
+    template <typename Notify>
+    void TellListeners(Notify&& i_notify) const;
     void UpdateServicesWithPlacementIDs();
     [[nodiscard]] bool HasValidSaverAndLoader() const;
     void SaveWhenDue();
@@ -203,12 +218,15 @@ private:
     std::shared_ptr<Toolbox::RewardsBase::UnlockRequirementUtil> m_unlockRequirementUtils;
     std::shared_ptr<AdsRules::IRuleSystem> m_ruleSystem;
     AdID m_eLatestAdIDShown;
-    OnAdReturnedCallback m_tInterstitialCallback;
-    OnAdReturnedCallback m_tRewardVideoCallback;
+    // Callers' callbacks of interstitial and rewarded shows in flight, by show number.
+    std::map<std::uint64_t, OnAdReturnedCallback> m_callbacksByShow;
+    std::uint64_t m_lastShowNumber = 0;
     std::shared_ptr<ResultInbox> m_resultInbox = std::make_shared<ResultInbox>();
     bool m_bRequestImmediateAutoReload = false;
     std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
-    std::optional<std::map<std::string, AdsModelLayer::IAdEventListener*>> m_listeners;
+    std::optional<Toolbox::DesignPatterns::ObserverDesignPattern::KeyedObserverList<std::string,
+                                                                                    AdsModelLayer::IAdEventListener*>>
+        m_listeners;
     bool m_bIsDirty = false;
     bool m_bInitialised = false;
     // Failed-save back-off, in unscaled seconds since start-up.

@@ -94,25 +94,21 @@ protected:
     template <typename TResource, typename TStore>
     static void NotifyRefreshListeners(const TStore& i_store, const std::any& i_payload, const std::string& i_tag)
     {
-        // Listeners may register or unregister while notified: walk a copy, skipping those since removed.
-        for (const auto& [id, listener] : i_store.GetListenersSnapshot())
-        {
-            if (!i_store.IsRegistered(id, listener))
+        i_store.ForEachListener(
+            [&](auto& i_listener)
             {
-                continue;
-            }
-            const std::vector<std::any>* elements = NoticeElements(i_payload, i_tag);
-            if (elements == nullptr || elements->size() != 2)
-            {
-                continue;
-            }
-            const auto* resource = std::any_cast<TResource>(&(*elements)[0]);
-            const auto* connected = std::any_cast<bool>(&(*elements)[1]);
-            if (resource != nullptr && connected != nullptr)
-            {
-                listener->OnConnectableResourceRefreshReturned(*resource, *connected);
-            }
-        }
+                const std::vector<std::any>* elements = NoticeElements(i_payload, i_tag);
+                if (elements == nullptr || elements->size() != 2)
+                {
+                    return;
+                }
+                const auto* resource = std::any_cast<TResource>(&(*elements)[0]);
+                const auto* connected = std::any_cast<bool>(&(*elements)[1]);
+                if (resource != nullptr && connected != nullptr)
+                {
+                    i_listener.OnConnectableResourceRefreshReturned(*resource, *connected);
+                }
+            });
     }
 
 private:

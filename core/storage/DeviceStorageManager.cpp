@@ -177,14 +177,8 @@ void DeviceStorageManager::On_DeviceStorageUsed(IDeviceStorageUser* i_user, ESto
     {
         return;
     }
-    // Walk a copy: a listener may register or unregister others while it is told.
-    for (const auto& [id, listener] : m_listenerStore->GetListenersSnapshot())
-    {
-        if (listener != nullptr && m_listenerStore->IsRegistered(id, listener))
-        {
-            listener->OnDeviceStorageUsed(i_user, i_eOperation, i_reason, i_fileName);
-        }
-    }
+    m_listenerStore->ForEachListener([&](IDeviceStorageManagerListener& i_listener)
+                                     { i_listener.OnDeviceStorageUsed(i_user, i_eOperation, i_reason, i_fileName); });
 }
 
 } // namespace Brisko::Toolbox::DeviceStorage

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/toolbox/datastructures/OrderedMap.h"
+#include "core/toolbox/designpatterns/KeyedObserverList.h"
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace Brisko::Toolbox::DesignPatterns::ObserverDesignPattern
 {
@@ -15,7 +13,7 @@ template <typename T>
 class ListenerCollection
 {
 public:
-    using Map = DataStructures::OrderedMap<std::string, T*>;
+    using Listeners = KeyedObserverList<std::string, T*>;
 
     // A null listener is ignored; a listener under a known id is replaced in place.
     void RegisterListener(const std::string& i_id, T* i_listener)
@@ -26,7 +24,7 @@ public:
         }
         if (!m_listeners)
         {
-            m_listeners = std::make_unique<Map>();
+            m_listeners = std::make_unique<Listeners>();
         }
         m_listeners->Set(i_id, i_listener);
     }
@@ -37,38 +35,27 @@ public:
     {
         if (i_listener != nullptr && m_listeners)
         {
-            m_listeners->Erase(i_id);
+            m_listeners->Remove(i_id);
         }
     }
 
     [[nodiscard]] bool HasListeners() const { return m_listeners && !m_listeners->Empty(); }
 
-    // The map itself, null before the first registration.
-    [[nodiscard]] const Map* GetAllListeners() const { return m_listeners.get(); }
+    // The listeners themselves, null before the first registration.
+    [[nodiscard]] const Listeners* GetAllListeners() const { return m_listeners.get(); }
 
-    // A copy of the entries to notify from: a listener that registers or unregisters others
-    // while being notified cannot disturb the walk. Owners skip entries that IsRegistered
-    // no longer confirms.
-    [[nodiscard]] std::vector<std::pair<std::string, T*>> GetListenersSnapshot() const
+    // Calls i_notify(listener) on every listener in registration order. Listeners may register
+    // or unregister any listener meanwhile (see KeyedObserverList).
+    template <typename Notify>
+    void ForEachListener(Notify&& i_notify) const
     {
-        if (!m_listeners)
+        if (m_listeners)
         {
-            return {};
+            m_listeners->ForEach([&i_notify](const std::string&, T* i_listener) { i_notify(*i_listener); });
         }
-        return m_listeners->Entries();
-    }
-
-    [[nodiscard]] bool IsRegistered(const std::string& i_id, const T* i_listener) const
-    {
-        if (!m_listeners)
-        {
-            return false;
-        }
-        auto* const* found = m_listeners->Find(i_id);
-        return found != nullptr && *found == i_listener;
     }
 
 private:
-    std::unique_ptr<Map> m_listeners;
+    std::unique_ptr<Listeners> m_listeners;
 };
 } // namespace Brisko::Toolbox::DesignPatterns::ObserverDesignPattern

@@ -1,9 +1,9 @@
 #include "core/toolbox/messaging/InstantMessageSystem.h"
 
+#include "core/toolbox/designpatterns/KeyedObserverList.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/log/Console.h"
 
-#include <algorithm>
 #include <exception>
 #include <unordered_map>
 
@@ -15,11 +15,14 @@ namespace
 {
 constexpr const char* kTag = "InstantMessageSystem";
 
-using ListenerList = std::vector<InstantMessageSystem::InstantMessageListener>;
+using Handler = InstantMessageSystem::InstantMessageListener;
+using Toolbox::DesignPatterns::ObserverDesignPattern::EObserverPlace;
+using HandlerList = Toolbox::DesignPatterns::ObserverDesignPattern::KeyedObserverList<Handler::Identity, Handler>;
 
-std::unordered_map<std::string, ListenerList>& Listeners()
+// A key is present only while it has handlers.
+std::unordered_map<std::string, HandlerList>& Listeners()
 {
-    static std::unordered_map<std::string, ListenerList> ms_listeners;
+    static std::unordered_map<std::string, HandlerList> ms_listeners;
     return ms_listeners;
 }
 } // namespace
@@ -38,21 +41,14 @@ bool InstantMessageSystem::AddListener(const std::string& i_key, const InstantMe
         return false;
     }
 
-    ListenerList& list = Listeners()[i_key];
-    if (std::find(list.begin(), list.end(), i_listener) != list.end())
+    HandlerList& list = Listeners()[i_key];
+    if (list.Contains(i_listener.GetIdentity()))
     {
         BriskoLogger::AssertFmt(false, kTag, "InstantMessageSystem.AddListener (key='{0}') - listener already added?",
                                 i_key);
         return false;
     }
-    if (i_callFirst)
-    {
-        list.push_back(i_listener);
-    }
-    else
-    {
-        list.insert(list.begin(), i_listener);
-    }
+    list.Set(i_listener.GetIdentity(), i_listener, i_callFirst ? EObserverPlace::First : EObserverPlace::Last);
     return true;
 }
 
@@ -72,18 +68,11 @@ bool InstantMessageSystem::RemoveListener(const std::string& i_key, const Instan
 
     auto& listeners = Listeners();
     auto found = listeners.find(i_key);
-    if (found == listeners.end())
+    if (found == listeners.end() || !found->second.Remove(i_listener.GetIdentity()))
     {
         return false;
     }
-    ListenerList& list = found->second;
-    auto position = std::find(list.begin(), list.end(), i_listener);
-    if (position == list.end())
-    {
-        return false;
-    }
-    list.erase(position);
-    if (list.empty())
+    if (found->second.Empty())
     {
         listeners.erase(found);
     }
@@ -112,42 +101,29 @@ bool InstantMessageSystem::SendMessage(const std::string& i_key, Parameters* i_p
         return false;
     }
 
-    // Walk a copy: a handler may add or remove handlers (itself included) during the send.
-    // A handler removed meanwhile is skipped; one added meanwhile waits for the next send.
-    const ListenerList snapshot = found->second;
+    // Handlers may add or remove handlers, of this key too, or drop the key while it is sent.
     bool handled = false;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-    {
-        if (!IsRegistered(i_key, *it))
+    found->second.ForEach(
+        [&](const Handler::Identity&, const Handler& i_handler)
         {
-            continue;
-        }
-        try
-        {
-            handled = (*it)(i_params) || handled;
-        }
-        catch (const std::exception& e)
-        {
-            engine::Console::Exception(e.what());
-        }
-        catch (...)
-        {
-            engine::Console::Exception("Unknown exception in an instant message handler");
-        }
-    }
+            try
+            {
+                handled = i_handler(i_params) || handled;
+            }
+            catch (const std::exception& e)
+            {
+                engine::Console::Exception(e.what());
+            }
+            catch (...)
+            {
+                engine::Console::Exception("Unknown exception in an instant message handler");
+            }
+        });
     return handled;
 }
 
 void InstantMessageSystem::ClearAllListeners()
 {
     Listeners().clear();
-}
-
-bool InstantMessageSystem::IsRegistered(const std::string& i_key, const InstantMessageListener& i_listener)
-{
-    auto& listeners = Listeners();
-    auto found = listeners.find(i_key);
-    return found != listeners.end() &&
-           std::find(found->second.begin(), found->second.end(), i_listener) != found->second.end();
 }
 } // namespace Brisko::GameFeatures::InstantMessagingSystem

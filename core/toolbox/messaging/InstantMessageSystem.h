@@ -53,12 +53,18 @@ public:
         {
         }
 
-        [[nodiscard]] bool IsNull() const { return !m_function; }
-        bool operator()(Parameters* i_params) const { return m_function(i_params); }
-        bool operator==(const InstantMessageListener& i_other) const
+        // What handler equality compares: the target and the method.
+        struct Identity
         {
-            return m_target == i_other.m_target && m_methodKey == i_other.m_methodKey;
-        }
+            const void* m_target = nullptr;
+            const void* m_methodKey = nullptr;
+            bool operator==(const Identity&) const = default;
+        };
+
+        [[nodiscard]] bool IsNull() const { return !m_function; }
+        [[nodiscard]] Identity GetIdentity() const { return {m_target, m_methodKey}; }
+        bool operator()(Parameters* i_params) const { return m_function(i_params); }
+        bool operator==(const InstantMessageListener& i_other) const { return GetIdentity() == i_other.GetIdentity(); }
 
     private:
         template <auto>
@@ -72,7 +78,7 @@ public:
         Function m_function;
     };
 
-    // callFirst appends (walked first, since sending walks from the back); otherwise inserts at the front.
+    // callFirst puts the handler before every handler of the key; otherwise after them.
     static bool AddListener(const std::string& i_key, const InstantMessageListener& i_listener, bool i_callFirst);
     static bool RemoveListener(const std::string& i_key, const InstantMessageListener& i_listener);
     static bool AddRemoveListener(bool i_add, const std::string& i_key, const InstantMessageListener& i_listener);
@@ -83,8 +89,5 @@ public:
 
     // Drops every handler (tests start from an empty bus).
     static void ClearAllListeners();
-
-private:
-    static bool IsRegistered(const std::string& i_key, const InstantMessageListener& i_listener);
 };
 } // namespace Brisko::GameFeatures::InstantMessagingSystem

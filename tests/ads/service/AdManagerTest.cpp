@@ -15,7 +15,12 @@
 #include "tests/ads/service/AdsTestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -151,18 +156,92 @@ TEST_F(AdManagerTest, ResultsArrivingBeforeOneFrameAreAllProcessedInOrder)
     ListenerLog listener;
     m_manager->RegisterListener(&listener);
     m_adapter->m_loaded.insert("DoubleCoinProduction");
-    std::vector<EAdResultOutcome> seen;
+    std::vector<EAdResultOutcome> first;
+    std::vector<EAdResultOutcome> second;
     ASSERT_TRUE(m_manager->ShowAd(EAdID::WatchAdToDoubleCoinProduction,
-                                  [&](const AdResultPtr& i_result) { seen.push_back(i_result->GetOutcome()); }));
+                                  [&](const AdResultPtr& i_result) { first.push_back(i_result->GetOutcome()); }));
     m_adapter->Return(EAdResultOutcome::Skipped);
     ASSERT_TRUE(m_manager->ShowAd(EAdID::WatchAdToDoubleCoinProduction,
-                                  [&](const AdResultPtr& i_result) { seen.push_back(i_result->GetOutcome()); }));
+                                  [&](const AdResultPtr& i_result) { second.push_back(i_result->GetOutcome()); }));
     m_adapter->Return(EAdResultOutcome::Finished);
     Step();
-    // The one callback slot takes the first result; the listener hears both.
-    EXPECT_EQ(seen, std::vector<EAdResultOutcome>{EAdResultOutcome::Skipped});
+    EXPECT_EQ(first, std::vector<EAdResultOutcome>{EAdResultOutcome::Skipped});
+    EXPECT_EQ(second, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished});
     EXPECT_EQ(listener.m_iCloses, 2);
     m_manager->UnregisterListener(&listener);
+}
+
+TEST_F(AdManagerTest, TwoShowsBeforeAFrameEachCallTheirOwnCallbackOnce)
+{
+    m_adapter->m_loaded.insert("DoubleCoinProduction");
+    using Call = std::pair<std::string, EAdResultOutcome>;
+    std::vector<Call> calls;
+    const auto record = [&calls](std::string i_caller) {
+        return [&calls, i_caller](const AdResultPtr& i_result)
+        { calls.emplace_back(i_caller, i_result->GetOutcome()); };
+    };
+    ASSERT_TRUE(m_manager->ShowAd(EAdID::WatchAdToDoubleCoinProduction, record("first")));
+    ASSERT_TRUE(m_manager->ShowAd(EAdID::WatchAdToDoubleCoinProduction, record("second")));
+    // The later show answers first; a show's second answer reaches no callback.
+    m_adapter->Return(1, EAdResultOutcome::Finished);
+    m_adapter->Return(0, EAdResultOutcome::Skipped);
+    m_adapter->Return(0, EAdResultOutcome::Finished);
+    Step();
+    EXPECT_EQ(calls, (std::vector<Call>{{"second", EAdResultOutcome::Finished}, {"first", EAdResultOutcome::Skipped}}));
+}
+
+TEST_F(AdManagerTest, ARefusedShowsCallbackCatchesNoLaterResult)
+{
+    m_adapter->m_loaded.insert("DoubleCoinProduction");
+    int refusedCalls = 0;
+    m_adapter->m_bAcceptShows = false;
+    EXPECT_FALSE(m_manager->ShowAd(EAdID::WatchAdToDoubleCoinProduction, [&](const AdResultPtr&) { ++refusedCalls; }));
+    m_adapter->m_bAcceptShows = true;
+    ASSERT_TRUE(m_manager->ShowAd(std::make_shared<Model::AdRequest>("", Foundation::ServiceProviderID("GoogleAdMob"),
+                                                                     EAdType::Reward, "DoubleCoinProduction")));
+    m_adapter->Return(EAdResultOutcome::Finished);
+    Step();
+    EXPECT_EQ(refusedCalls, 0);
+}
+
+namespace
+{
+// Unregisters itself when it goes away; m_onClosed runs after the count.
+class OwnedListener : public ListenerLog
+{
+public:
+    OwnedListener(Ads::AdManager& io_manager, std::string i_id) : m_manager(io_manager), m_sId(std::move(i_id))
+    {
+        m_manager.RegisterListener(this);
+    }
+    ~OwnedListener() override { m_manager.UnregisterListener(this); }
+    std::string GetAdEventListenerID() override { return m_sId; }
+    void OnAdClosed(const AdResultPtr& i_result) override
+    {
+        ListenerLog::OnAdClosed(i_result);
+        if (m_onClosed)
+        {
+            m_onClosed();
+        }
+    }
+    std::function<void()> m_onClosed;
+
+private:
+    Ads::AdManager& m_manager;
+    std::string m_sId;
+};
+} // namespace
+
+TEST_F(AdManagerTest, AListenerDestroyedByAnotherWhileTheBannerHidesIsNotTold)
+{
+    OwnedListener first(*m_manager, "a");
+    auto doomed = std::make_unique<OwnedListener>(*m_manager, "b");
+    OwnedListener last(*m_manager, "c");
+    first.m_onClosed = [&doomed] { doomed.reset(); };
+    m_manager->HideBannerAd();
+    EXPECT_EQ(first.m_iCloses, 1);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(last.m_iCloses, 1);
 }
 
 TEST_F(AdManagerTest, ShowRefusedByTheAdapterKeepsAudioAndRecordsNoShow)

@@ -101,7 +101,7 @@ public:
                                    Model::OnAdReturnedCallback i_callback) override
     {
         m_shows.push_back(i_request);
-        m_callback = std::move(i_callback);
+        m_callbacks.push_back(std::move(i_callback));
         return m_bAcceptShows;
     }
     bool AdService_ShowOfferwall(const Model::AdRequestPtr&, Model::IOfferwallListener*) override { return false; }
@@ -115,10 +115,13 @@ public:
     void AdService_GiveGDPRConsent(bool i_bConsent) override { m_consents.push_back(i_bConsent); }
     void AdService_SetAdvertiserTrackingConsent(bool) override {}
 
-    // Answers the latest show through the manager's callback.
-    void Return(Model::EAdResultOutcome i_eOutcome)
+    // Answers the latest show through the callback the manager gave for it.
+    void Return(Model::EAdResultOutcome i_eOutcome) { Return(m_shows.size() - 1, i_eOutcome); }
+    // Answers the show of that index (in show order).
+    void Return(std::size_t i_show, Model::EAdResultOutcome i_eOutcome)
     {
-        m_callback(std::make_shared<Model::AdResult>(m_shows.back(), i_eOutcome, m_id, "", "", "", false, false));
+        m_callbacks.at(i_show)(
+            std::make_shared<Model::AdResult>(m_shows.at(i_show), i_eOutcome, m_id, "", "", "", false, false));
     }
 
     std::string m_id;
@@ -130,7 +133,7 @@ public:
     std::vector<std::string> m_loads;
     std::vector<Model::AdRequestPtr> m_shows;
     std::vector<bool> m_consents;
-    Model::OnAdReturnedCallback m_callback;
+    std::vector<Model::OnAdReturnedCallback> m_callbacks;
     Model::CommonAdServiceBaseCode m_base;
 };
 

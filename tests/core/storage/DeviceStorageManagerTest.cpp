@@ -3,7 +3,9 @@
 #include "engine/object/GameObject.h"
 #include "support/EngineFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -140,6 +142,43 @@ TEST_F(DeviceStorageManagerTest, ReportsReachRegisteredListenersEvenUninitialise
     gate.UnregisterListener(&b);
     DeviceStorageManager::OnDeviceStorageUsed(&user, Op::Read, "why");
     EXPECT_EQ(log, (std::vector<std::string>{"A2:User:Write:null", "B:User:Write:null", "A2:User:Read:why"}));
+}
+
+// Told like Listener, and unregisters itself when it goes away; m_onTold runs after the log line.
+struct GateListener : Listener
+{
+    GateListener(DeviceStorageManager& io_gate, std::string i_id, std::vector<std::string>* io_log)
+        : Listener(std::move(i_id), io_log), m_gate(io_gate)
+    {
+        m_gate.RegisterListener(this);
+    }
+    ~GateListener() override { m_gate.UnregisterListener(this); }
+    void OnDeviceStorageUsed(IDeviceStorageUser* i_user, EStorageOperationType i_eOperation,
+                             const std::optional<std::string>& i_reason,
+                             const std::optional<std::string>& i_fileName) override
+    {
+        Listener::OnDeviceStorageUsed(i_user, i_eOperation, i_reason, i_fileName);
+        if (m_onTold)
+        {
+            m_onTold();
+        }
+    }
+    DeviceStorageManager& m_gate;
+    std::function<void()> m_onTold;
+};
+
+TEST_F(DeviceStorageManagerTest, AListenerDestroyedByAnotherDuringAReportIsNotTold)
+{
+    DeviceStorageManager& gate = MakeGate();
+    User user;
+    std::vector<std::string> log;
+    GateListener first(gate, "A", &log);
+    auto doomed = std::make_unique<GateListener>(gate, "B", &log);
+    GateListener last(gate, "C", &log);
+    first.m_onTold = [&doomed] { doomed.reset(); };
+
+    DeviceStorageManager::OnDeviceStorageUsed(&user, Op::Write);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:User:Write:null", "C:User:Write:null"}));
 }
 
 TEST_F(DeviceStorageManagerTest, ADestroyedGateCountsAsNone)

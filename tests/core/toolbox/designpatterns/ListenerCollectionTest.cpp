@@ -1,6 +1,7 @@
 #include "core/toolbox/designpatterns/ListenerCollection.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,10 @@ struct Listener
     int id = 0;
 };
 
-std::vector<std::string> Ids(const ListenerCollection<Listener>& i_collection)
+std::vector<int> Notified(const ListenerCollection<Listener>& i_collection)
 {
-    std::vector<std::string> ids;
-    for (const auto& [id, listener] : *i_collection.GetAllListeners())
-    {
-        ids.push_back(id + "=" + std::to_string(listener->id));
-    }
+    std::vector<int> ids;
+    i_collection.ForEachListener([&ids](Listener& i_listener) { ids.push_back(i_listener.id); });
     return ids;
 }
 } // namespace
@@ -30,6 +28,7 @@ TEST(ListenerCollection, ReplacingKeepsPlaceAndMapAppearsOnFirstRegistration)
     Listener a{1}, b{2}, c{3};
     EXPECT_EQ(collection.GetAllListeners(), nullptr);
     EXPECT_FALSE(collection.HasListeners());
+    EXPECT_TRUE(Notified(collection).empty());
 
     collection.RegisterListener("x", nullptr);
     EXPECT_EQ(collection.GetAllListeners(), nullptr);
@@ -37,7 +36,8 @@ TEST(ListenerCollection, ReplacingKeepsPlaceAndMapAppearsOnFirstRegistration)
     collection.RegisterListener("x", &a);
     collection.RegisterListener("y", &b);
     collection.RegisterListener("x", &c);
-    EXPECT_EQ(Ids(collection), (std::vector<std::string>{"x=3", "y=2"}));
+    EXPECT_EQ(Notified(collection), (std::vector<int>{3, 2}));
+    EXPECT_TRUE(collection.GetAllListeners()->Contains("y"));
 }
 
 TEST(ListenerCollection, UnregisterRemovesByIdWhateverIsStored)
@@ -54,23 +54,39 @@ TEST(ListenerCollection, UnregisterRemovesByIdWhateverIsStored)
     EXPECT_NE(collection.GetAllListeners(), nullptr);
 }
 
-TEST(ListenerCollection, SnapshotSurvivesChangesDuringNotification)
+namespace
+{
+// Unregisters itself when it goes away, as every observer must.
+struct SelfUnregistering : Listener
+{
+    SelfUnregistering(ListenerCollection<Listener>& io_collection, std::string i_id, int i_value)
+        : Listener{i_value}, m_collection(io_collection), m_sId(std::move(i_id))
+    {
+        m_collection.RegisterListener(m_sId, this);
+    }
+    ~SelfUnregistering() { m_collection.UnregisterListener(m_sId, this); }
+    ListenerCollection<Listener>& m_collection;
+    std::string m_sId;
+};
+} // namespace
+
+TEST(ListenerCollection, AListenerDestroyedByAnotherDuringANotificationIsNotTold)
 {
     ListenerCollection<Listener> collection;
-    Listener a{1}, b{2};
-    collection.RegisterListener("a", &a);
-    collection.RegisterListener("b", &b);
+    SelfUnregistering first(collection, "first", 1);
+    auto doomed = std::make_unique<SelfUnregistering>(collection, "doomed", 2);
+    SelfUnregistering last(collection, "last", 3);
 
     std::vector<int> notified;
-    for (const auto& [id, listener] : collection.GetListenersSnapshot())
-    {
-        if (!collection.IsRegistered(id, listener))
+    collection.ForEachListener(
+        [&](Listener& i_listener)
         {
-            continue;
-        }
-        notified.push_back(listener->id);
-        // The first listener removes the second while being notified.
-        collection.UnregisterListener("b", &b);
-    }
-    EXPECT_EQ(notified, (std::vector<int>{1}));
+            notified.push_back(i_listener.id);
+            if (i_listener.id == 1)
+            {
+                doomed.reset();
+            }
+        });
+    EXPECT_EQ(notified, (std::vector<int>{1, 3}));
+    EXPECT_EQ(Notified(collection), (std::vector<int>{1, 3}));
 }

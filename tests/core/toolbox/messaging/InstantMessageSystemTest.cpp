@@ -2,7 +2,9 @@
 
 #include "support/ConsoleCapture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -150,4 +152,51 @@ TEST_F(InstantMessageSystemTest, HandlersMayChangeTheBusDuringASend)
     m_log.clear();
     InstantMessageSystem::SendMessage("key", nullptr);
     EXPECT_EQ(m_log, (std::vector<std::string>{"new", "mutator"}));
+}
+
+namespace
+{
+// Removes its handler when it goes away, as the scene component does.
+struct OwnedHandler
+{
+    Recorder m_recorder;
+    std::function<void()> m_onTold;
+
+    bool Handle(Params* i_params)
+    {
+        m_recorder.Handle(i_params);
+        if (m_onTold)
+        {
+            m_onTold();
+        }
+        return true;
+    }
+    Listener AsListener() { return Listener::Bind<&OwnedHandler::Handle>(this); }
+    OwnedHandler(std::string i_name, std::vector<std::string>* io_log, bool i_callFirst)
+        : m_recorder{std::move(i_name), io_log}
+    {
+        InstantMessageSystem::AddListener("key", AsListener(), i_callFirst);
+    }
+    ~OwnedHandler() { InstantMessageSystem::RemoveListener("key", AsListener()); }
+};
+} // namespace
+
+TEST_F(InstantMessageSystemTest, AHandlerDestroyedByAnotherDuringASendIsNotCalled)
+{
+    OwnedHandler first("first", &m_log, true);
+    auto doomed = std::make_unique<OwnedHandler>("doomed", &m_log, false);
+    OwnedHandler last("last", &m_log, false);
+    first.m_onTold = [&doomed] { doomed.reset(); };
+    EXPECT_TRUE(InstantMessageSystem::SendMessage("key", nullptr));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"first", "last"}));
+}
+
+TEST_F(InstantMessageSystemTest, TheLastHandlerMayDropItsKeyDuringASend)
+{
+    Mutator mutator{&m_log};
+    InstantMessageSystem::AddListener("key", Listener::Bind<&Mutator::RemoveSelf>(&mutator), false);
+    EXPECT_TRUE(InstantMessageSystem::SendMessage("key", nullptr));
+    test::ConsoleCapture console(true);
+    EXPECT_FALSE(InstantMessageSystem::SendMessage("key", nullptr));
+    EXPECT_EQ(console.Count(), 1u);
 }
