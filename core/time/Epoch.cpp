@@ -73,9 +73,7 @@ std::int64_t Epoch::SecondsElapsedBetweenUnixT1AndT2(std::int64_t i_t1, std::int
 
 engine::DateTime Epoch::UnixTimestampToDateTime(double i_seconds)
 {
-    // Fractional seconds keep whole milliseconds, halves away from zero.
-    const double milliseconds = std::trunc(i_seconds * 1000.0 + (i_seconds >= 0.0 ? 0.5 : -0.5));
-    return GetEpochStartInUTC().Add(engine::TimeSpan::FromMilliseconds(milliseconds)); // saturates when out of range
+    return GetEpochStartInUTC().AddSeconds(i_seconds); // whole milliseconds; saturates when out of range
 }
 
 engine::DateTime Epoch::UnixTimestampToDateTime(std::int64_t i_seconds)
