@@ -11,10 +11,13 @@ namespace Brisko::Toolbox::TimeUtils
 {
 namespace
 {
+// Saturates at the largest value: the distance between far-apart timestamps does not fit.
 std::int64_t AbsoluteDifference(std::int64_t i_a, std::int64_t i_b)
 {
-    const std::int64_t difference = i_a > i_b ? i_a - i_b : i_b - i_a;
-    return difference < 0 ? std::numeric_limits<std::int64_t>::max() : difference;
+    const std::uint64_t difference = i_a > i_b ? static_cast<std::uint64_t>(i_a) - static_cast<std::uint64_t>(i_b)
+                                               : static_cast<std::uint64_t>(i_b) - static_cast<std::uint64_t>(i_a);
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return static_cast<std::int64_t>(difference > kMax ? kMax : difference);
 }
 
 std::int64_t WholeSeconds(engine::TimeSpan i_span)
