@@ -96,9 +96,10 @@ TEST_F(EngineUtilsTest, StartRoutineRefusesNullAndInactiveOwners)
     EXPECT_EQ(probe.m_steps, 0);
     const auto warnings = console.Lines(engine::ELogType::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("SceneObject: Owner - Script: test.Probe - Could not start routine Routine on object "
-                               "inactive in hierarchy."),
-              std::string::npos);
+    EXPECT_NE(warnings[0].find("SceneObject: Owner - Script: test.Probe - Could not start routine "
+                               "engine::Routine {anonymous}::Probe::Count() on object inactive in hierarchy."),
+              std::string::npos)
+        << warnings[0];
 
     object.SetActive(true);
     EXPECT_TRUE(RoutineHelper::StartRoutine(&probe, probe.Count()));
