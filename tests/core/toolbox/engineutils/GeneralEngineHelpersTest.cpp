@@ -81,6 +81,21 @@ TEST_F(EngineUtilsTest, NullSafeEnableHelpers)
     GeneralEngineHelpers::ToggleEnable(gone);
 }
 
+TEST_F(EngineUtilsTest, GetTransformAnswersTheLayoutRectangleOnly)
+{
+    engine::GameObject& plain = engine::GameObject::Create("plain");
+    engine::GameObject& panel = engine::GameObject::Create("panel");
+    engine::RectTransform& rect = panel.AddComponent<engine::RectTransform>();
+
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(&panel), &rect);
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(&plain), nullptr) << "the plain transform is not a rectangle";
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(nullptr), nullptr);
+    engine::ObjectRef<engine::GameObject> gone(&panel);
+    engine::Destroy(panel);
+    Step();
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(gone), nullptr);
+}
+
 TEST_F(EngineUtilsTest, StartRoutineRefusesNullAndInactiveOwners)
 {
     test::ConsoleCapture console(true);
