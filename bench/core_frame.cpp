@@ -94,7 +94,8 @@ bool BuildFullBoard(engine::backend::HeadlessRunner& io_runner)
     }
     // Uncovering, the camera's glide and the first saves settle.
     io_runner.StepFrames(kSettleFrames);
-    return elements.GetEmptySpace().empty() && elements.GetElementAsArray().size() == 40;
+    return elements.GetEmptySpace().empty() &&
+           elements.GetElementAsArray().size() == static_cast<std::size_t>(BoardSize::kCells);
 }
 
 void CoreFrame(benchmark::State& io_state)

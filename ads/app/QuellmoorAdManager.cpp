@@ -2,10 +2,8 @@
 
 #include "ads/livetuning/RuleManager.h"
 #include "analytics/catalogue/IPrimaryAdProviderMetaDataSource.h"
+#include "core/toolbox/utils/TextUtils.h"
 #include "engine/net/Reachability.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace Quellmoor::Services::Ads
 {
@@ -30,7 +28,7 @@ const engine::text::EnumTable<EAdID>& GetEnumTable(EAdID)
 
 bool QuellmoorAdRuleManagerWrapper::CheckRule(const std::string& i_ruleID)
 {
-    if (std::all_of(i_ruleID.begin(), i_ruleID.end(), [](unsigned char i_c) { return std::isspace(i_c) != 0; }))
+    if (Brisko::Toolbox::Utils::IsNullOrWhiteSpace(i_ruleID))
     {
         return true;
     }

@@ -7,13 +7,13 @@
 #include "analytics/service/TransactionEvent.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "core/toolbox/utils/EnumUtils.h"
+#include "core/toolbox/utils/TextUtils.h"
 #include "engine/crypto/Guid.h"
 #include "engine/device/Application.h"
 #include "engine/io/Prefs.h"
 #include "engine/json/Json.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace Brisko::ServiceProviders::TavrikAdaptersFirebaseAnalytics
@@ -33,11 +33,6 @@ namespace kit = engine::kits::firebase;
 
 namespace
 {
-bool IsBlank(const std::string& i_text)
-{
-    return std::all_of(i_text.begin(), i_text.end(), [](unsigned char i_c) { return std::isspace(i_c) != 0; });
-}
-
 // A kit parameter for a pushed value, or nothing for the kinds the kit does not take.
 std::optional<kit::ParameterValue> ToKitValue(const AnalyticsValue& i_value)
 {
@@ -137,7 +132,10 @@ void FirebaseBase::OnFirebaseReady(DependencyStatus i_eStatus)
     kit::CrashReporterKit::Get()->SetCrashReportUserId(ms_userID);
     BriskoLogger::Log(kLogTag, "Analytics_Init() succeeded.");
     FlushUserProperties();
-    FlushEvents();
+    if (!m_bAwaitingBlacklist)
+    {
+        FlushEvents();
+    }
 }
 
 void FirebaseBase::ChooseUserID()
@@ -155,7 +153,8 @@ void FirebaseBase::ChooseUserID()
     {
         chosen = firebase;
     }
-    else if (const std::string manager = engine::Prefs::GetString(kAnalyticsManagerUserIDKey); !IsBlank(manager))
+    else if (const std::string manager = engine::Prefs::GetString(kAnalyticsManagerUserIDKey);
+             !Toolbox::Utils::IsNullOrWhiteSpace(manager))
     {
         chosen = manager;
     }
@@ -211,11 +210,29 @@ void FirebaseBase::RemoteConfigSubscriber_Init()
         BriskoLogger::LogWarning(kLogTag, "No remote configuration provider: no events are blocked remotely.");
         return;
     }
-    provider->RemoteConfigSubscribe(remoteConfigSubscriber,
-                                    {{kBlacklistParameter, std::vector<std::string>{"Evt1", "Evt2"}}});
+    // Set before subscribing: a provider that has fetched already answers within the call.
+    m_bAwaitingBlacklist = true;
+    if (!provider->RemoteConfigSubscribe(remoteConfigSubscriber,
+                                         {{kBlacklistParameter, std::vector<std::string>{"Evt1", "Evt2"}}}))
+    {
+        m_bAwaitingBlacklist = false;
+    }
 }
 
 void FirebaseBase::OnRemoteConfigUpdated(RemoteConfigStatus)
+{
+    TakeBlacklist();
+    if (m_bAwaitingBlacklist)
+    {
+        m_bAwaitingBlacklist = false;
+        if (m_bInitialisedServices)
+        {
+            FlushEvents();
+        }
+    }
+}
+
+void FirebaseBase::TakeBlacklist()
 {
     FirebaseRemoteConfigProvider* provider = FirebaseRemoteConfigProvider::Instance();
     if (provider == nullptr)
@@ -351,9 +368,9 @@ bool FirebaseBase::Analytics_SendEvent(const std::string&, AnalyticEvent* i_even
         BriskoLogger::Log(kLogTag, "Sending event failed.");
         return false;
     }
-    if (!m_bInitialisedServices)
+    if (!m_bInitialisedServices || m_bAwaitingBlacklist)
     {
-        // Kept until the kit is ready (the values as they are now).
+        // Kept until the kit is ready and the remote blacklist is known (the values as they are now).
         if (m_eventQueue.size() >= kMaxQueuedEvents)
         {
             if (!m_bEventQueueOverflowLogged)

@@ -35,7 +35,7 @@ public:
     static constexpr const char* kFirebaseUserIDKey = "FIREBASE_USER_ID";
     static constexpr const char* kAnalyticsManagerUserIDKey = "TAVRIK_ANALYTICSMANAGER_ANALYTICS_USER_ID";
     static constexpr const char* kInvalidUserID = "Invalid UserId";
-    // Events kept while the kit is not ready; later ones are dropped.
+    // Events kept until the kit is ready and the remote blacklist is known; later ones are dropped.
     static constexpr std::size_t kMaxQueuedEvents = 200;
     // Names taken from one blacklist update.
     static constexpr std::size_t kMaxBlacklistNamesPerUpdate = 500;
@@ -93,6 +93,7 @@ private:
     void ChooseUserID();
     void FlushUserProperties();
     void FlushEvents();
+    void TakeBlacklist();
     void OnInstanceID(const engine::kits::firebase::Task<std::string>& i_task);
 
     static inline FirebaseBase* ms_instance = nullptr;
@@ -106,6 +107,8 @@ private:
     bool m_bReadinessFailed = false;
     bool m_bInstanceIDRequestInFlight = false;
     bool m_bEventQueueOverflowLogged = false;
+    // From readiness until the first remote-configuration answer: queued events wait for the blacklist.
+    bool m_bAwaitingBlacklist = false;
     Toolbox::DataStructures::OrderedMap<std::string, std::string> m_userPropertiesQueue;
     std::vector<QueuedEvent> m_eventQueue;
     Services::RemoteConfig::RemoteConfigSubscription remoteConfigSubscriber;

@@ -10,6 +10,10 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace Brisko::Services::Analytics
 {
 using AnalyticsMeasureSets::MeasureSetStore;
@@ -177,7 +181,13 @@ void AnalyticsManager::AddForegroundStretchToTotalGameTime()
 {
     const double stretch =
         static_cast<double>(Epoch::DeviceBasedSecondsSinceEpoch()) - m_latestRegainInAppFocus_unixTimestamp;
-    m_analyticsData->totalGameTime += static_cast<std::int32_t>(stretch);
+    // Clamped first: a stretch beyond the 32-bit range (a clock jump) has no defined conversion. The sum saturates.
+    constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t seconds =
+        std::isnan(stretch) ? 0 : static_cast<std::int64_t>(std::clamp(stretch, -kLimit, kLimit));
+    m_analyticsData->totalGameTime = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(m_analyticsData->totalGameTime + seconds, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 void AnalyticsManager::OnApplicationPause(bool i_bPaused)

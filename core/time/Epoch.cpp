@@ -11,10 +11,13 @@ namespace Brisko::Toolbox::TimeUtils
 {
 namespace
 {
+// Saturates at the largest value: the distance between far-apart timestamps does not fit.
 std::int64_t AbsoluteDifference(std::int64_t i_a, std::int64_t i_b)
 {
-    const std::int64_t difference = i_a > i_b ? i_a - i_b : i_b - i_a;
-    return difference < 0 ? std::numeric_limits<std::int64_t>::max() : difference;
+    const std::uint64_t difference = i_a > i_b ? static_cast<std::uint64_t>(i_a) - static_cast<std::uint64_t>(i_b)
+                                               : static_cast<std::uint64_t>(i_b) - static_cast<std::uint64_t>(i_a);
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return static_cast<std::int64_t>(difference > kMax ? kMax : difference);
 }
 
 std::int64_t WholeSeconds(engine::TimeSpan i_span)
@@ -73,9 +76,7 @@ std::int64_t Epoch::SecondsElapsedBetweenUnixT1AndT2(std::int64_t i_t1, std::int
 
 engine::DateTime Epoch::UnixTimestampToDateTime(double i_seconds)
 {
-    // Fractional seconds keep whole milliseconds, halves away from zero.
-    const double milliseconds = std::trunc(i_seconds * 1000.0 + (i_seconds >= 0.0 ? 0.5 : -0.5));
-    return GetEpochStartInUTC().Add(engine::TimeSpan::FromMilliseconds(milliseconds)); // saturates when out of range
+    return GetEpochStartInUTC().AddSeconds(i_seconds); // whole milliseconds; saturates when out of range
 }
 
 engine::DateTime Epoch::UnixTimestampToDateTime(std::int64_t i_seconds)

@@ -5,6 +5,8 @@
 #include "core/time/TimeProviders.h"
 #include "engine/time/DeviceClock.h"
 
+#include <algorithm>
+
 namespace Brisko::Toolbox::TimeUtils
 {
 namespace
@@ -79,7 +81,10 @@ DateTime TimeUtil::GetDayStartInLocalTimezoneRepresentedAsUTC(const IReliableTim
     const DateTime utcNow =
         i_provider != nullptr && i_provider->IsValid() ? i_provider->GetUTCNow() : engine::DeviceClock::UtcNow();
     const DateTime localMidnight = GetLocalTimeFromUTC(utcNow).Date();
-    const DateTime target = localMidnight.Add(engine::TimeSpan(i_daysOffsetFromToday * engine::TimeSpan::TicksPerDay));
+    // Offsets beyond the calendar's span clamp first, so the tick count cannot overflow; Add saturates.
+    constexpr std::int64_t kMaxDays = DateTime::MaxTicks / engine::TimeSpan::TicksPerDay + 1;
+    const std::int64_t days = std::clamp<std::int64_t>(i_daysOffsetFromToday, -kMaxDays, kMaxDays);
+    const DateTime target = localMidnight.Add(engine::TimeSpan(days * engine::TimeSpan::TicksPerDay));
     return Private::LocalToUTC(target);
 }
 

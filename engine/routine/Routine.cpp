@@ -56,6 +56,11 @@ Routine& Routine::operator=(Routine&& io_other) noexcept
     return *this;
 }
 
+std::string_view Routine::ToString() const
+{
+    return m_handle ? std::string_view(m_handle.promise().Function()) : std::string_view();
+}
+
 Routine::~Routine()
 {
     if (m_handle)

@@ -3,6 +3,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <source_location>
+#include <string_view>
 #include <utility>
 
 namespace engine
@@ -37,6 +39,8 @@ public:
     ~Routine();
 
     bool IsValid() const { return static_cast<bool>(m_handle); }
+    // The coroutine's function signature, for logs; empty for an empty routine.
+    std::string_view ToString() const;
     // Hands the coroutine over (to the scheduler).
     std::coroutine_handle<RoutinePromise> Release() { return std::exchange(m_handle, {}); }
 
@@ -52,6 +56,11 @@ private:
 class RoutinePromise
 {
 public:
+    // The default argument is read where the coroutine starts, so it names the coroutine's function.
+    explicit RoutinePromise(std::source_location i_origin = std::source_location::current())
+        : m_pFunction(i_origin.function_name())
+    {
+    }
     Routine get_return_object() { return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter
@@ -65,12 +74,14 @@ public:
     void unhandled_exception();
 
     RoutineRecord* Record() const { return m_pRecord; }
+    const char* Function() const { return m_pFunction; }
 
 private:
     friend class Routine;
     friend class RoutineScheduler;
     RoutineRecord* m_pRecord = nullptr;
     std::coroutine_handle<RoutinePromise> m_parent;
+    const char* m_pFunction;
 };
 
 // Names a started routine; it reads as not running once the routine ended or was stopped.

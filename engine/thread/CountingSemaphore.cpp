@@ -23,11 +23,14 @@ void CountingSemaphore::Release(std::int64_t i_count)
     {
         return;
     }
+    // A waiter woken by this release may destroy the semaphore at once: after unlocking, only the local
+    // share of the state is touched, never a member.
+    const std::shared_ptr<State> state = m_state;
     {
-        std::lock_guard lock(m_state->m_mutex);
-        m_state->m_count += i_count;
+        std::lock_guard lock(state->m_mutex);
+        state->m_count += i_count;
     }
-    m_state->m_changed.notify_all();
+    state->m_changed.notify_all();
 }
 
 void CountingSemaphore::Acquire()

@@ -338,6 +338,11 @@ std::optional<DateTime> DateTime::FromComponents(int i_year, int i_month, int i_
                     i_kind);
 }
 
+DateTime DateTime::AddSeconds(double i_seconds) const
+{
+    return Add(TimeSpan::FromMilliseconds(std::round(i_seconds * 1000.0)));
+}
+
 DateTime DateTime::FromUnixSeconds(double i_seconds)
 {
     return UnixEpoch().AddSeconds(i_seconds);

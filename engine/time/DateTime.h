@@ -134,7 +134,8 @@ public:
     // Additions clamp to [MinValue, MaxValue].
     DateTime Add(TimeSpan i_span) const;
     DateTime AddTicks(std::int64_t i_ticks) const { return Add(TimeSpan(i_ticks)); }
-    DateTime AddSeconds(double i_seconds) const { return Add(TimeSpan::FromSeconds(i_seconds)); }
+    // Keeps the fraction to the nearest millisecond, halves away from zero.
+    DateTime AddSeconds(double i_seconds) const;
     DateTime AddMinutes(double i_minutes) const { return Add(TimeSpan::FromMinutes(i_minutes)); }
     DateTime AddHours(double i_hours) const { return Add(TimeSpan::FromHours(i_hours)); }
     DateTime AddDays(double i_days) const { return Add(TimeSpan::FromDays(i_days)); }

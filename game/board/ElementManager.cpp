@@ -13,7 +13,7 @@ engine::Event<> ElementManager::OnElementCreated;
 
 namespace
 {
-constexpr int kCells = 40;
+constexpr int kCells = BoardSize::kCells;
 constexpr int kMaxDishLevel = 39;
 
 std::size_t At(LineRow i_cell)
@@ -23,7 +23,7 @@ std::size_t At(LineRow i_cell)
 
 LineRow CellOf(int i_index)
 {
-    return {i_index / 5, i_index % 5};
+    return {i_index / BoardSize::kRows, i_index % BoardSize::kRows};
 }
 } // namespace
 

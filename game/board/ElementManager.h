@@ -8,6 +8,7 @@
 #include "engine/object/Prefab.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
+#include "game/board/BoardSize.h"
 #include "game/board/ElementScript.h"
 #include "game/board/LineRow.h"
 #include "game/economy/BigNumber.h"
@@ -39,13 +40,13 @@ public:
         // into range, and each record's cell is the one it is stored under.
         bool Validate();
 
-        std::vector<std::int32_t> grid = std::vector<std::int32_t>(40, -2);
+        std::vector<std::int32_t> grid = std::vector<std::int32_t>(BoardSize::kCells, -2);
         std::vector<std::optional<ElementScript::ElementData>> gridElement =
-            std::vector<std::optional<ElementScript::ElementData>>(40);
+            std::vector<std::optional<ElementScript::ElementData>>(BoardSize::kCells);
     };
 
-    static constexpr int MAX_PER_ROW = 5;
-    static constexpr int MAX_PER_LINE = 8;
+    static constexpr int MAX_PER_ROW = BoardSize::kRows;
+    static constexpr int MAX_PER_LINE = BoardSize::kLines;
     static constexpr float SAVE_TIME = 5.0f;
     static constexpr int kNoTile = -2;
     static constexpr int kFree = -1;
@@ -99,8 +100,8 @@ private:
 
     static engine::ObjectRef<ElementManager> ms_instance;
 
-    std::array<std::int32_t, 40> m_grid{};
-    std::array<std::shared_ptr<ElementScript::ElementData>, 40> m_records;
+    std::array<std::int32_t, BoardSize::kCells> m_grid{};
+    std::array<std::shared_ptr<ElementScript::ElementData>, BoardSize::kCells> m_records;
     bool m_loaded = false;
     bool m_dirty = false;
     // Tile unlocks and prestiges change which cells exist: saved in the next frame, so that the grid

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "engine/nrbf/NrbfFormat.h"
+#include "game/board/BoardSize.h"
 
 #include <cstdint>
 
-// A board cell: line 0..7 from the top, row 0..4 from the left. Every board array is indexed
-// line x 5 + row.
+// A board cell: a line from the top and a row from the left (BoardSize). Every board array is indexed
+// line x rows + row.
 struct LineRow
 {
     static constexpr engine::nrbf::TypeName NrbfType{"LineRow", engine::nrbf::kGameLibrary};
@@ -20,8 +21,11 @@ struct LineRow
     constexpr LineRow() = default;
     constexpr LineRow(std::int32_t i_line, std::int32_t i_row) : line(i_line), row(i_row) {}
 
-    constexpr int Index() const { return line * 5 + row; }
-    constexpr bool IsOnBoard() const { return line >= 0 && line < 8 && row >= 0 && row < 5; }
+    constexpr int Index() const { return line * BoardSize::kRows + row; }
+    constexpr bool IsOnBoard() const
+    {
+        return line >= 0 && line < BoardSize::kLines && row >= 0 && row < BoardSize::kRows;
+    }
     constexpr bool operator==(const LineRow&) const = default;
 
     std::int32_t line = 0;

@@ -22,7 +22,7 @@ constexpr float kRetryDelay = 5.0f;
 
 bool TileManager::TileData::Validate()
 {
-    if (grid.size() != 40)
+    if (grid.size() != BoardSize::kCells)
     {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
 #include "engine/object/Vector.h"
+#include "game/board/BoardSize.h"
 #include "game/board/LineRow.h"
 #include "game/board/TileScript.h"
 
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-// Which of the 40 board tiles are unlocked, with one tile object per unlocked cell. Unlocks one tile
+// Which of the board's tiles are unlocked, with one tile object per unlocked cell. Unlocks one tile
 // per level-up popup close in a fixed order by tile level, rebuilds the six default tiles after a
 // prestige, answers tile positions and bounds, and saves the set to "/tile.bin" in the frame after a
 // change (once the first tutorial part is complete).
@@ -35,11 +36,11 @@ public:
         bool Validate();
 
         // 1 = the cell's tile is unlocked.
-        std::vector<std::uint8_t> grid = std::vector<std::uint8_t>(40, 0);
+        std::vector<std::uint8_t> grid = std::vector<std::uint8_t>(BoardSize::kCells, 0);
     };
 
-    static constexpr int MAX_ROW = 5;
-    static constexpr int MAX_LINE = 8;
+    static constexpr int MAX_ROW = BoardSize::kRows;
+    static constexpr int MAX_LINE = BoardSize::kLines;
     static constexpr const char* TILE_NAME_FORMAT = "tile_line:{0}_row:{1}";
     static constexpr std::array<int, 6> kDefaultCells = {11, 12, 13, 16, 17, 18};
 
@@ -100,7 +101,7 @@ private:
 
     engine::Vector2 m_actualSize;
     TileData m_internalData;
-    std::array<engine::ObjectRef<TileScript>, 40> m_gridTiles;
+    std::array<engine::ObjectRef<TileScript>, BoardSize::kCells> m_gridTiles;
     bool m_init = false;
     bool m_dirty = false;
     // After a failed write the next attempt waits this long, so a broken disk is not hit every frame.

@@ -55,7 +55,9 @@ void Bind(engine::GameObject& io_button, std::function<void()> i_action)
     io_button.AddComponent<ButtonBinding>().Action = std::move(i_action);
 }
 
-engine::Prefab TileTemplate()
+} // namespace
+
+engine::Prefab CoreScene::TileTemplate()
 {
     return engine::Prefab("Tile",
                           [](engine::GameObject& io_root)
@@ -65,12 +67,13 @@ engine::Prefab TileTemplate()
                               io_root.AddComponent<engine::SpriteRenderer>();
                               io_root.AddComponent<engine::Animator>();
                               TileScript& tile = io_root.AddComponent<TileScript>();
+                              tile.TileBase = &Child(io_root, "Base");
                               tile.TileSame = &Child(io_root, "Same", false);
                               tile.TileHighlight = &Child(io_root, "Highlight", false);
                           });
 }
 
-engine::Prefab DishTemplate()
+engine::Prefab CoreScene::DishTemplate()
 {
     return engine::Prefab("Dish",
                           [](engine::GameObject& io_root)
@@ -90,6 +93,22 @@ engine::Prefab DishTemplate()
                           });
 }
 
+void CoreScene::SetBoardSprites(ElementManager& io_elements)
+{
+    io_elements.ElementsSprites.clear();
+    for (int level = 0; level <= PlayerProfile::m_maxEltLevel; ++level)
+    {
+        io_elements.ElementsSprites.push_back(engine::MakeSprite("dish_" + std::to_string(level)));
+    }
+    io_elements.CoverSprites.clear();
+    for (int cover = 0; cover < kCoverCount; ++cover)
+    {
+        io_elements.CoverSprites.push_back(engine::MakeSprite("cover_" + std::to_string(cover)));
+    }
+}
+
+namespace
+{
 engine::Prefab StoreItemTemplate()
 {
     return engine::Prefab("StoreAsset",
@@ -143,20 +162,13 @@ void BuildCore(engine::Scene)
     // The tile manager before the camera manager: its handlers of the level-up popup's close and of
     // the prestige's end must run first.
     TileManager& tiles = engine::GameObject::Create("TileManager").AddComponent<TileManager>();
-    tiles.TileTemplate = TileTemplate();
+    tiles.TileTemplate = CoreScene::TileTemplate();
     engine::GameObject::Create("CameraManager").AddComponent<CameraManager>();
 
     ElementManager& elements = engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
     elements.ElementRoot = &engine::GameObject::Create("ElementRoot");
-    elements.ElementTemplate = DishTemplate();
-    for (int level = 0; level <= PlayerProfile::m_maxEltLevel; ++level)
-    {
-        elements.ElementsSprites.push_back(engine::MakeSprite("dish_" + std::to_string(level)));
-    }
-    for (int cover = 0; cover < kCoverCount; ++cover)
-    {
-        elements.CoverSprites.push_back(engine::MakeSprite("cover_" + std::to_string(cover)));
-    }
+    elements.ElementTemplate = CoreScene::DishTemplate();
+    CoreScene::SetBoardSprites(elements);
 
     engine::GameObject::Create("InputManager").AddComponent<InputManager>();
 

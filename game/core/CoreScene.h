@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/object/Prefab.h"
+
 #include <string_view>
+
+class ElementManager;
 
 // The core scene "CoreMaster": board, camera, touch input, spawner, store and game manager, with the
 // scene values they take.
@@ -14,6 +18,11 @@ public:
     static constexpr float kMysteryChance = 10.0f;
     static constexpr float kTapFingerHintDelay = 5.0f;
     static constexpr int kStoreViewsForAd = 5;
+
+    // The board's templates and pictures as the scene sets them (tests build their boards from them too).
+    static engine::Prefab TileTemplate();
+    static engine::Prefab DishTemplate();
+    static void SetBoardSprites(ElementManager& io_elements);
 
     // Registers the scene builder with the current engine.
     static void Register();

@@ -1,6 +1,7 @@
 #include "core/CoreWorld.h"
 #include "engine/io/Files.h"
 #include "engine/ui/Widgets.h"
+#include "game/board/BoardSize.h"
 #include "game/economy/SaveManager.h"
 #include "game/store/StoreButtonController.h"
 #include "support/TempDataFolder.h"
@@ -23,9 +24,9 @@ std::vector<bool> Covers(const test::CoreWorld& i_world);
 std::vector<LineRow> Occupied(const test::CoreWorld& i_world)
 {
     std::vector<LineRow> cells;
-    for (int index = 0; index < 40; ++index)
+    for (int index = 0; index < BoardSize::kCells; ++index)
     {
-        const LineRow cell(index / 5, index % 5);
+        const LineRow cell(index / BoardSize::kRows, index % BoardSize::kRows);
         if (i_world.Elements().GetElementTypeAtTile(cell) >= 0)
         {
             cells.push_back(cell);

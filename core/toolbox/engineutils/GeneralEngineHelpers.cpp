@@ -102,6 +102,12 @@ void GeneralEngineHelpers::ToggleEnable(const engine::ObjectRef<engine::GameObje
     }
 }
 
+engine::RectTransform* GeneralEngineHelpers::GetTransform(const engine::ObjectRef<engine::GameObject>& i_object)
+{
+    engine::GameObject* object = i_object.Get();
+    return object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+}
+
 std::string GeneralEngineHelpers::FormatNumber(std::int64_t i_number)
 {
     if (i_number <= 99999)

@@ -3,6 +3,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/ui/RectTransform.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,9 @@ public:
 
     static void ToggleEnable(const engine::ObjectRef<engine::Component>& i_component);
     static void ToggleEnable(const engine::ObjectRef<engine::GameObject>& i_object);
+
+    // The object's layout rectangle, or null when it has none.
+    [[nodiscard]] static engine::RectTransform* GetTransform(const engine::ObjectRef<engine::GameObject>& i_object);
 
     // <= 99999 or negative: plain digits; below a million: whole thousands "nK"; below a
     // thousand million: "x.xxM"; above: "x.xxB" (two decimals, halves away from zero).

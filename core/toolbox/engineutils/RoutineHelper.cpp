@@ -30,7 +30,7 @@ engine::RoutineHandle RoutineHelper::StartRoutine(const engine::ObjectRef<engine
     BriskoLogger::LogWarningFmt(
         kTag, "Scene: {0} - SceneObject: {1} - Script: {2} - Could not start routine {3} on {4}.",
         engine::SceneManager::GetActiveScene().name(), object.name(), std::string(owner->FullTypeName()),
-        std::string("Routine"), std::string("object inactive in hierarchy"));
+        std::string(i_routine.ToString()), std::string("object inactive in hierarchy"));
     return {};
 }
 } // namespace Brisko::Toolbox::EngineUtils

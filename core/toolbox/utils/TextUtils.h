@@ -1,17 +1,13 @@
 #pragma once
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace Brisko::Toolbox::Utils
 {
-// True for empty text or text of white space only.
-inline bool IsNullOrWhiteSpace(std::string_view i_text)
-{
-    return std::all_of(i_text.begin(), i_text.end(),
-                       [](char i_c) { return std::isspace(static_cast<unsigned char>(i_c)) != 0; });
-}
+// True for empty text or UTF-8 text of Unicode white space only (the ASCII spaces and controls tab to
+// carriage return, next line, no-break space, the ideographic space and the other Zs, Zl and Zp
+// characters). Bytes that are not valid UTF-8 count as text.
+bool IsNullOrWhiteSpace(std::string_view i_text);
 
 inline bool IsNullOrWhiteSpace(const char* i_text)
 {

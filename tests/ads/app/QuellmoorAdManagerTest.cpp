@@ -251,7 +251,10 @@ TEST_F(QuellmoorAdManagerTest, NamedRulesFailAndEveryRequirementIsMet)
 {
     QuellmoorAdRuleManagerWrapper rules;
     EXPECT_TRUE(rules.CheckRule(""));
-    EXPECT_TRUE(rules.CheckRule("  "));
+    for (const char* blank : {"  ", "\t\r\n", "\u00A0", "\u3000", "\u2028 \u2003"})
+    {
+        EXPECT_TRUE(rules.CheckRule(blank)) << "Unicode white space is blank";
+    }
     EXPECT_FALSE(rules.CheckRule("NeverDefinedRule"));
     EXPECT_TRUE(QuellmoorUnlockRequirementUtils().AreUnlockRequirementsSatisfied({}));
 

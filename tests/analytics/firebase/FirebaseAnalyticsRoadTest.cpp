@@ -114,18 +114,18 @@ TEST_F(FirebaseAnalyticsRoadTest, StartUpEventsReachTheKitAfterReadinessAndBlock
                                  "crash_reporter_user_id ",
                                  "user_property build_number",
                                  "user_property remote_data_version",
-                                 "event client_device",
-                                 "event session_start",
                                  "user_property firstSessionEpoch_ms",
                                  "user_property timeSinceFirstSession_ms",
                                  "user_property currentGameVersion",
+                                 "event client_device", // the early events wait for the remote blacklist
+                                 "event session_start",
                                  "event fps_home",
                              }));
     // A fresh install: the adapter takes the id the analytics service stored.
     EXPECT_EQ(engine::json::GetString(m_lines[2], "id", ""), userID);
     EXPECT_EQ(engine::json::GetString(m_lines[3], "id", ""), userID);
     EXPECT_EQ(engine::json::GetString(m_lines[1], "value", ""), "Google");
-    const nlohmann::json* params = engine::json::Find(m_lines[7], "params");
+    const nlohmann::json* params = engine::json::Find(m_lines[10], "params");
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(engine::json::GetString(*params, "session_state", ""), "started");
 }

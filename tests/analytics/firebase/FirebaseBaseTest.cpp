@@ -135,16 +135,21 @@ TEST_F(FirebaseBaseTest, ReadinessSetsUpTheKitAndSendsWhatArrivedEarly)
         AnalyticsKitCall::Make(EKind::CrashReporterUserId, id),
         AnalyticsKitCall::Make(EKind::UserProperty, "build_number", "2"),
         AnalyticsKitCall::Make(EKind::UserProperty, "remote_data_version", "1"),
-        AnalyticsKitCall::Make(EKind::Event, "early_one"),
-        AnalyticsKitCall::Make(EKind::Event, "early_two"),
     };
     expected[0].m_bEnabled = true;
-    expected[6].m_parameters = {{"n", std::int64_t{1}}};
     const std::vector<AnalyticsKitCall> calls = m_analytics->Calls();
     ASSERT_GE(calls.size(), expected.size());
     EXPECT_EQ(std::vector<AnalyticsKitCall>(calls.begin(), calls.begin() + static_cast<long>(expected.size())),
               expected);
+    EXPECT_TRUE(m_analytics->Calls(EKind::Event).empty()) << "early events wait for the remote blacklist";
+    EXPECT_EQ(m_adapter.GetQueuedEventCount(), 2u);
+
+    StepFrames(4); // the remote fetch completes
     EXPECT_EQ(m_adapter.GetQueuedEventCount(), 0u);
+    std::vector<AnalyticsKitCall> events = {AnalyticsKitCall::Make(EKind::Event, "early_one"),
+                                            AnalyticsKitCall::Make(EKind::Event, "early_two")};
+    events[0].m_parameters = {{"n", std::int64_t{1}}};
+    EXPECT_EQ(m_analytics->Calls(EKind::Event), events);
 
     m_adapter.Analytics_SetUserProperty("later", "v");
     EXPECT_EQ(m_analytics->Calls().back(), AnalyticsKitCall::Make(EKind::UserProperty, "later", "v"))
@@ -241,6 +246,26 @@ TEST_F(FirebaseBaseTest, RemoteBlacklistBlocksEventsButReportsThemSent)
     EXPECT_TRUE(Send("Blocked")) << "ordinal comparison";
     EXPECT_EQ(m_analytics->EventNames(), std::vector<std::string>{"Blocked"});
     EXPECT_TRUE(m_console.Contains("Sending blocked blocked by Remote Config"));
+}
+
+TEST_F(FirebaseBaseTest, EarlyEventsMeetTheRemoteBlacklistWhenTheyAreSent)
+{
+    Build();
+    m_pProvider->m_remoteConfigConnectionSettings.SKU = "sku";
+    m_remote->SetRemoteValue("sku_FIREBASE_ANALYTICS_1_blacklist", R"(["blocked"])");
+    EXPECT_TRUE(Send("blocked"));
+    EXPECT_TRUE(Send("kept"));
+    AnswerDependencies(DependencyStatus::Available);
+    EXPECT_TRUE(Send("after_readiness")) << "joins the wait, so the order holds";
+    EXPECT_TRUE(Send("blocked"));
+    EXPECT_TRUE(m_analytics->EventNames().empty());
+
+    StepFrames(4);
+    EXPECT_EQ(m_analytics->EventNames(), (std::vector<std::string>{"kept", "after_readiness"}));
+    EXPECT_EQ(m_adapter.GetQueuedEventCount(), 0u);
+    EXPECT_TRUE(Send("blocked"));
+    EXPECT_TRUE(Send("later"));
+    EXPECT_EQ(m_analytics->EventNames(), (std::vector<std::string>{"kept", "after_readiness", "later"}));
 }
 
 TEST_F(FirebaseBaseTest, BlacklistTextsThatAreNotAListBlockNothing)

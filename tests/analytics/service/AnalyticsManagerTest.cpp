@@ -237,6 +237,22 @@ TEST(AnalyticsManagerLife, ForegroundStretchesAddUpAtThePauseThatEndsThem)
         << "saved; quit after a pause adds nothing";
 }
 
+TEST(AnalyticsManagerLife, AStretchBeyondThe32BitRangeSaturatesTheTotal)
+{
+    test::ConsoleCapture capture(true);
+    AnalyticsWorld world;
+    world.Launch();
+    auto& runner = world.Runner();
+    runner.StepSeconds(10.0f, 0.5f);
+    runner.deviceClock().AdvanceSeconds(3.0e9); // the device clock jumps a century ahead
+    runner.Pause();
+    EXPECT_EQ(world.Manager().GetGeneralAnalyticsData()->totalGameTime, INT32_MAX);
+    runner.Resume();
+    runner.StepSeconds(10.0f, 0.5f);
+    runner.Pause();
+    EXPECT_EQ(world.Manager().GetGeneralAnalyticsData()->totalGameTime, INT32_MAX) << "the sum saturates too";
+}
+
 TEST(AnalyticsManagerLife, SavesEverySixtyUnscaledSecondsAndOnPause)
 {
     test::ConsoleCapture capture(true);

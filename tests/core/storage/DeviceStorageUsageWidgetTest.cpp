@@ -123,7 +123,14 @@ TEST_F(DeviceStorageUsageWidgetTest, ListWorksBeforeInitAndIgnoresUnknownDeletes
     UsageListDisplay& fresh = engine::GameObject::Create("Fresh").AddComponent<UsageListDisplay>();
     fresh.EntryTemplate = m_list->EntryTemplate;
     fresh.UpdateEntry(std::string("x"), "note");
+    ASSERT_EQ(fresh.GetOrderedEntryIDs(), std::vector<std::string>{"x"}) << "a line before Init";
+    ASSERT_NE(fresh.GetEntry("x"), nullptr);
+
     fresh.DeleteEntry("unknown");
+    Step(0.1f);
+    EXPECT_EQ(fresh.GetOrderedEntryIDs(), std::vector<std::string>{"x"}) << "an unknown id deletes nothing";
+    EXPECT_NE(fresh.GetEntry("x"), nullptr);
+
     StepFrames(7, 0.5f);
-    EXPECT_TRUE(fresh.GetOrderedEntryIDs().empty());
+    EXPECT_TRUE(fresh.GetOrderedEntryIDs().empty()) << "the line still expires";
 }

@@ -67,39 +67,54 @@ TEST(BasicNTPTimeService, TimestampsFollowTheEraRuleAndTruncateToMilliseconds)
     }
 }
 
-TEST(BasicNTPTimeService, ObtainsTheServerTimeFromALoopbackPeerOnEitherFamily)
+struct LoopbackCase
 {
-    for (const auto& [family, host] :
-         {std::pair{EAddressFamily::IPv4, "127.0.0.1"}, std::pair{EAddressFamily::IPv6, "::1"}})
-    {
-        Bytes seenRequest;
-        FakeNtpResponder responder(family,
-                                   [&seenRequest](const Bytes& i_request)
-                                   {
-                                       seenRequest = i_request;
-                                       return std::optional(
-                                           FakeNtpResponder::ServerReply(i_request, kSeconds2024, 0x8000'0000u));
-                                   });
-        if (!responder.GetBindError().empty())
-        {
-            continue; // no loopback of this family here
-        }
-        BasicNTPTimeService service(host, responder.GetPort());
-        RecordingListener listener;
-        service.Init(&listener);
-        EXPECT_FALSE(service.IsBusy());
-        service.RefreshConnection();
-        EXPECT_TRUE(service.IsBusy());
-        PumpUntil(service, listener, 1);
+    EAddressFamily m_eFamily;
+    const char* m_host;
+};
 
-        ASSERT_EQ(listener.m_times.size(), 1u) << host << (listener.m_errors.empty() ? "" : listener.m_errors[0]);
-        EXPECT_EQ(listener.m_times[0], Utc(2024, 1, 1, 0, 0, 0, 500));
-        EXPECT_FALSE(service.IsBusy());
-        ASSERT_EQ(seenRequest.size(), 48u);
-        EXPECT_EQ(seenRequest[0], 0x23);
-        EXPECT_NE(Bytes(seenRequest.begin() + 40, seenRequest.end()), Bytes(8, 0)) << "the request carries a nonce";
+class BasicNTPTimeServiceLoopback : public testing::TestWithParam<LoopbackCase>
+{
+};
+
+TEST_P(BasicNTPTimeServiceLoopback, ObtainsTheServerTime)
+{
+    const LoopbackCase& c = GetParam();
+    Bytes seenRequest;
+    FakeNtpResponder responder(c.m_eFamily,
+                               [&seenRequest](const Bytes& i_request)
+                               {
+                                   seenRequest = i_request;
+                                   return std::optional(
+                                       FakeNtpResponder::ServerReply(i_request, kSeconds2024, 0x8000'0000u));
+                               });
+    // IPv4 loopback always exists; some containers have no IPv6 at all.
+    if (c.m_eFamily == EAddressFamily::IPv6 && !responder.GetBindError().empty())
+    {
+        GTEST_SKIP() << "no IPv6 loopback on this machine: " << responder.GetBindError();
     }
+    ASSERT_EQ(responder.GetBindError(), "");
+    BasicNTPTimeService service(c.m_host, responder.GetPort());
+    RecordingListener listener;
+    service.Init(&listener);
+    EXPECT_FALSE(service.IsBusy());
+    service.RefreshConnection();
+    EXPECT_TRUE(service.IsBusy());
+    PumpUntil(service, listener, 1);
+
+    ASSERT_EQ(listener.m_times.size(), 1u) << (listener.m_errors.empty() ? "" : listener.m_errors[0]);
+    EXPECT_EQ(listener.m_times[0], Utc(2024, 1, 1, 0, 0, 0, 500));
+    EXPECT_FALSE(service.IsBusy());
+    ASSERT_EQ(seenRequest.size(), 48u);
+    EXPECT_EQ(seenRequest[0], 0x23);
+    EXPECT_NE(Bytes(seenRequest.begin() + 40, seenRequest.end()), Bytes(8, 0)) << "the request carries a nonce";
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherFamily, BasicNTPTimeServiceLoopback,
+                         testing::Values(LoopbackCase{EAddressFamily::IPv4, "127.0.0.1"},
+                                         LoopbackCase{EAddressFamily::IPv6, "::1"}),
+                         [](const testing::TestParamInfo<LoopbackCase>& i_info)
+                         { return i_info.param.m_eFamily == EAddressFamily::IPv4 ? "IPv4" : "IPv6"; });
 
 TEST(BasicNTPTimeService, RefusesRepliesThatDoNotAnswerTheRequestSanely)
 {

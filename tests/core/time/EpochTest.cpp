@@ -45,6 +45,11 @@ TEST(Epoch, UnixConversionsRoundAsSpecified)
 {
     EXPECT_EQ(Epoch::SecondsElapsedBetweenUnixT1AndT2(100, 40), 60);
     EXPECT_EQ(Epoch::SecondsElapsedBetweenUnixT1AndT2(40, 100), 60);
+    // Distances beyond the 64-bit range saturate.
+    EXPECT_EQ(Epoch::SecondsElapsedBetweenUnixT1AndT2(INT64_MAX, INT64_MIN), INT64_MAX);
+    EXPECT_EQ(Epoch::SecondsElapsedBetweenUnixT1AndT2(INT64_MIN, 0), INT64_MAX);
+    EXPECT_EQ(Epoch::SecondsElapsedBetweenUnixT1AndT2(INT64_MIN, -1), INT64_MAX);
+    EXPECT_EQ(Epoch::DeviceBasedSecondsSinceUnixTimestampT(INT64_MIN), INT64_MAX);
 
     struct Case
     {

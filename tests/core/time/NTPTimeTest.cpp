@@ -105,6 +105,9 @@ TEST_F(NTPTimeTest, BecomesValidOnTheFirstServerTimeAndRunsOnUnscaledTime)
     NTPBasedTimeProvider provider;
     EXPECT_TRUE(provider.IsValid());
     EXPECT_EQ(provider.GetUTCNow(), ntp.NetworkDateTimeUTC());
+
+    Step(0.0015f);
+    EXPECT_EQ(ntp.NetworkDateTimeUTC(), Utc(2030, 1, 1, 0, 0, 30, 2)) << "running time kept to the nearest millisecond";
 }
 
 TEST_F(NTPTimeTest, RefetchesSixtySecondsAfterASuccessAndTenAfterAFailure)

@@ -65,6 +65,23 @@ TEST(TimeUtil, DayStartUsesTheDeviceWhenTheClockIsNotValid)
     EXPECT_EQ(TimeUtil::GetTomorrowStartInLocalTimezoneRepresentedAsUTC(nullptr), Utc(2025, 6, 15, 4, 0));
 }
 
+TEST(TimeUtil, DayOffsetsBeyondTheCalendarClampToItsEnds)
+{
+    time_test::ScopedTimeZone zone("UTC0");
+    time_test::FakeReliableClock network;
+    network.m_now = Utc(2025, 3, 10, 15, 30);
+    for (const int offset : {INT32_MAX, 4'000'000})
+    {
+        EXPECT_EQ(TimeUtil::GetDayStartInLocalTimezoneRepresentedAsUTC(&network, offset), DateTime::MaxValue())
+            << offset;
+    }
+    for (const int offset : {INT32_MIN, -4'000'000})
+    {
+        EXPECT_EQ(TimeUtil::GetDayStartInLocalTimezoneRepresentedAsUTC(&network, offset), DateTime::MinValue())
+            << offset;
+    }
+}
+
 TEST(TimeUtil, LocalReadingsConvertThroughTheDeviceZone)
 {
     time_test::ScopedTimeZone zone("IST-5:30");

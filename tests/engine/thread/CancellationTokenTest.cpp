@@ -2,7 +2,9 @@
 
 #include "engine/thread/CountingSemaphore.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -80,6 +82,35 @@ TEST(CountingSemaphore, CancelledWaitReturnsFalseAndReleaseWakesTrue)
     second.join();
     EXPECT_TRUE(bAcquired);
     EXPECT_EQ(semaphore.GetCount(), 0);
+}
+
+// The releasing thread must touch nothing of the semaphore once a waiter can have taken the count:
+// the waiter destroys it straight away, as a synchronous hand-over does.
+TEST(CountingSemaphore, AWaiterMayDestroyTheSemaphoreAsSoonAsItTakesTheCount)
+{
+    std::atomic<engine::CountingSemaphore*> handed{nullptr};
+    std::atomic<bool> bDone{false};
+    std::thread releaser(
+        [&]
+        {
+            while (!bDone)
+            {
+                if (engine::CountingSemaphore* semaphore = handed.exchange(nullptr))
+                {
+                    semaphore->Release();
+                }
+            }
+        });
+    for (int round = 0; round < 20'000; ++round)
+    {
+        auto semaphore = std::make_unique<engine::CountingSemaphore>();
+        handed = semaphore.get();
+        while (!semaphore->TryAcquire())
+        {
+        }
+    }
+    bDone = true;
+    releaser.join();
 }
 
 TEST(CountingSemaphore, CancellationAfterTheSemaphoreIsGoneIsHarmless)

@@ -1,5 +1,6 @@
 #include "engine/time/DateTime.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace engine
@@ -57,6 +58,24 @@ TEST(DateTime, ArithmeticClampsInsteadOfOverflowing)
     EXPECT_EQ((TimeSpan::MinValue() - TimeSpan(1)).Ticks(), INT64_MIN);
     EXPECT_EQ((-TimeSpan::MinValue()).Ticks(), INT64_MAX);
     EXPECT_EQ(TimeSpan::FromSeconds(1e300).Ticks(), INT64_MAX);
+}
+
+TEST(DateTime, AddingSecondsKeepsTheNearestMillisecond)
+{
+    struct Case
+    {
+        double m_seconds;
+        std::int64_t m_milliseconds;
+    };
+    const Case cases[] = {{0.0015, 2}, {-0.0015, -2}, {0.0014999, 1}, {0.0004, 0}, {1.25, 1250}, {30.0015, 30002}};
+    const DateTime start = DateTime::UnixEpoch();
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ((start.AddSeconds(c.m_seconds) - start).Ticks(), c.m_milliseconds * TimeSpan::TicksPerMillisecond)
+            << c.m_seconds;
+    }
+    EXPECT_EQ(start.AddSeconds(1e300), DateTime::MaxValue());
+    EXPECT_EQ(start.AddSeconds(std::nan("")), start);
 }
 
 TEST(DateTime, FormatsAndParsesTheExactForm)

@@ -3,12 +3,12 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/board/BoardNeighbours.h"
 #include "game/board/DishCoverScript.h"
 #include "game/board/ElementManager.h"
 #include "game/board/ElementScript.h"
 #include "game/board/TileManager.h"
+#include "game/core/CoreScene.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/GameAnalytics.h"
 #include "game/economy/PlayerProfile.h"
@@ -26,9 +26,6 @@
 // main camera's screen positions, the profile listening as in the game.
 namespace
 {
-constexpr int kElementLayer = 8;
-constexpr int kTileLayer = 9;
-
 class FakeBoardNeighbours final : public IBoardNeighbours
 {
 public:
@@ -69,8 +66,8 @@ protected:
     BoardTest()
     {
         BoardNeighbours::Set(&m_neighbours);
-        engine::LayerMask::SetLayerName(kElementLayer, "Element");
-        engine::LayerMask::SetLayerName(kTileLayer, "Tile");
+        engine::LayerMask::SetLayerName(CoreScene::kElementLayer, "Element");
+        engine::LayerMask::SetLayerName(CoreScene::kTileLayer, "Tile");
 
         engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
         cameraObject.SetTag("MainCamera");
@@ -85,43 +82,8 @@ protected:
         m_profile = &engine::GameObject::Create("PlayerProfile").AddComponent<PlayerProfile>();
 
         m_tiles = &engine::GameObject::Create("TileManager").AddComponent<TileManager>();
-        m_tiles->TileTemplate = engine::Prefab("Tile",
-                                               [](engine::GameObject& io_root)
-                                               {
-                                                   io_root.SetLayer(kTileLayer);
-                                                   io_root.AddComponent<engine::BoxCollider2D>();
-                                                   TileScript& tile = io_root.AddComponent<TileScript>();
-                                                   tile.TileSame = &engine::GameObject::Create("Same", &io_root);
-                                                   tile.TileHighlight =
-                                                       &engine::GameObject::Create("Highlight", &io_root);
-                                               });
-        m_elements = &engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
-        m_elements->ElementRoot = &engine::GameObject::Create("ElementRoot");
-        for (int level = 0; level < 40; ++level)
-        {
-            m_elements->ElementsSprites.push_back(engine::MakeSprite("dish" + std::to_string(level)));
-        }
-        for (int cover = 0; cover < 6; ++cover)
-        {
-            m_elements->CoverSprites.push_back(engine::MakeSprite("cover" + std::to_string(cover)));
-        }
-        m_elements->ElementTemplate =
-            engine::Prefab("Dish",
-                           [](engine::GameObject& io_root)
-                           {
-                               io_root.SetLayer(kElementLayer);
-                               io_root.AddComponent<engine::BoxCollider2D>();
-                               io_root.AddComponent<engine::Animator>();
-                               ElementScript& dish = io_root.AddComponent<ElementScript>();
-                               engine::GameObject& cover = engine::GameObject::Create("Cover", &io_root);
-                               cover.AddComponent<engine::SpriteRenderer>();
-                               cover.AddComponent<engine::Animator>();
-                               cover.AddComponent<DishCoverScript>();
-                               engine::GameObject& picture = engine::GameObject::Create("Element", &io_root);
-                               picture.AddComponent<engine::SpriteRenderer>();
-                               dish.Cover = &cover;
-                               dish.Element = &picture;
-                           });
+        m_tiles->TileTemplate = CoreScene::TileTemplate();
+        m_elements = &MakeElementManager();
         Step();
         m_profile->LoadProfile();
         m_tiles->LoadGrid();
@@ -129,6 +91,16 @@ protected:
         m_merged = ElementScript::OnElementMerged.Subscribe([this](int i_level) { m_mergedLevels.push_back(i_level); });
     }
     ~BoardTest() override { BoardNeighbours::Set(nullptr); }
+
+    // An element manager with the scene's dish template and pictures.
+    static ElementManager& MakeElementManager()
+    {
+        ElementManager& elements = engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
+        elements.ElementRoot = &engine::GameObject::Create("ElementRoot");
+        elements.ElementTemplate = CoreScene::DishTemplate();
+        CoreScene::SetBoardSprites(elements);
+        return elements;
+    }
 
     engine::Vector2 ScreenOf(LineRow i_cell) const
     {
@@ -394,16 +366,7 @@ TEST_F(BoardTest, SavedGridIsRebuiltAndReconciledWithTheTiles)
     engine::Destroy(&m_elements->gameObject());
     engine::Destroy(m_elements->ElementRoot);
     Step();
-    m_elements = &engine::GameObject::Create("ElementManager").AddComponent<ElementManager>();
-    m_elements->ElementRoot = &engine::GameObject::Create("ElementRoot");
-    m_elements->ElementsSprites.assign(40, engine::MakeSprite("dish"));
-    m_elements->ElementTemplate = engine::Prefab("Dish",
-                                                 [](engine::GameObject& io_root)
-                                                 {
-                                                     io_root.SetLayer(kElementLayer);
-                                                     io_root.AddComponent<engine::BoxCollider2D>();
-                                                     io_root.AddComponent<ElementScript>();
-                                                 });
+    m_elements = &MakeElementManager();
     Step();
     m_elements->LoadGrid();
 

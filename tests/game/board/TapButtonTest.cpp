@@ -1,5 +1,6 @@
 #include "../core/CoreWorld.h"
 #include "engine/ui/Widgets.h"
+#include "game/board/BoardSize.h"
 #include "support/TempDataFolder.h"
 
 #include <algorithm>
@@ -139,11 +140,14 @@ TEST(TapButton, MysteryDishesComeFromTileLevelThreeWithTheirChance)
                                         << ", chance " << c.m_fChance);
         test::TempDataFolder folder;
         test::CoreWorld world;
-        for (int cell = 0; cell < 40; ++cell)
+        for (int line = 0; line < BoardSize::kLines; ++line)
         {
-            if (!world.Tiles().IsUnlocked(cell / 5, cell % 5))
+            for (int row = 0; row < BoardSize::kRows; ++row)
             {
-                world.Tiles().CreateTile(cell / 5, cell % 5);
+                if (!world.Tiles().IsUnlocked(line, row))
+                {
+                    world.Tiles().CreateTile(line, row);
+                }
             }
         }
         world.Profile().SetTileLevel(c.m_iTileLevel);
@@ -164,7 +168,7 @@ TEST(TapButton, MysteryDishesComeFromTileLevelThreeWithTheirChance)
         }
         EXPECT_EQ(lowest, c.m_iLowest);
         EXPECT_EQ(highest, c.m_iHighestSpawned);
-        EXPECT_EQ(Count(world, ESound::MysteryDishLands), c.m_iLowest == 4 ? 0 : 40);
+        EXPECT_EQ(Count(world, ESound::MysteryDishLands), c.m_iLowest == 4 ? 0 : BoardSize::kCells) << "one per cell";
     }
 }
 

@@ -3,7 +3,8 @@
 #include "engine/io/Files.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
-#include "engine/render/Physics2D.h"
+#include "game/board/BoardSize.h"
+#include "game/core/CoreScene.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/economy/SaveManager.h"
 #include "support/ConsoleCapture.h"
@@ -18,21 +19,6 @@
 
 namespace
 {
-// A tile as the scene's template builds it: a collider, an animator and the three pictures.
-engine::Prefab TileTemplate()
-{
-    return engine::Prefab("Tile",
-                          [](engine::GameObject& io_root)
-                          {
-                              io_root.AddComponent<engine::BoxCollider2D>();
-                              io_root.AddComponent<engine::Animator>();
-                              TileScript& script = io_root.AddComponent<TileScript>();
-                              script.TileBase = &engine::GameObject::Create("Base", &io_root);
-                              script.TileSame = &engine::GameObject::Create("Same", &io_root);
-                              script.TileHighlight = &engine::GameObject::Create("Highlight", &io_root);
-                          });
-}
-
 class TileManagerTest : public test::EngineFixture
 {
 protected:
@@ -50,14 +36,14 @@ protected:
     static TileManager& MakeManager()
     {
         TileManager& tiles = engine::GameObject::Create("TileManager").AddComponent<TileManager>();
-        tiles.TileTemplate = TileTemplate();
+        tiles.TileTemplate = CoreScene::TileTemplate();
         return tiles;
     }
 
     std::set<int> Unlocked() const
     {
         std::set<int> cells;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < BoardSize::kCells; ++i)
         {
             if (m_tiles->Data().grid[static_cast<std::size_t>(i)] != 0)
             {
@@ -138,10 +124,11 @@ TEST_F(TileManagerTest, UnlockFollowsTheGroupOfTheTileLevel)
     const int corner = UnlockAt(18);
     EXPECT_TRUE(corner == 5 || corner == 9 || corner == 25 || corner == 29) << corner;
     const int top = UnlockAt(21);
-    EXPECT_TRUE(top >= 0 && top < 5) << top;
+    EXPECT_TRUE(top >= 0 && top < BoardSize::kRows) << top << " lies on the top line";
 
     // The new tile glows.
-    const engine::Animator* animator = m_tiles->GetTileScript({top / 5, top % 5})->GetComponent<engine::Animator>();
+    const engine::Animator* animator =
+        m_tiles->GetTileScript({top / BoardSize::kRows, top % BoardSize::kRows})->GetComponent<engine::Animator>();
     EXPECT_EQ(animator->triggerHistory(), (std::vector<std::string>{"glow"}));
 }
 
@@ -185,12 +172,12 @@ TEST_F(TileManagerTest, SavesInTheFrameAfterAChangeOnceTheTutorialPartIsDone)
 TEST_F(TileManagerTest, QuitBeforeBuildingKeepsTheSavedSet)
 {
     TileManager::TileData saved;
-    saved.grid.assign(40, 1);
+    saved.grid.assign(BoardSize::kCells, 1);
     ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::TILE_BIN, saved));
     m_profile->SetFTUEFirstCompleted(true);
     m_runner.Quit();
     EXPECT_EQ(SaveManager::LoadData<TileManager::TileData>(m_folder / "SaveData/tile.bin")->grid,
-              std::vector<std::uint8_t>(40, 1));
+              std::vector<std::uint8_t>(BoardSize::kCells, 1));
 }
 
 TEST_F(TileManagerTest, DamagedSetIsUnreadableAndTheDefaultsAreBuilt)

@@ -1,4 +1,5 @@
 #include "CoreWorld.h"
+#include "game/board/BoardSize.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_F(GameManagerTest, SpawnElementAtTakesOnlyAFreeTile)
     EXPECT_FALSE(m_world.Game().SpawnElementAt({2, 1}, ElementCoverType::Normal, 2));
     // A cell with no tile, or off the board, would hold a dish nobody can reach.
     EXPECT_FALSE(m_world.Game().SpawnElementAt({0, 0}, ElementCoverType::Normal, 2));
-    EXPECT_FALSE(m_world.Game().SpawnElementAt({8, 0}, ElementCoverType::Normal, 2));
+    EXPECT_FALSE(m_world.Game().SpawnElementAt({BoardSize::kLines, 0}, ElementCoverType::Normal, 2));
     EXPECT_EQ(m_world.Elements().GetElementTypeAtTile({0, 0}), ElementManager::kNoTile);
 }
 

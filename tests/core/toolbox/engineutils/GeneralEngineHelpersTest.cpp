@@ -81,6 +81,21 @@ TEST_F(EngineUtilsTest, NullSafeEnableHelpers)
     GeneralEngineHelpers::ToggleEnable(gone);
 }
 
+TEST_F(EngineUtilsTest, GetTransformAnswersTheLayoutRectangleOnly)
+{
+    engine::GameObject& plain = engine::GameObject::Create("plain");
+    engine::GameObject& panel = engine::GameObject::Create("panel");
+    engine::RectTransform& rect = panel.AddComponent<engine::RectTransform>();
+
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(&panel), &rect);
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(&plain), nullptr) << "the plain transform is not a rectangle";
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(nullptr), nullptr);
+    engine::ObjectRef<engine::GameObject> gone(&panel);
+    engine::Destroy(panel);
+    Step();
+    EXPECT_EQ(GeneralEngineHelpers::GetTransform(gone), nullptr);
+}
+
 TEST_F(EngineUtilsTest, StartRoutineRefusesNullAndInactiveOwners)
 {
     test::ConsoleCapture console(true);
@@ -96,9 +111,10 @@ TEST_F(EngineUtilsTest, StartRoutineRefusesNullAndInactiveOwners)
     EXPECT_EQ(probe.m_steps, 0);
     const auto warnings = console.Lines(engine::ELogType::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("SceneObject: Owner - Script: test.Probe - Could not start routine Routine on object "
-                               "inactive in hierarchy."),
-              std::string::npos);
+    EXPECT_NE(warnings[0].find("SceneObject: Owner - Script: test.Probe - Could not start routine "
+                               "engine::Routine {anonymous}::Probe::Count() on object inactive in hierarchy."),
+              std::string::npos)
+        << warnings[0];
 
     object.SetActive(true);
     EXPECT_TRUE(RoutineHelper::StartRoutine(&probe, probe.Count()));
