@@ -3,7 +3,10 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <version>
+#if defined(__cpp_lib_source_location)
 #include <source_location>
+#endif
 #include <string_view>
 #include <utility>
 
@@ -57,24 +60,44 @@ class RoutinePromise
 {
 public:
     // The default argument is read where the coroutine starts, so it names the coroutine's function.
+#if defined(__cpp_lib_source_location)
     explicit RoutinePromise(std::source_location i_origin = std::source_location::current())
         : m_pFunction(i_origin.function_name())
     {
     }
-    Routine get_return_object() { return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+#else
+    // Compilers without source locations name every routine alike.
+    RoutinePromise() : m_pFunction("Routine") {}
+#endif
+    Routine get_return_object()
+    {
+        return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept
+    {
+        return {};
+    }
     struct FinalAwaiter
     {
         bool await_ready() noexcept { return false; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> i_handle) noexcept;
         void await_resume() noexcept {}
     };
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept
+    {
+        return {};
+    }
     void return_void() {}
     void unhandled_exception();
 
-    RoutineRecord* Record() const { return m_pRecord; }
-    const char* Function() const { return m_pFunction; }
+    RoutineRecord* Record() const
+    {
+        return m_pRecord;
+    }
+    const char* Function() const
+    {
+        return m_pFunction;
+    }
 
 private:
     friend class Routine;
