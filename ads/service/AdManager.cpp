@@ -1061,7 +1061,8 @@ std::shared_ptr<IAdManagerSaveData> AdManager::LoadManagerSaveData()
 
 bool AdManager::Save()
 {
-    return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
+    const ESaveOutcome outcome = m_saveSchedule.SaveNow();
+    return outcome == ESaveOutcome::Saved || outcome == ESaveOutcome::NothingToSave;
 }
 
 ESaveOutcome AdManager::WriteSaveData()

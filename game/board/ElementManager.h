@@ -8,7 +8,6 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
 #include "engine/render/Sprite.h"
-#include "engine/routine/Routine.h"
 #include "game/board/ElementScript.h"
 #include "game/board/LineRow.h"
 #include "game/economy/BigNumber.h"
