@@ -26,6 +26,7 @@ using ServicesFoundation::ServiceManagerLifecycle;
 using ServicesFoundation::ServiceProviderHookList;
 using ServicesFoundation::ServiceProviderIDConstants;
 using Toolbox::DeviceStorage::DeviceStorageManager;
+using Toolbox::DeviceStorage::ESaveOutcome;
 using Toolbox::DeviceStorage::EStorageOperationType;
 using Toolbox::Logging::BriskoLogger;
 
@@ -112,32 +113,7 @@ void AdManager::Update()
     {
         ProcessResult(returned);
     }
-    if (m_bIsDirty)
-    {
-        SaveWhenDue();
-    }
-}
-
-void AdManager::SaveWhenDue()
-{
-    const double now = engine::Time::realtimeSinceStartupAsDouble();
-    if (now < m_dNextSaveAttemptTime)
-    {
-        return;
-    }
-    if (Save())
-    {
-        m_bIsDirty = false;
-        m_fSaveRetryDelay = 0.0f;
-        m_dNextSaveAttemptTime = 0.0;
-    }
-    else if (m_bIsDirty && !DeviceStorageManager::AreWritesBanned())
-    {
-        // A refused gate is asked again next frame; a failed write waits longer each time.
-        m_fSaveRetryDelay = m_fSaveRetryDelay <= 0.0f ? kFirstSaveRetrySeconds
-                                                      : std::min(m_fSaveRetryDelay * 2.0f, kMaxSaveRetrySeconds);
-        m_dNextSaveAttemptTime = now + m_fSaveRetryDelay;
-    }
+    m_saveSchedule.Tick();
 }
 
 void AdManager::Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings> i_settings,
@@ -161,6 +137,7 @@ void AdManager::Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings> i
         TriggerAutoReload();
     }
     m_bInitialised = true;
+    m_saveSchedule.Begin();
     DeviceStorageManager::OnDeviceStorageUsed(this, EStorageOperationType::Read);
 }
 
@@ -1082,48 +1059,45 @@ std::shared_ptr<IAdManagerSaveData> AdManager::LoadManagerSaveData()
 
 bool AdManager::Save()
 {
-    if (DeviceStorageManager::AreWritesBanned())
+    const ESaveOutcome outcome = m_saveSchedule.SaveNow();
+    return outcome == ESaveOutcome::Saved || outcome == ESaveOutcome::NothingToSave;
+}
+
+ESaveOutcome AdManager::WriteSaveData()
+{
+    if (!UsesManagerSaveData() || !m_bInitialised || !IsDirty())
     {
-        return false;
+        return ESaveOutcome::NothingToSave;
     }
-    if (UsesManagerSaveData() && m_bInitialised && m_bIsDirty)
+    if (!HasValidSaverAndLoader())
     {
-        if (!HasValidSaverAndLoader())
-        {
-            ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(GetID());
-            return false;
-        }
-        const auto* data = dynamic_cast<const AdManagerSaveData*>(m_adMangSaveData.get());
-        if (data == nullptr)
-        {
-            // Nothing that can be written: nothing is lost by clearing the flag.
-            m_bIsDirty = false;
-            return true;
-        }
-        m_saverAndLoader->SavePenDown();
-        const bool bWritten = m_saverAndLoader->SaveObject(GetID(), kSaveDataObjectID, *data);
-        m_saverAndLoader->SavePush();
-        if (!bWritten)
-        {
-            if (m_fSaveRetryDelay <= 0.0f)
-            {
-                BriskoLogger::LogWarning(GetID(), "Brisko.Ads: Failed to save the advert history; retrying later.");
-            }
-            return false;
-        }
-        DeviceStorageManager::OnDeviceStorageUsed(this, EStorageOperationType::Write);
+        ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(GetID());
+        return ESaveOutcome::Failed;
     }
-    m_bIsDirty = false;
-    return true;
+    const auto* data = dynamic_cast<const AdManagerSaveData*>(m_adMangSaveData.get());
+    if (data == nullptr)
+    {
+        // Nothing that can be written: nothing is lost by clearing the flag.
+        return ESaveOutcome::NothingToSave;
+    }
+    m_saverAndLoader->SavePenDown();
+    const bool bWritten = m_saverAndLoader->SaveObject(GetID(), kSaveDataObjectID, *data);
+    m_saverAndLoader->SavePush();
+    if (!bWritten)
+    {
+        if (!m_saveSchedule.IsRetryPending())
+        {
+            BriskoLogger::LogWarning(GetID(), "Brisko.Ads: Failed to save the advert history; retrying later.");
+        }
+        return ESaveOutcome::Failed;
+    }
+    return ESaveOutcome::Saved;
 }
 
 void AdManager::ResetAllSaveData()
 {
     m_adMangSaveData = CreateBlankManagerSaveData();
     SetDirty();
-    if (Save())
-    {
-        m_bIsDirty = false;
-    }
+    Save();
 }
 } // namespace Brisko::Services::Ads

@@ -8,6 +8,7 @@
 #include "core/services/ServiceProviderHook.h"
 #include "core/storage/DeviceStorageTypes.h"
 #include "core/storage/ISaverAndLoader.h"
+#include "core/storage/SaveSchedule.h"
 #include "core/time/TimeProviders.h"
 #include "core/toolbox/designpatterns/KeyedObserverList.h"
 #include "core/toolbox/rewards/UnlockRequirement.h"
@@ -56,9 +57,6 @@ public:
 
     static constexpr const char* kID = "AdManager";
     static constexpr const char* kSaveDataObjectID = "AdManagerSaveData";
-    // Back-off of a failed save: doubles from the first delay up to the last, in unscaled seconds.
-    static constexpr float kFirstSaveRetrySeconds = 1.0f;
-    static constexpr float kMaxSaveRetrySeconds = 60.0f;
 
     // Set on the scene.
     ServicesFoundation::ServiceProviderHookList AdServiceProviders;
@@ -74,9 +72,10 @@ public:
     static AdManager* Get();
 
     [[nodiscard]] virtual bool IsInitialised() const { return m_bInitialised; }
-    [[nodiscard]] virtual bool IsDirty() const { return m_bIsDirty; }
-    virtual void SetDirty() { m_bIsDirty = true; }
-    virtual void SetDirty(bool i_bDirty) { m_bIsDirty = i_bDirty; }
+    [[nodiscard]] virtual bool IsDirty() const { return m_saveSchedule.IsDirty(); }
+    virtual void SetDirty() { m_saveSchedule.MarkDirty(); }
+    virtual void SetDirty(bool i_bDirty) { i_bDirty ? m_saveSchedule.MarkDirty() : m_saveSchedule.MarkClean(); }
+    [[nodiscard]] const Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
 
     virtual void Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings> i_settings,
                       std::shared_ptr<AdsRules::IRuleSystem> i_ruleSystem, bool i_bIsReload,
@@ -160,7 +159,7 @@ protected:
     LoadAdEngagementStructure(const std::shared_ptr<ServicesFoundation::IServiceInitSettings>& i_settings);
     virtual std::shared_ptr<AdsModelLayer::IAdManagerSaveData> LoadManagerSaveData();
     virtual std::shared_ptr<AdsModelLayer::IAdManagerSaveData> CreateBlankManagerSaveData() { return nullptr; }
-    // False, with the data still dirty, when writes are banned or the write failed.
+    // Writes the data now; false, with the data still dirty, when writes are banned or the write failed.
     virtual bool Save();
     virtual std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> CreateSaverAndLoader();
     virtual std::shared_ptr<Toolbox::TimeUtils::IReliableTimeProvider> CreateTimeProvider();
@@ -207,7 +206,7 @@ private:
     void TellListeners(Notify&& i_notify) const;
     void UpdateServicesWithPlacementIDs();
     [[nodiscard]] bool HasValidSaverAndLoader() const;
-    void SaveWhenDue();
+    [[nodiscard]] Toolbox::DeviceStorage::ESaveOutcome WriteSaveData();
 
     static engine::ObjectRef<AdManager> ms_instance;
 
@@ -227,10 +226,9 @@ private:
     std::optional<Toolbox::DesignPatterns::ObserverDesignPattern::KeyedObserverList<std::string,
                                                                                     AdsModelLayer::IAdEventListener*>>
         m_listeners;
-    bool m_bIsDirty = false;
+    // Written in the frame after a change; a failed write is retried with the back-off on real time.
+    Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{
+        {.clock = Toolbox::DeviceStorage::ESaveClock::RealTime}, [this] { return WriteSaveData(); }, this};
     bool m_bInitialised = false;
-    // Failed-save back-off, in unscaled seconds since start-up.
-    double m_dNextSaveAttemptTime = 0.0;
-    float m_fSaveRetryDelay = 0.0f;
 };
 } // namespace Brisko::Services::Ads

@@ -3,13 +3,13 @@
 #include "analytics/attribution/DefaultAppAttributionManagerSaverAndLoader.h"
 #include "core/services/ServiceManagerLifecycle.h"
 #include "core/storage/DeviceStorageManager.h"
-#include "engine/time/Time.h"
 
 namespace Brisko::Services::AppAttribution
 {
 using ServicesFoundation::BriskoServiceIDConstants;
 using ServicesFoundation::ServiceManagerLifecycle;
 using Toolbox::DeviceStorage::DeviceStorageManager;
+using Toolbox::DeviceStorage::ESaveOutcome;
 using Toolbox::DeviceStorage::EStorageOperationType;
 using Toolbox::SaverAndLoaderWrapper::ISaverAndLoader;
 
@@ -51,17 +51,7 @@ void AppAttributionManager::Update()
         return;
     }
     m_appAttributionServiceAggregator->AppAttributionService_Update();
-    if (m_bDirty)
-    {
-        if (m_fSaveRetryDelay > 0.0f)
-        {
-            m_fSaveRetryDelay -= engine::Time::unscaledDeltaTime();
-        }
-        else
-        {
-            SaveIfDirty();
-        }
-    }
+    m_saveSchedule.Tick();
 }
 
 void AppAttributionManager::OnApplicationPause(bool i_bPaused)
@@ -74,7 +64,7 @@ void AppAttributionManager::OnApplicationPause(bool i_bPaused)
     {
         m_appAttributionServiceAggregator->AppAttributionService_OnAppSuspend();
         // The app may be killed in the background.
-        SaveIfDirty();
+        m_saveSchedule.OnPause(true);
     }
     else
     {
@@ -89,7 +79,7 @@ void AppAttributionManager::OnApplicationQuit()
         return;
     }
     m_appAttributionServiceAggregator->AppAttributionService_Shutdown();
-    SaveIfDirty();
+    m_saveSchedule.OnQuit();
 }
 
 void AppAttributionManager::OnObtainedAppInstallAttributionData(std::shared_ptr<AppAttributionData> i_data)
@@ -200,34 +190,36 @@ void AppAttributionManager::LoadData()
     }
     SafetyChecks();
     m_bHasLoadedData = true;
+    m_saveSchedule.Begin();
     SetDirty();
-    SaveIfDirty();
+    SaveData();
 }
 
 bool AppAttributionManager::SaveData()
 {
-    if (DeviceStorageManager::AreWritesBanned() || !m_bHasLoadedData)
+    return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
+}
+
+ESaveOutcome AppAttributionManager::WriteRecord()
+{
+    if (!m_bHasLoadedData)
     {
-        return false;
+        return ESaveOutcome::NotNow;
     }
     if (!HasValidSaverAndLoader())
     {
         PanicDueToInvalidSaverAndLoader();
-        return false;
+        return ESaveOutcome::Failed;
     }
     const auto* record = dynamic_cast<const BasicAppAttributionManagerSaveData*>(m_saveData.get());
     if (record == nullptr)
     {
-        return false;
+        return ESaveOutcome::Failed;
     }
     m_saverAndLoader->SavePenDown();
     const bool bSaved = m_saverAndLoader->SaveObject(kOwnerID, kSaveDataObjectID, *record);
     m_saverAndLoader->SavePush();
-    if (bSaved)
-    {
-        DeviceStorageManager::OnDeviceStorageUsed(this, EStorageOperationType::Write);
-    }
-    return bSaved;
+    return bSaved ? ESaveOutcome::Saved : ESaveOutcome::Failed;
 }
 
 void AppAttributionManager::SafetyChecks()
@@ -237,22 +229,5 @@ void AppAttributionManager::SafetyChecks()
         m_saveData = CreateNewSaveDataForManager();
     }
     m_saveData->SafetyChecks();
-}
-
-void AppAttributionManager::SaveIfDirty()
-{
-    if (!m_bDirty)
-    {
-        return;
-    }
-    if (SaveData())
-    {
-        m_bDirty = false;
-        m_fSaveRetryDelay = 0.0f;
-    }
-    else
-    {
-        m_fSaveRetryDelay = kSaveRetryIntervalSeconds;
-    }
 }
 } // namespace Brisko::Services::AppAttribution

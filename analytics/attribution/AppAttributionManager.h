@@ -7,6 +7,7 @@
 #include "core/services/ServiceProviderHook.h"
 #include "core/storage/DeviceStorageTypes.h"
 #include "core/storage/ISaverAndLoader.h"
+#include "core/storage/SaveSchedule.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/time/DateTime.h"
@@ -23,9 +24,8 @@ namespace Brisko::Services::AppAttribution
 // Published on creation. The app's front end subclasses it.
 //
 // The record always exists: a fresh one until a load replaces it, so its queries answer even
-// without a saver. A dirty record is saved from the frame update, on pause and at quit; a save
-// that fails keeps it dirty and is retried from the frame update no sooner than
-// kSaveRetryIntervalSeconds (unscaled) later.
+// without a saver. A dirty record is saved in the next frame, on pause and at quit; a save that
+// fails keeps it dirty and is retried with the save schedule's back-off on unscaled time.
 class AppAttributionManager : public engine::Component,
                               public IAppAttributionServiceListener,
                               public Toolbox::DeviceStorage::IDeviceStorageUser
@@ -35,7 +35,6 @@ class AppAttributionManager : public engine::Component,
 public:
     static constexpr const char* kOwnerID = "AppAttributionManager";
     static constexpr const char* kSaveDataObjectID = "AppAttributionManagerSaveData";
-    static constexpr float kSaveRetryIntervalSeconds = 5.0f;
 
     AppAttributionManager();
     AppAttributionManager(const AppAttributionManager&) = delete;
@@ -83,8 +82,9 @@ public:
     void MarkHasReportedAppAttribution();
     void MarkMilestoneAsReported(const std::string& i_id);
 
-    virtual void SetDirty() { m_bDirty = true; }
-    [[nodiscard]] bool IsDirty() const { return m_bDirty; }
+    virtual void SetDirty() { m_saveSchedule.MarkDirty(); }
+    [[nodiscard]] bool IsDirty() const { return m_saveSchedule.IsDirty(); }
+    [[nodiscard]] const Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
 
     // The saver used from the next Init on (set on the scene or by the app before Init).
     void SetSaverAndLoader(std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> i_saver)
@@ -117,16 +117,15 @@ protected:
     virtual std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> CreateSaverAndLoader();
     // Loads the record (a new one when missing or unreadable) and writes it back at once.
     virtual void LoadData();
-    // True only when the record was written.
+    // Writes the record now; true only when it was written.
     virtual bool SaveData();
     virtual void SafetyChecks();
-
-    // Saves a dirty record now; clears the dirty flag on success, else arms the retry delay.
-    void SaveIfDirty();
 
     [[nodiscard]] bool HasLoadedData() const { return m_bHasLoadedData; }
 
 private:
+    [[nodiscard]] Toolbox::DeviceStorage::ESaveOutcome WriteRecord();
+
     static engine::ObjectRef<AppAttributionManager> ms_instance;
 
     std::unique_ptr<AppAttributionServiceAggregator> m_appAttributionServiceAggregator;
@@ -134,9 +133,11 @@ private:
     std::shared_ptr<AppAttributionData> m_attributionData;
     bool m_bHasLoadedData = false;
     std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
-    bool m_bDirty = false;
     bool m_bInitialised = false;
     bool m_bHasPanicked = false;
-    float m_fSaveRetryDelay = 0.0f;
+    Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{
+        {.clock = Toolbox::DeviceStorage::ESaveClock::UnscaledTime, .bSaveOnPause = true, .bSaveOnQuit = true},
+        [this] { return WriteRecord(); },
+        this};
 };
 } // namespace Brisko::Services::AppAttribution

@@ -20,6 +20,7 @@ using AnalyticsMeasureSets::MeasureSetStore;
 using AnalyticsStorage::AnalyticsData;
 using ServicesFoundation::BriskoServiceIDConstants;
 using ServicesFoundation::ServiceManagerLifecycle;
+using Toolbox::DeviceStorage::ESaveOutcome;
 using Toolbox::Logging::BriskoLogger;
 using Toolbox::TimeUtils::Epoch;
 
@@ -136,7 +137,7 @@ void AnalyticsManager::Init(const std::shared_ptr<ServicesFoundation::ServiceObj
     {
         m_analyticsData->sessionCountSinceRactivation += 1;
     }
-    SaveRecord();
+    m_saveSchedule.SaveNow();
 
     m_measureSetStore.reset();
     LoadMeasureSetStorageFromLocalFile();
@@ -148,7 +149,7 @@ void AnalyticsManager::Init(const std::shared_ptr<ServicesFoundation::ServiceObj
 
     m_eventBuilder = std::make_unique<AnalyticsEventBuilders::AnalyticsEventBuilder>(
         [this](const std::shared_ptr<AnalyticEvent>& i_event) { DoSend(i_event); });
-    m_saveTimer = SAVE_TIMER_DEFAULT_TICK_IN_SECONDS;
+    m_saveSchedule.Begin();
     m_eventsNotToSend.emplace();
     m_latestRegainInAppFocus_unixTimestamp = m_analyticsData->timeSessionStart;
     m_bAppLostFocus = false;
@@ -166,15 +167,8 @@ void AnalyticsManager::Update()
         return;
     }
     m_analyticsServiceAggregator->Analytics_Update();
-    const float unscaled = engine::Time::unscaledDeltaTime();
-    m_saveTimer -= unscaled;
-    if (m_saveTimer <= 0.0f)
-    {
-        m_saveTimer = SAVE_TIMER_DEFAULT_TICK_IN_SECONDS;
-        SaveMeasureSetStorageToLocalFile();
-        SaveRecord();
-    }
-    m_eventBuilder->Process(unscaled);
+    m_saveSchedule.Tick();
+    m_eventBuilder->Process(engine::Time::unscaledDeltaTime());
 }
 
 void AnalyticsManager::AddForegroundStretchToTotalGameTime()
@@ -204,8 +198,7 @@ void AnalyticsManager::OnApplicationPause(bool i_bPaused)
         }
         AddForegroundStretchToTotalGameTime();
         m_bAppLostFocus = true;
-        SaveRecord();
-        SaveMeasureSetStorageToLocalFile();
+        m_saveSchedule.OnPause(true);
         // No frame runs in the background: what is queued (the suspension event) goes out with the upload.
         Flush();
         Upload();
@@ -227,8 +220,7 @@ void AnalyticsManager::OnApplicationQuit()
     {
         AddForegroundStretchToTotalGameTime();
     }
-    SaveRecord();
-    SaveMeasureSetStorageToLocalFile();
+    m_saveSchedule.OnQuit();
     // No frame follows: the end-of-session event reaches the adapters only through this flush.
     Flush();
     Upload();
@@ -470,28 +462,38 @@ bool AnalyticsManager::HasValidSaverAndLoader() const
     return ServiceManagerLifecycle::HasValidSaverAndLoader(m_saverAndLoader.get());
 }
 
-void AnalyticsManager::SaveRecord()
+bool AnalyticsManager::SaveRecord()
 {
-    if (m_analyticsData)
-    {
-        AnalyticsData::SaveAnalyticsData(*m_analyticsData, m_saverAndLoader.get());
-    }
+    return !m_analyticsData || AnalyticsData::SaveAnalyticsData(*m_analyticsData, m_saverAndLoader.get());
 }
 
-void AnalyticsManager::SaveMeasureSetStorageToLocalFile()
+bool AnalyticsManager::SaveMeasureSetStorageToLocalFile()
 {
     if (!m_measureSetStore)
     {
-        return;
+        return true;
     }
     if (!HasValidSaverAndLoader())
     {
         ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(GetID());
-        return;
+        return false;
     }
     m_saverAndLoader->SavePenDown();
-    m_saverAndLoader->SaveObject(kOwnerID, kMeasureSetStoreObjectID, *m_measureSetStore);
+    const bool bSaved = m_saverAndLoader->SaveObject(kOwnerID, kMeasureSetStoreObjectID, *m_measureSetStore);
     m_saverAndLoader->SavePush();
+    return bSaved;
+}
+
+ESaveOutcome AnalyticsManager::WriteRecordAndStore()
+{
+    const bool bRecordSaved = SaveRecord();
+    const bool bStoreSaved = SaveMeasureSetStorageToLocalFile();
+    if (!HasValidSaverAndLoader())
+    {
+        // Without a saver the manager works without files: nothing a retry could mend.
+        return ESaveOutcome::NotNow;
+    }
+    return bRecordSaved && bStoreSaved ? ESaveOutcome::Saved : ESaveOutcome::Failed;
 }
 
 bool AnalyticsManager::LoadMeasureSetStorageFromLocalFile()

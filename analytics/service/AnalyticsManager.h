@@ -9,6 +9,7 @@
 #include "analytics/service/TransactionEvent.h"
 #include "core/services/ServiceObjectRef.h"
 #include "core/services/ServiceProviderHook.h"
+#include "core/storage/SaveSchedule.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/time/DateTime.h"
@@ -107,7 +108,9 @@ public:
         m_saverAndLoader = std::move(i_saverAndLoader);
     }
     [[nodiscard]] bool HasValidSaverAndLoader() const;
-    void SaveMeasureSetStorageToLocalFile();
+    // False when the store could not be written (nothing to write counts as written).
+    bool SaveMeasureSetStorageToLocalFile();
+    [[nodiscard]] const Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
     bool LoadMeasureSetStorageFromLocalFile();
 
     // Set on the scene.
@@ -132,7 +135,9 @@ protected:
 
 private:
     void AddForegroundStretchToTotalGameTime();
-    void SaveRecord();
+    bool SaveRecord();
+    // The record and the measure-set store, written together.
+    [[nodiscard]] Toolbox::DeviceStorage::ESaveOutcome WriteRecordAndStore();
 
     static engine::ObjectRef<AnalyticsManager> ms_instance;
 
@@ -140,12 +145,18 @@ private:
     std::unique_ptr<AnalyticsEventBuilders::AnalyticsEventBuilder> m_eventBuilder;
     std::shared_ptr<AnalyticsStorage::AnalyticsData> m_analyticsData;
     std::shared_ptr<AnalyticsMeasureSets::MeasureSetStore> m_measureSetStore;
-    float m_saveTimer = SAVE_TIMER_DEFAULT_TICK_IN_SECONDS;
     double m_latestRegainInAppFocus_unixTimestamp = 0.0;
     bool m_bAppLostFocus = false;
     std::optional<std::unordered_set<std::string>> m_eventsNotToSend;
     std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
     bool m_bInitialised = false;
+    // Written every interval of unscaled time whether or not anything changed, on pause and at quit.
+    Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{{.clock = Toolbox::DeviceStorage::ESaveClock::UnscaledTime,
+                                                         .intervalSeconds = SAVE_TIMER_DEFAULT_TICK_IN_SECONDS,
+                                                         .bSaveWhenClean = true,
+                                                         .bSaveOnPause = true,
+                                                         .bSaveOnQuit = true},
+                                                        [this] { return WriteRecordAndStore(); }};
     // A second manager while another is published stays inert: one writer of the files, one count per
     // launch.
     bool m_bDuplicate = false;

@@ -11,6 +11,8 @@
 engine::ObjectRef<ElementManager> ElementManager::ms_instance;
 engine::Event<> ElementManager::OnElementCreated;
 
+using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+
 namespace
 {
 constexpr int kCells = BoardSize::kCells;
@@ -68,7 +70,7 @@ void ElementManager::Awake()
     m_grid.fill(kNoTile);
     m_tileCreated =
         TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { OnTileCreated(i_line, i_row); });
-    m_elementChanged = ElementScript::OnElementChanged.Subscribe([this] { m_dirty = true; });
+    m_elementChanged = ElementScript::OnElementChanged.Subscribe([this] { m_saveSchedule.MarkDirty(); });
     m_prestige = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
 }
 
@@ -91,52 +93,21 @@ void ElementManager::Start()
         m_grid.fill(kNoTile);
         m_records.fill(nullptr);
     }
-    StartCoroutine(SaveRoutine());
 }
 
 void ElementManager::Update()
 {
-    if (m_bSaveNextFrame && m_loaded)
-    {
-        m_bSaveNextFrame = false;
-        if (SaveGrid())
-        {
-            m_dirty = false;
-        }
-    }
-}
-
-engine::Routine ElementManager::SaveRoutine()
-{
-    while (!m_loaded)
-    {
-        co_await engine::WaitForSeconds(0.25f);
-    }
-    for (;;)
-    {
-        if (m_dirty && SaveGrid())
-        {
-            m_dirty = false;
-        }
-        co_await engine::WaitForSeconds(SAVE_TIME);
-    }
+    m_saveSchedule.Tick();
 }
 
 void ElementManager::OnApplicationPause(bool i_bPaused)
 {
-    if (i_bPaused && m_loaded)
-    {
-        SaveGrid();
-    }
+    m_saveSchedule.OnPause(i_bPaused);
 }
 
 void ElementManager::OnApplicationQuit()
 {
-    // Before loading, the grid in memory is empty: writing it would wipe the saved dishes.
-    if (m_loaded)
-    {
-        SaveGrid();
-    }
+    m_saveSchedule.OnQuit();
 }
 
 void ElementManager::LoadGrid()
@@ -155,6 +126,8 @@ void ElementManager::LoadGrid()
         InitialiseElementGrid();
     }
     m_loaded = true;
+    // Before loading, the grid in memory is empty: writing it would wipe the saved dishes.
+    m_saveSchedule.Begin();
 }
 
 void ElementManager::Reconcile()
@@ -173,7 +146,7 @@ void ElementManager::Reconcile()
         {
             if (value != kNoTile)
             {
-                m_dirty = true;
+                m_saveSchedule.MarkDirty();
             }
             value = kNoTile;
             m_records[static_cast<std::size_t>(i)] = nullptr;
@@ -181,7 +154,7 @@ void ElementManager::Reconcile()
         else if (value == kNoTile)
         {
             value = kFree;
-            m_dirty = true;
+            m_saveSchedule.MarkDirty();
         }
     }
 }
@@ -206,12 +179,18 @@ void ElementManager::InitialiseElementGrid()
 
 bool ElementManager::SaveGrid()
 {
+    return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
+}
+
+ESaveOutcome ElementManager::WriteGrid() const
+{
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->FTUEFirstCompleted())
     {
-        return false;
+        return ESaveOutcome::NotNow;
     }
-    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::GRID_BIN, Snapshot());
+    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::GRID_BIN, Snapshot()) ? ESaveOutcome::Saved
+                                                                                              : ESaveOutcome::Failed;
 }
 
 ElementManager::GridData ElementManager::Snapshot() const
@@ -244,7 +223,7 @@ void ElementManager::SetElementTypeAtTile(int i_value, LineRow i_cell)
     if (i_cell.IsOnBoard())
     {
         m_grid[At(i_cell)] = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
 }
 
@@ -258,7 +237,7 @@ void ElementManager::SetElementAtTile(std::shared_ptr<ElementScript::ElementData
     if (i_cell.IsOnBoard())
     {
         m_records[At(i_cell)] = std::move(i_record);
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
 }
 
@@ -270,7 +249,7 @@ void ElementManager::SwitchElements(LineRow i_old, LineRow i_neu)
     }
     std::swap(m_grid[At(i_old)], m_grid[At(i_neu)]);
     std::swap(m_records[At(i_old)], m_records[At(i_neu)]);
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 ElementScript* ElementManager::Instantiate()
@@ -294,7 +273,7 @@ void ElementManager::CreateNewElement(ElementCoverType i_coverType, int i_eltLev
     m_grid[At(i_lineRow)] = dish->ElementLevel();
     m_records[At(i_lineRow)] = dish->Data();
     OnElementCreated.Raise();
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 void ElementManager::MergeElement(int i_newLevel, LineRow i_oldLineRow, LineRow i_newLineRow)
@@ -313,7 +292,7 @@ void ElementManager::MergeElement(int i_newLevel, LineRow i_oldLineRow, LineRow 
     m_grid[At(i_newLineRow)] = dish != nullptr ? dish->ElementLevel() : i_newLevel;
     m_records[At(i_newLineRow)] = dish != nullptr ? dish->Data() : nullptr;
     OnElementCreated.Raise();
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 bool ElementManager::HasEmptySpace() const
@@ -405,14 +384,12 @@ void ElementManager::OnTileCreated(int i_line, int i_row)
     }
     m_grid[At(cell)] = kFree;
     m_records[At(cell)] = nullptr;
-    m_dirty = true;
-    m_bSaveNextFrame = true;
+    m_saveSchedule.SaveNextFrame();
 }
 
 void ElementManager::OnPrestigeStarted()
 {
     m_grid.fill(kNoTile);
     m_records.fill(nullptr);
-    m_dirty = true;
-    m_bSaveNextFrame = true;
+    m_saveSchedule.SaveNextFrame();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/SaveSchedule.h"
 #include "engine/event/Event.h"
 #include "engine/nrbf/NrbfFormat.h"
 #include "engine/object/Component.h"
@@ -7,7 +8,6 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
 #include "engine/render/Sprite.h"
-#include "engine/routine/Routine.h"
 #include "game/board/BoardSize.h"
 #include "game/board/ElementScript.h"
 #include "game/board/LineRow.h"
@@ -57,6 +57,7 @@ public:
     // Takes the saved grid when there is one, reconciles it with the tiles and rebuilds the dishes.
     void LoadGrid();
     bool SaveGrid();
+    const Brisko::Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
     bool IsLoaded() const { return m_loaded; }
 
     bool IsTileFree(int i_line, int i_row) const;
@@ -94,7 +95,7 @@ private:
     void InitialiseElementGrid();
     void Reconcile();
     GridData Snapshot() const;
-    engine::Routine SaveRoutine();
+    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteGrid() const;
     void OnTileCreated(int i_line, int i_row);
     void OnPrestigeStarted();
 
@@ -103,10 +104,14 @@ private:
     std::array<std::int32_t, BoardSize::kCells> m_grid{};
     std::array<std::shared_ptr<ElementScript::ElementData>, BoardSize::kCells> m_records;
     bool m_loaded = false;
-    bool m_dirty = false;
     // Tile unlocks and prestiges change which cells exist: saved in the next frame, so that the grid
     // never disagrees with the tile file for long.
-    bool m_bSaveNextFrame = false;
+    Brisko::Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{
+        {.clock = Brisko::Toolbox::DeviceStorage::ESaveClock::GameTime,
+         .intervalSeconds = SAVE_TIME,
+         .bSaveOnPause = true,
+         .bSaveOnQuit = true},
+        [this] { return WriteGrid(); }};
     engine::Subscription m_tileCreated;
     engine::Subscription m_elementChanged;
     engine::Subscription m_prestige;

@@ -3,7 +3,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/time/Random.h"
-#include "engine/time/Time.h"
 #include "game/core/CoreNeighbours.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/economy/SaveManager.h"
@@ -15,10 +14,7 @@ engine::ObjectRef<TileManager> TileManager::ms_instance;
 engine::Event<> TileManager::OnTileInitialised;
 engine::Event<int, int> TileManager::OnTileCreated;
 
-namespace
-{
-constexpr float kRetryDelay = 5.0f;
-}
+using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
 
 bool TileManager::TileData::Validate()
 {
@@ -78,19 +74,12 @@ void TileManager::Start()
 
 void TileManager::Update()
 {
-    if (m_dirty && engine::Time::time() >= m_fRetryAt)
-    {
-        SaveGrid();
-    }
+    m_saveSchedule.Tick();
 }
 
 void TileManager::OnApplicationQuit()
 {
-    // Before the saved set is built the default one is in memory: writing it would lose tiles.
-    if (m_init)
-    {
-        SaveGrid();
-    }
+    m_saveSchedule.OnQuit();
 }
 
 void TileManager::LoadGrid()
@@ -116,6 +105,8 @@ void TileManager::InitialiseGrid()
         }
     }
     m_init = true;
+    // Before the saved set is built the default one is in memory: writing it would lose tiles.
+    m_saveSchedule.Begin();
     OnTileInitialised.Raise();
 }
 
@@ -137,7 +128,7 @@ void TileManager::CreateTile(int i_line, int i_row)
     }
     m_internalData.grid[static_cast<std::size_t>(cell.Index())] = 1;
     OnTileCreated.Raise(i_line, i_row);
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 std::vector<LineRow> TileManager::Candidates(int i_tileLevel) const
@@ -209,18 +200,19 @@ void TileManager::DoTileLevelUp()
 
 bool TileManager::SaveGrid()
 {
+    return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
+}
+
+ESaveOutcome TileManager::WriteGrid() const
+{
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->FTUEFirstCompleted())
     {
-        return false;
+        return ESaveOutcome::NotNow;
     }
-    if (!SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::TILE_BIN, m_internalData))
-    {
-        m_fRetryAt = engine::Time::time() + kRetryDelay;
-        return false;
-    }
-    m_dirty = false;
-    return true;
+    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::TILE_BIN, m_internalData)
+               ? ESaveOutcome::Saved
+               : ESaveOutcome::Failed;
 }
 
 bool TileManager::IsUnlocked(int i_line, int i_row) const
@@ -318,11 +310,11 @@ void TileManager::OnPrestigeStarted()
         tile.Reset();
     }
     m_internalData = DefaultValues();
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 void TileManager::OnPrestigeEnded()
 {
     InitialiseGrid();
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/SaveSchedule.h"
 #include "engine/event/Event.h"
 #include "engine/nrbf/NrbfFormat.h"
 #include "engine/object/Component.h"
@@ -56,6 +57,7 @@ public:
     void DoTileLevelUp();
     // Writes the set once the first tutorial part is complete; false when nothing was written.
     bool SaveGrid();
+    const Brisko::Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
 
     bool isInit() const { return m_init; }
     bool IsUnlocked(int i_line, int i_row) const;
@@ -96,6 +98,7 @@ private:
     std::vector<LineRow> Candidates(int i_tileLevel) const;
     void OnPrestigeStarted();
     void OnPrestigeEnded();
+    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteGrid() const;
 
     static engine::ObjectRef<TileManager> ms_instance;
 
@@ -103,9 +106,9 @@ private:
     TileData m_internalData;
     std::array<engine::ObjectRef<TileScript>, BoardSize::kCells> m_gridTiles;
     bool m_init = false;
-    bool m_dirty = false;
-    // After a failed write the next attempt waits this long, so a broken disk is not hit every frame.
-    float m_fRetryAt = 0.0f;
+    Brisko::Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{
+        {.clock = Brisko::Toolbox::DeviceStorage::ESaveClock::GameTime, .bSaveOnQuit = true},
+        [this] { return WriteGrid(); }};
     engine::Subscription m_popupClosed;
     engine::Subscription m_prestigeStarted;
     engine::Subscription m_prestigeEnded;

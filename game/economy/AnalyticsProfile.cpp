@@ -2,6 +2,8 @@
 
 #include "game/economy/SaveManager.h"
 
+using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+
 engine::ObjectRef<AnalyticsProfile> AnalyticsProfile::ms_instance;
 
 void AnalyticsProfile::Awake()
@@ -18,22 +20,9 @@ void AnalyticsProfile::OnDestroy()
     }
 }
 
-void AnalyticsProfile::Start()
+void AnalyticsProfile::Update()
 {
-    StartCoroutine(SaveRoutine());
-}
-
-engine::Routine AnalyticsProfile::SaveRoutine()
-{
-    while (!m_loaded)
-    {
-        co_await engine::WaitForSeconds(0.25f);
-    }
-    for (;;)
-    {
-        co_await engine::WaitForSeconds(SAVE_TIME);
-        SaveData();
-    }
+    m_saveSchedule.Tick();
 }
 
 void AnalyticsProfile::LoadData()
@@ -42,11 +31,19 @@ void AnalyticsProfile::LoadData()
         SaveManager::LoadData<AnalyticsData>(SaveManager::FilePath(SaveManager::ANALYTICS_BIN));
     m_data = saved ? std::move(*saved) : AnalyticsData{};
     m_loaded = true;
+    // Before loading, the record in memory is a new one: writing it would wipe the saved totals.
+    m_saveSchedule.Begin();
 }
 
 bool AnalyticsProfile::SaveData()
 {
-    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN, m_data);
+    return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
+}
+
+ESaveOutcome AnalyticsProfile::WriteData() const
+{
+    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN, m_data) ? ESaveOutcome::Saved
+                                                                                               : ESaveOutcome::Failed;
 }
 
 void AnalyticsProfile::ResetLevelData()
@@ -57,17 +54,10 @@ void AnalyticsProfile::ResetLevelData()
 
 void AnalyticsProfile::OnApplicationPause(bool i_bPaused)
 {
-    if (i_bPaused && m_loaded)
-    {
-        SaveData();
-    }
+    m_saveSchedule.OnPause(i_bPaused);
 }
 
 void AnalyticsProfile::OnApplicationQuit()
 {
-    // Before loading, the record in memory is a new one: writing it would wipe the saved totals.
-    if (m_loaded)
-    {
-        SaveData();
-    }
+    m_saveSchedule.OnQuit();
 }

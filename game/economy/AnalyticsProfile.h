@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/storage/SaveSchedule.h"
 #include "engine/nrbf/NrbfFormat.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
-#include "engine/routine/Routine.h"
 #include "game/economy/BigNumber.h"
 
 // The gold spent and earned since the last tile level-up, for the level-up report. A splash-scene
@@ -41,20 +41,29 @@ public:
     // False when the file could not be written.
     bool SaveData();
     bool IsLoaded() const { return m_loaded; }
+    const Brisko::Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
     void ResetLevelData();
 
 protected:
     void Awake() override;
-    void Start() override;
+    void Update() override;
     void OnApplicationPause(bool i_bPaused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:
-    engine::Routine SaveRoutine();
+    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteData() const;
 
     static engine::ObjectRef<AnalyticsProfile> ms_instance;
 
     AnalyticsData m_data;
     bool m_loaded = false;
+    // Written every interval whether or not it changed.
+    Brisko::Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{
+        {.clock = Brisko::Toolbox::DeviceStorage::ESaveClock::GameTime,
+         .intervalSeconds = SAVE_TIME,
+         .bSaveWhenClean = true,
+         .bSaveOnPause = true,
+         .bSaveOnQuit = true},
+        [this] { return WriteData(); }};
 };

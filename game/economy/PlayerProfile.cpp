@@ -23,6 +23,8 @@ engine::Event<> PlayerProfile::OnGoldAdded;
 engine::Event<> PlayerProfile::OnPrestigeStarted;
 engine::Event<> PlayerProfile::OnPrestigeEnded;
 
+using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+
 namespace
 {
 engine::DateTime Now()
@@ -83,31 +85,15 @@ void PlayerProfile::Start()
     if (!m_loaded)
     {
         m_internalData = NewRecord();
-        m_dirty = false;
+        m_saveSchedule.MarkClean();
     }
-    StartCoroutine(SaveRoutine());
 }
 
 void PlayerProfile::Update()
 {
     m_internalData.coinDoublerTime = std::max(0.0f, m_internalData.coinDoublerTime - engine::Time::deltaTime());
-    m_dirty = true;
-}
-
-engine::Routine PlayerProfile::SaveRoutine()
-{
-    while (!m_loaded)
-    {
-        co_await engine::WaitForSeconds(0.25f);
-    }
-    for (;;)
-    {
-        if (m_dirty)
-        {
-            SaveProfile();
-        }
-        co_await engine::WaitForSeconds(SAVE_TIME);
-    }
+    m_saveSchedule.MarkDirty();
+    m_saveSchedule.Tick();
 }
 
 void PlayerProfile::LoadProfile()
@@ -126,20 +112,23 @@ void PlayerProfile::LoadProfile()
     OnGoldAdded.Raise();
     UpdateCoinDoubleTime();
     m_loaded = true;
+    m_saveSchedule.Begin();
 }
 
 bool PlayerProfile::SaveProfile()
 {
+    return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
+}
+
+ESaveOutcome PlayerProfile::WriteProfile() const
+{
     if (!m_internalData.ftueFirstCompleted)
     {
-        return false;
+        return ESaveOutcome::NotNow;
     }
-    if (!SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::PROFILE_BIN, m_internalData))
-    {
-        return false;
-    }
-    m_dirty = false;
-    return true;
+    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::PROFILE_BIN, m_internalData)
+               ? ESaveOutcome::Saved
+               : ESaveOutcome::Failed;
 }
 
 void PlayerProfile::AddGold(const BigNumber& i_gold)
@@ -149,7 +138,7 @@ void PlayerProfile::AddGold(const BigNumber& i_gold)
     {
         record->GoldEarnedInLevel().Add(i_gold);
     }
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
     OnGoldAdded.Raise();
 }
 
@@ -160,7 +149,7 @@ void PlayerProfile::SpendGold(const BigNumber& i_gold)
     {
         record->GoldSpendInLevel().Add(i_gold);
     }
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 void PlayerProfile::AddExperience(int i_level)
@@ -174,7 +163,7 @@ void PlayerProfile::AddExperience(int i_level)
         return;
     }
     m_internalData.experience += i_level;
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
     OnExperienceAdded.Raise();
 
     const DataManager* data = DataManager::Instance();
@@ -210,7 +199,7 @@ void PlayerProfile::LevelUpElement(int i_newLevel)
         return;
     }
     m_internalData.elementLevel = std::min(m_maxEltLevel, i_newLevel);
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
     OnElementLevelUp.Raise(m_internalData.elementLevel);
 
     IGameAnalytics& analytics = GameAnalytics::Get();
@@ -230,7 +219,7 @@ void PlayerProfile::LevelUpTile()
     }
     ProfileNeighbours::Get().PlayLevelUpSound();
     m_internalData.tileLevel = std::min(m_maxTileLevel, m_internalData.tileLevel + 1);
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
     if (m_internalData.tileLevel == m_maxTileLevel)
     {
         m_internalData.experience = 0;
@@ -262,7 +251,7 @@ void PlayerProfile::UpdateCoinDoubleTime()
     }
     m_internalData.coinDoublerTime =
         static_cast<float>(std::max(0.0, static_cast<double>(m_internalData.coinDoublerTime) - away));
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 void PlayerProfile::PrestigePlayer()
@@ -285,7 +274,6 @@ engine::Routine PlayerProfile::PrestigeRoutine()
     {
         ++m_internalData.prestigeCount;
     }
-    m_dirty = true;
     SaveProfile();
     GameAnalytics::Get().SetIntegerParameter("MeasureId_PRESTIGE_COUNT", AsInteger(m_internalData.prestigeCount));
     GameAnalytics::Get().SendEvent("EventId_Prestige");
@@ -303,7 +291,8 @@ void PlayerProfile::OnApplicationPause(bool i_bPaused)
     if (i_bPaused)
     {
         m_internalData.exitTime = Now();
-        SaveProfile();
+        m_saveSchedule.MarkDirty();
+        m_saveSchedule.OnPause(true);
     }
     else
     {
@@ -316,6 +305,7 @@ void PlayerProfile::OnApplicationQuit()
     if (m_loaded)
     {
         m_internalData.exitTime = Now();
-        SaveProfile();
+        m_saveSchedule.MarkDirty();
+        m_saveSchedule.OnQuit();
     }
 }

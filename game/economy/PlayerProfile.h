@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/SaveSchedule.h"
 #include "engine/event/Event.h"
 #include "engine/nrbf/NrbfFormat.h"
 #include "engine/object/Component.h"
@@ -83,19 +84,19 @@ public:
     void SetExperience(int i_value)
     {
         m_internalData.experience = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     int TileLevel() const { return m_internalData.tileLevel; }
     void SetTileLevel(int i_value)
     {
         m_internalData.tileLevel = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     int ElementLevel() const { return m_internalData.elementLevel; }
     void SetElementLevel(int i_value)
     {
         m_internalData.elementLevel = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     const BigNumber& Wallet() const { return m_internalData.wallet; }
     engine::DateTime ExitTime() const { return m_internalData.exitTime; }
@@ -104,14 +105,14 @@ public:
     void SetCoinDoublerTime(float i_value)
     {
         m_internalData.coinDoublerTime = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     bool CoinDoublerActive() const { return m_internalData.coinDoublerTime > 0.0f; }
     int StoreViews() const { return m_internalData.storeViews; }
     void SetStoreViews(int i_value)
     {
         m_internalData.storeViews = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     int MaxTileLevel() const { return m_maxTileLevel; }
     bool IsMaxTileLevel() const { return m_internalData.tileLevel == m_maxTileLevel; }
@@ -119,31 +120,31 @@ public:
     void SetMusicOn(bool i_value)
     {
         m_internalData.musicOn = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     bool SFXOn() const { return m_internalData.sfxOn; }
     void SetSFXOn(bool i_value)
     {
         m_internalData.sfxOn = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     bool FTUEFirstCompleted() const { return m_internalData.ftueFirstCompleted; }
     void SetFTUEFirstCompleted(bool i_value)
     {
         m_internalData.ftueFirstCompleted = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     bool FTUEStoreCompleted() const { return m_internalData.ftueStoreCompleted; }
     void SetFTUEStoreCompleted(bool i_value)
     {
         m_internalData.ftueStoreCompleted = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     bool GDPRConsent() const { return m_internalData.GDPRConsent; }
     void SetGDPRConsent(bool i_value)
     {
         m_internalData.GDPRConsent = i_value;
-        m_dirty = true;
+        m_saveSchedule.MarkDirty();
     }
     bool LowPerformanceDevice() const { return m_internalData.LowPerformanceDevice; }
     void SetLowPerformanceDevice(bool i_value) { m_internalData.LowPerformanceDevice = i_value; }
@@ -154,6 +155,7 @@ public:
     // Writes the record once the first tutorial part is complete; the changed mark is cleared only
     // when the file was written, so a failed save is retried. False when nothing was written.
     bool SaveProfile();
+    const Brisko::Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
 
     std::string GetGoldForDisplay() const { return m_internalData.wallet.FormatToUI(); }
     void AddGold(const BigNumber& i_gold);
@@ -178,7 +180,7 @@ private:
     void LevelUpElement(int i_newLevel);
     void LevelUpTile();
     void SetProgressParameters();
-    engine::Routine SaveRoutine();
+    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteProfile() const;
     engine::Routine PrestigeRoutine();
     static ProfileData NewRecord();
 
@@ -187,6 +189,11 @@ private:
     ProfileData m_internalData;
     engine::Subscription m_merged;
     engine::Subscription m_goldProduced;
-    bool m_dirty = false;
     bool m_loaded = false;
+    Brisko::Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{
+        {.clock = Brisko::Toolbox::DeviceStorage::ESaveClock::GameTime,
+         .intervalSeconds = SAVE_TIME,
+         .bSaveOnPause = true,
+         .bSaveOnQuit = true},
+        [this] { return WriteProfile(); }};
 };

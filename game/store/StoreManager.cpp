@@ -2,7 +2,6 @@
 
 #include "engine/json/Json.h"
 #include "engine/log/Console.h"
-#include "engine/time/Time.h"
 #include "game/board/ElementManager.h"
 #include "game/core/CoreNeighbours.h"
 #include "game/core/InterfaceReport.h"
@@ -15,9 +14,10 @@
 engine::ObjectRef<StoreManager> StoreManager::ms_instance;
 engine::Event<> StoreManager::OnStoreOpen;
 
+using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+
 namespace
 {
-constexpr float kRetryDelay = 1.0f;
 
 const std::string* StringField(const nlohmann::json& i_entry, std::string_view i_key)
 {
@@ -80,7 +80,8 @@ void StoreManager::LoadStore()
         }
         AddItem(itemLevel, *title, *description, multiplier->get<float>(), price);
     }
-    m_dirty = true;
+    m_saveSchedule.Begin();
+    m_saveSchedule.MarkDirty();
 }
 
 void StoreManager::AddItem(int i_level, const std::string& i_title, const std::string& i_description,
@@ -125,18 +126,14 @@ void StoreManager::AddItem(int i_level, const std::string& i_title, const std::s
 
 void StoreManager::Update()
 {
-    if (!m_dirty || engine::Time::time() < m_fRetryAt)
-    {
-        return;
-    }
-    if (SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, m_purchaseHistory))
-    {
-        m_dirty = false;
-    }
-    else
-    {
-        m_fRetryAt = engine::Time::time() + kRetryDelay;
-    }
+    m_saveSchedule.Tick();
+}
+
+ESaveOutcome StoreManager::WriteCounts() const
+{
+    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, m_purchaseHistory)
+               ? ESaveOutcome::Saved
+               : ESaveOutcome::Failed;
 }
 
 void StoreManager::OpenStore()
@@ -180,7 +177,7 @@ void StoreManager::ForceClose()
 void StoreManager::StorePurchaseDone(int i_level)
 {
     ++m_purchaseHistory.try_emplace(i_level, 0u).first->second;
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }
 
 StoreAssetScript* StoreManager::GetStoreAsset(int i_level) const
@@ -210,5 +207,5 @@ void StoreManager::OnPrestigeEnded()
             item->Reset();
         }
     }
-    m_dirty = true;
+    m_saveSchedule.MarkDirty();
 }

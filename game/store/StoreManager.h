@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/SaveSchedule.h"
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -36,6 +37,7 @@ public:
     // The item's title, or empty when the store has no item of the level.
     std::string StoreItemTitle(int i_level) const;
     const PurchaseHistory& Purchases() const { return m_purchaseHistory; }
+    const Brisko::Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
 
     // Set on the scene.
     std::string StoreDataFile;
@@ -54,13 +56,14 @@ private:
     void AddItem(int i_level, const std::string& i_title, const std::string& i_description, float i_multiplier,
                  const BigNumber& i_price);
     void OnPrestigeEnded();
+    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteCounts() const;
 
     static engine::ObjectRef<StoreManager> ms_instance;
 
     std::map<int, engine::ObjectRef<StoreAssetScript>> m_storeElements;
     PurchaseHistory m_purchaseHistory;
-    bool m_dirty = false;
-    // After a failed write the next attempt waits this long, so a broken disk is not hit every frame.
-    float m_fRetryAt = 0.0f;
+    // No save at quit: a change is written in the next frame.
+    Brisko::Toolbox::DeviceStorage::SaveSchedule m_saveSchedule{
+        {.clock = Brisko::Toolbox::DeviceStorage::ESaveClock::GameTime}, [this] { return WriteCounts(); }};
     engine::Subscription m_prestigeEnded;
 };

@@ -121,7 +121,7 @@ TEST_F(AppAttributionManagerTest, AdaptersAreFiledByTheirOwnIdsAndReinitialisedO
     EXPECT_EQ(later->m_calls, (std::vector<std::string>{"Init", "Init", "Suspend", "Resume", "Shutdown"}));
 }
 
-TEST_F(AppAttributionManagerTest, FailedSaveKeepsTheRecordDirtyAndRetriesAfterADelay)
+TEST_F(AppAttributionManagerTest, FailedSaveKeepsTheRecordDirtyAndRetriesWithBackOff)
 {
     AppAttributionManager& manager = Launch(false);
     auto saver = std::make_shared<test::FlakySaver>(std::make_shared<DefaultAppAttributionManagerSaverAndLoader>());
@@ -132,14 +132,16 @@ TEST_F(AppAttributionManagerTest, FailedSaveKeepsTheRecordDirtyAndRetriesAfterAD
     EXPECT_EQ(saver->m_iSaves, 1);
     EXPECT_TRUE(manager.IsDirty()) << "a failed save is not counted as done";
 
-    m_runner->StepFrames(60); // one second
+    m_runner->StepSeconds(0.9f);
     EXPECT_EQ(saver->m_iSaves, 1) << "no retry every frame";
-    m_runner->StepSeconds(AppAttributionManager::kSaveRetryIntervalSeconds);
-    EXPECT_EQ(saver->m_iSaves, 2);
+    m_runner->StepSeconds(0.2f);
+    EXPECT_EQ(saver->m_iSaves, 2) << "first retry after 1 s";
     EXPECT_TRUE(manager.IsDirty());
 
     saver->m_bFailSaves = false;
-    m_runner->StepSeconds(AppAttributionManager::kSaveRetryIntervalSeconds + 0.1f);
+    m_runner->StepSeconds(1.8f);
+    EXPECT_EQ(saver->m_iSaves, 2) << "the second retry waits 2 s";
+    m_runner->StepSeconds(0.3f);
     EXPECT_EQ(saver->m_iSaves, 3);
     EXPECT_FALSE(manager.IsDirty());
     m_runner->StepSeconds(20.0f);
