@@ -1,13 +1,13 @@
 #include "engine/object/Engine.h"
 
 #include "engine/io/Prefs.h"
+#include "engine/log/GuardedCall.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Private/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -33,13 +33,42 @@ void CollectSubtree(GameObject& i_root, std::vector<GameObject*>& o_objects)
     }
 }
 
-std::string HookName(const Component& i_component, const char* i_hook)
+// A life-cycle hook through the guarded call; the "Type.Hook" name is built only when it throws.
+template <class Call>
+void GuardHook(const Component& i_component, const char* i_hook, Call&& i_call)
 {
-    std::string name(i_component.TypeName());
-    name += '.';
-    name += i_hook;
-    return name;
+    GuardedCall(
+        [&]
+        {
+            std::string name(i_component.TypeName());
+            name += '.';
+            name += i_hook;
+            return name;
+        },
+        std::forward<Call>(i_call));
 }
+
+// Makes an engine current for one frame; on every way out, even an exception, the frame's phase is back to
+// idle and the previous engine current again, so the next Step runs.
+class FrameScope
+{
+public:
+    FrameScope(Engine& i_engine, Engine::EPhase& io_phase) : m_phase(io_phase), m_pPrevious(Engine::Current())
+    {
+        Engine::SetCurrent(&i_engine);
+    }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+    ~FrameScope()
+    {
+        m_phase = Engine::EPhase::Idle;
+        Engine::SetCurrent(m_pPrevious);
+    }
+
+private:
+    Engine::EPhase& m_phase;
+    Engine* m_pPrevious;
+};
 
 } // namespace
 
@@ -104,8 +133,7 @@ void Engine::Step(double i_dRealDelta)
         detail::LogError("Engine::Step called from inside a frame; ignored.");
         return;
     }
-    Engine* previous = s_pCurrent;
-    s_pCurrent = this;
+    const FrameScope frame(*this, m_ePhase);
 
     // 1. Clock: frameCount + 1; scaled, capped delta; unscaled and real time.
     m_clock.BeginFrame(i_dRealDelta);
@@ -177,7 +205,6 @@ void Engine::Step(double i_dRealDelta)
     {
         Quit();
     }
-    s_pCurrent = previous;
 }
 
 void Engine::StartPass()
@@ -209,18 +236,7 @@ void Engine::UpdatePass()
         if (component->m_bStarted && component->m_bEnabled && !component->m_bDestroyPending &&
             component->m_pGameObject->m_bActiveInHierarchy)
         {
-            try
-            {
-                component->Update();
-            }
-            catch (const std::exception& e)
-            {
-                detail::LogException(HookName(*component, "Update"), e.what());
-            }
-            catch (...)
-            {
-                detail::LogException(HookName(*component, "Update"), "unknown exception");
-            }
+            GuardHook(*component, "Update", [component] { component->Update(); });
         }
     }
     m_snapshot.clear();
@@ -259,34 +275,12 @@ void Engine::GuiPass()
 
 void Engine::CallHook(Component& i_component, void (Component::*i_hook)(), const char* i_name)
 {
-    try
-    {
-        (i_component.*i_hook)();
-    }
-    catch (const std::exception& e)
-    {
-        detail::LogException(HookName(i_component, i_name), e.what());
-    }
-    catch (...)
-    {
-        detail::LogException(HookName(i_component, i_name), "unknown exception");
-    }
+    GuardHook(i_component, i_name, [&] { (i_component.*i_hook)(); });
 }
 
 void Engine::CallPause(Component& i_component, bool i_bPaused)
 {
-    try
-    {
-        i_component.OnApplicationPause(i_bPaused);
-    }
-    catch (const std::exception& e)
-    {
-        detail::LogException(HookName(i_component, "OnApplicationPause"), e.what());
-    }
-    catch (...)
-    {
-        detail::LogException(HookName(i_component, "OnApplicationPause"), "unknown exception");
-    }
+    GuardHook(i_component, "OnApplicationPause", [&] { i_component.OnApplicationPause(i_bPaused); });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -947,18 +941,7 @@ void Engine::BuildScene(SceneRecord& io_record, LoadSceneMode i_mode)
     BeginLoadScope();
     if (builder)
     {
-        try
-        {
-            builder(Scene(handle));
-        }
-        catch (const std::exception& e)
-        {
-            detail::LogException("scene builder " + io_record.m_sName, e.what());
-        }
-        catch (...)
-        {
-            detail::LogException("scene builder " + io_record.m_sName, "unknown exception");
-        }
+        GuardedCall([&] { return "scene builder " + io_record.m_sName; }, [&] { builder(Scene(handle)); });
     }
     m_iBuildingScene = previousBuilding;
     if (SceneRecord* record = FindSceneMutable(handle))

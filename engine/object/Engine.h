@@ -226,9 +226,9 @@ private:
     int m_iNextSceneHandle = 1;
     int m_iActiveScene = 0;
     int m_iBuildingScene = 0;
-    Event<Scene, LoadSceneMode> m_sceneLoaded;
-    Event<Scene> m_sceneUnloaded;
-    Event<Scene, Scene> m_activeSceneChanged;
+    Event<Scene, LoadSceneMode> m_sceneLoaded{"scene-loaded handler"};
+    Event<Scene> m_sceneUnloaded{"scene-unloaded handler"};
+    Event<Scene, Scene> m_activeSceneChanged{"active-scene-changed handler"};
 
     EPhase m_ePhase = EPhase::Idle;
     int m_iGuiPasses = 0;

@@ -1,9 +1,8 @@
 #include "engine/object/Prefab.h"
 
+#include "engine/log/GuardedCall.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Private/Log.h"
-
-#include <exception>
 
 namespace engine
 {
@@ -60,18 +59,7 @@ ObjectRef<GameObject> InstantiateObject(const Prefab& i_prefab, GameObject* i_pP
     engine->BeginLoadScope();
     GameObject& root = GameObject::Create(i_prefab.name() + kCloneSuffix, i_pParent);
     const ObjectRef<GameObject> ref(root);
-    try
-    {
-        i_prefab.builder()(root);
-    }
-    catch (const std::exception& e)
-    {
-        detail::LogException("prefab builder " + i_prefab.name(), e.what());
-    }
-    catch (...)
-    {
-        detail::LogException("prefab builder " + i_prefab.name(), "unknown exception");
-    }
+    GuardedCall([&] { return "prefab builder " + i_prefab.name(); }, [&] { i_prefab.builder()(root); });
     engine->EndLoadScope();
     return ref;
 }

@@ -1,11 +1,9 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/log/GuardedCall.h"
 #include "engine/object/AsyncOperation.h"
-#include "engine/object/Private/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/Time.h"
-
-#include <exception>
 
 namespace engine
 {
@@ -100,19 +98,9 @@ RoutinePromise::FinalAwaiter::await_suspend(std::coroutine_handle<RoutinePromise
 
 void RoutinePromise::unhandled_exception()
 {
-    try
-    {
-        throw;
-    }
-    catch (const std::exception& e)
-    {
-        detail::LogException("routine", e.what());
-    }
-    catch (...)
-    {
-        detail::LogException("routine", "unknown exception");
-    }
-    // A failure ends the whole chain, not just the nested routine that threw.
+    // The coroutine has caught what its body threw; it takes the guarded call's way to the console.
+    detail::LogCurrentException("routine");
+    // A failure ends the whole chain, not just the nested routine that threw; it never resumes.
     if (m_pRecord != nullptr)
     {
         m_pRecord->m_bStopped = true;

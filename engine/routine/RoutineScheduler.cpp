@@ -1,13 +1,12 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include "engine/log/GuardedCall.h"
 #include "engine/object/AsyncOperation.h"
 #include "engine/object/Component.h"
 #include "engine/object/Engine.h"
-#include "engine/object/Private/Log.h"
 #include "engine/time/Time.h"
 
 #include <atomic>
-#include <exception>
 
 namespace engine
 {
@@ -61,7 +60,12 @@ void RoutineScheduler::Resume(RoutineRecord& io_record)
     io_record.m_predicate = nullptr;
     io_record.m_operation.reset();
     io_record.m_bRunning = true;
-    io_record.m_leaf.resume();
+    // What the body throws its promise logs and ends the routine with; this guard keeps anything else from
+    // leaving the scheduler.
+    if (!GuardedCall("routine", [&] { io_record.m_leaf.resume(); }))
+    {
+        io_record.m_bStopped = true;
+    }
     io_record.m_bRunning = false;
     if (io_record.m_bStopped || io_record.m_root.done())
     {
@@ -178,8 +182,14 @@ bool RoutineScheduler::IsDue(RoutineRecord& io_record, EPhase i_phase)
         }
         // Counts as running: a stop from inside the predicate must not destroy the frame it may read.
         io_record.m_bRunning = true;
-        const bool holds = io_record.m_predicate();
+        bool holds = false;
+        const bool checked = GuardedCall("routine wait predicate", [&] { holds = io_record.m_predicate(); });
         io_record.m_bRunning = false;
+        if (!checked)
+        {
+            io_record.m_bStopped = true; // a predicate that throws ends its routine; Tick destroys the frames
+            return false;
+        }
         return holds != io_record.m_bWhile;
     }
     case ERoutineWait::AsyncOperation:

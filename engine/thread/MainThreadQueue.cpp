@@ -1,8 +1,6 @@
 #include "engine/thread/MainThreadQueue.h"
 
-#include "engine/object/Private/Log.h"
-
-#include <exception>
+#include "engine/log/GuardedCall.h"
 
 namespace engine
 {
@@ -30,18 +28,7 @@ std::size_t MainThreadQueue::Drain()
     const std::size_t count = m_running.size();
     for (auto& action : m_running)
     {
-        try
-        {
-            action();
-        }
-        catch (const std::exception& e)
-        {
-            detail::LogException("main-thread action", e.what());
-        }
-        catch (...)
-        {
-            detail::LogException("main-thread action", "unknown exception");
-        }
+        GuardedCall("posted action", action);
     }
     m_running.clear();
     return count;

@@ -9,7 +9,5 @@ namespace engine::detail
 void LogInfo(std::string_view i_message);
 void LogWarning(std::string_view i_message);
 void LogError(std::string_view i_message);
-// An exception escaped a life-cycle call or routine; it is logged and the frame goes on.
-void LogException(std::string_view i_where, std::string_view i_what);
 
 } // namespace engine::detail
