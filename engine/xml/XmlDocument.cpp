@@ -175,6 +175,39 @@ bool IsText(const pugi::xml_node& i_node)
     return i_node.type() == pugi::node_pcdata || i_node.type() == pugi::node_cdata;
 }
 
+// Walks the tree without recursion, so that a deep one cannot exhaust the stack here either.
+bool NestsDeeperThan(const pugi::xml_node& i_root, int i_limit)
+{
+    int depth = 0;
+    pugi::xml_node node = i_root.first_child();
+    while (node)
+    {
+        if (node.first_child())
+        {
+            node = node.first_child();
+            if (++depth > i_limit)
+            {
+                return true;
+            }
+            continue;
+        }
+        while (node && !node.next_sibling())
+        {
+            node = node.parent();
+            --depth;
+            if (node == i_root)
+            {
+                return false;
+            }
+        }
+        if (node)
+        {
+            node = node.next_sibling();
+        }
+    }
+    return false;
+}
+
 struct StringWriter : pugi::xml_writer
 {
     std::string m_sOut;
@@ -391,6 +424,11 @@ std::optional<XmlDocument> XmlDocument::Parse(std::string_view i_text, std::stri
     {
         SetError(o_error,
                  std::string("malformed XML at offset ") + std::to_string(result.offset) + ": " + result.description());
+        return std::nullopt;
+    }
+    if (NestsDeeperThan(*document.m_doc, kMaxDepth))
+    {
+        SetError(o_error, "elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return std::nullopt;
     }
     int iRootCount = 0;

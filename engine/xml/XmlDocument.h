@@ -63,13 +63,16 @@ private:
 class XmlDocument
 {
 public:
+    // Deeper nesting of elements is refused, so no recursive reader of a document runs out of stack.
+    static constexpr int kMaxDepth = 256;
+
     XmlDocument();
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
     ~XmlDocument();
 
-    // nullopt on malformed XML, invalid UTF-8, a character XML does not allow, a DOCTYPE, or no
-    // single root element; o_error gets the reason.
+    // nullopt on malformed XML, invalid UTF-8, a character XML does not allow, a DOCTYPE, elements
+    // nested deeper than kMaxDepth, or no single root element; o_error gets the reason.
     static std::optional<XmlDocument> Parse(std::string_view i_text, std::string* o_error = nullptr);
 
     XmlElement Root() const;

@@ -105,6 +105,30 @@ TEST(XmlDocument, RefusesTextThatIsNotUtf8OrHoldsCharactersXmlForbids)
     EXPECT_EQ(document.Root().Text(), "&#0;\t\xE2\x82\xAC\xE2\x82\xAC");
 }
 
+TEST(XmlDocument, NestingDeeperThanTheLimitIsRefused)
+{
+    const auto nested = [](int i_depth)
+    {
+        std::string text;
+        for (int i = 0; i < i_depth; ++i)
+        {
+            text += "<a>";
+        }
+        for (int i = 0; i < i_depth; ++i)
+        {
+            text += "</a>";
+        }
+        return text;
+    };
+    EXPECT_TRUE(XmlDocument::Parse("<r>" + nested(XmlDocument::kMaxDepth) + "<b/>" + nested(3) + "</r>"));
+    for (const int depth : {XmlDocument::kMaxDepth + 2, 200'000})
+    {
+        std::string error;
+        EXPECT_FALSE(XmlDocument::Parse(nested(depth), &error)) << depth;
+        EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    }
+}
+
 TEST(XmlDocument, InsertsReplacesAndRemovesCopiesFromAnotherDocument)
 {
     XmlDocument document = Parse(kConfig);
