@@ -132,6 +132,11 @@ bool CheckCharacters(std::string_view i_text, std::string& o_error)
             o_error = "character code " + std::to_string(code) + " not allowed at offset " + std::to_string(start);
             return false;
         }
+        // Only these characters can open or close a section or start a reference.
+        if (code != '<' && code != '&' && code != '-' && code != ']')
+        {
+            continue;
+        }
         const std::string_view rest = i_text.substr(start);
         if (!closing.empty())
         {
