@@ -85,33 +85,28 @@ std::optional<std::vector<std::uint8_t>> SaveManager::ReadScrambled(const std::s
 
 void SaveManager::FailLoad(const std::string& i_savefile, std::string_view i_message)
 {
-    ResetWithWarning(i_savefile + " is unreadable: " + std::string(i_message));
+    const std::string cause = i_savefile + " is unreadable: " + std::string(i_message);
+    if (!ResetWithWarning(cause))
+    {
+        engine::Console::Warning("SaveManager: " + cause + "; there is no save folder to reset");
+    }
 }
 
-void SaveManager::ResetSaveFolder()
+void SaveManager::ResetSaveFolder(std::string_view i_cause)
 {
-    ResetWithWarning({});
+    ResetWithWarning(i_cause);
 }
 
-void SaveManager::ResetWithWarning(std::string_view i_cause)
+bool SaveManager::ResetWithWarning(std::string_view i_cause)
 {
     // Only ever the data folder's own "/SaveData"; a link there is moved or removed, never followed.
-    if (engine::DataFolder::Path().empty())
-    {
-        return;
-    }
     const std::string folder = FolderPath();
-    const std::string cause =
-        "SaveManager: " + (i_cause.empty() ? std::string("the saved state is reset") : std::string(i_cause));
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))
+    if (engine::DataFolder::Path().empty() || !std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))
     {
-        if (!i_cause.empty())
-        {
-            engine::Console::Warning(cause + "; there is no save folder to reset");
-        }
-        return;
+        return false;
     }
+    const std::string cause = "SaveManager: " + std::string(i_cause);
     const std::string copy = MoveFolderAside(folder);
     if (!copy.empty())
     {
@@ -126,6 +121,7 @@ void SaveManager::ResetWithWarning(std::string_view i_cause)
         engine::Console::Error(cause +
                                "; the save folder could not be moved or deleted: " + engine::Files::LastError());
     }
+    return true;
 }
 
 std::string SaveManager::MoveFolderAside(const std::string& i_folder)

@@ -83,8 +83,8 @@ public:
     }
 
     // Moves the save folder with everything in it aside, when it exists, replacing an older copy;
-    // deletes it when it cannot be moved. Writes a console warning.
-    static void ResetSaveFolder();
+    // deletes it when it cannot be moved. Writes a console warning that starts with the cause.
+    static void ResetSaveFolder(std::string_view i_cause = "the saved state is reset");
 
     struct Encryption
     {
@@ -98,9 +98,8 @@ private:
     // The unscrambled bytes; nothing when the file is missing or (after the failure rule) unreadable.
     static std::optional<std::vector<std::uint8_t>> ReadScrambled(const std::string& i_savefile);
     static void FailLoad(const std::string& i_savefile, std::string_view i_message);
-    // Resets the save folder with a warning that names the cause (when one is given or a folder
-    // was there).
-    static void ResetWithWarning(std::string_view i_cause);
+    // ResetSaveFolder; false when there was no folder to reset.
+    static bool ResetWithWarning(std::string_view i_cause);
     // Where the folder went; empty when it had to be deleted instead.
     static std::string MoveFolderAside(const std::string& i_folder);
     static bool ReportSaveFailure(std::string_view i_savefile, std::string_view i_message);
