@@ -4,6 +4,7 @@
 #include "core/time/BasicNTPTimeService.h"
 #include "core/time/HTTPServerDateHeaderService.h"
 #include "core/toolbox/logging/BriskoLogger.h"
+#include "engine/time/BuildDate.h"
 #include "engine/time/Time.h"
 
 namespace Brisko::Toolbox::TimeUtils
@@ -157,6 +158,12 @@ void NTPTime::OnApplicationPause(bool i_bPaused)
 
 void NTPTime::OnNTPTimeServiceImpl_ObtainedServerTimeUTC(engine::DateTime i_serverTimeUTC)
 {
+    if (i_serverTimeUTC < engine::BuildDate::Utc())
+    {
+        OnNTPTimeServiceImpl_FailedToObtainServerTimeUTC(
+            NTPTimeServiceError{"NTPTime: the server time is dated before this build."});
+        return;
+    }
     m_networkTime = i_serverTimeUTC;
     m_runningTime = 0.0;
     m_refreshTimer = m_refreshTime;

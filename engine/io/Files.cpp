@@ -49,6 +49,27 @@ bool WriteFully(int i_fd, std::span<const std::uint8_t> i_bytes)
     return true;
 }
 
+constexpr std::string_view kTempInfix = ".tmp-";
+// mkstemp replaces the pattern's six trailing X.
+constexpr std::size_t kTempSuffixLength = 6;
+
+// Removes the temp files that WriteAtomic calls killed before their rename left beside i_sPath.
+void RemoveStaleTempFiles(const std::string& i_sPath)
+{
+    const std::filesystem::path target(i_sPath);
+    const std::string prefix = target.filename().string() + std::string(kTempInfix);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTempSuffixLength && name.starts_with(prefix) && it->is_regular_file(ec))
+        {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
 std::span<const std::uint8_t> AsBytes(std::string_view i_text)
 {
     return {reinterpret_cast<const std::uint8_t*>(i_text.data()), i_text.size()};
@@ -84,7 +105,7 @@ bool Files::CreateDirectories(const std::string& i_sPath)
     return false;
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& i_sPath)
+std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& i_sPath, std::size_t i_iMaxBytes)
 {
     const int fd = ::open(i_sPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -92,7 +113,17 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& 
         SetError("cannot open", i_sPath, errno);
         return std::nullopt;
     }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) == 0 && info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > i_iMaxBytes)
+    {
+        SetError("cannot read", i_sPath, EFBIG);
+        ::close(fd);
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
     std::uint8_t buffer[64 * 1024];
     for (;;)
     {
@@ -111,15 +142,21 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& 
         {
             break;
         }
+        if (static_cast<std::size_t>(n) > i_iMaxBytes - bytes.size())
+        {
+            SetError("cannot read", i_sPath, EFBIG);
+            ::close(fd);
+            return std::nullopt;
+        }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     ::close(fd);
     return bytes;
 }
 
-std::optional<std::string> Files::ReadAllText(const std::string& i_sPath)
+std::optional<std::string> Files::ReadAllText(const std::string& i_sPath, std::size_t i_iMaxBytes)
 {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(i_sPath);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(i_sPath, i_iMaxBytes);
     if (!bytes)
     {
         return std::nullopt;
@@ -163,7 +200,8 @@ bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t
     }
     // The temp file sits beside the target so that the rename stays on
     // one file system and is atomic.
-    std::string temp = i_sPath + ".tmp-XXXXXX";
+    RemoveStaleTempFiles(i_sPath);
+    std::string temp = i_sPath + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X');
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
     {

@@ -21,8 +21,12 @@ public:
     // mkdir -p; true when the directory exists afterwards.
     static bool CreateDirectories(const std::string& i_sPath);
 
-    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& i_sPath);
-    static std::optional<std::string> ReadAllText(const std::string& i_sPath);
+    // Whole-file reads refuse a file longer than i_iMaxBytes before reading any of it (and stop
+    // should it grow past the limit while being read).
+    static constexpr std::size_t kMaxReadBytes = 16u * 1024u * 1024u;
+    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& i_sPath,
+                                                                 std::size_t i_iMaxBytes = kMaxReadBytes);
+    static std::optional<std::string> ReadAllText(const std::string& i_sPath, std::size_t i_iMaxBytes = kMaxReadBytes);
 
     // Creates or truncates the file; the parent folder must exist. A failed
     // write may leave the file partly written: use WriteAtomic for records.
@@ -31,7 +35,9 @@ public:
 
     // Replaces the file as one step: writes a temp file in the same folder,
     // flushes it to disk and renames it over the target. On any failure the
-    // previous file is left untouched and the temp file is removed.
+    // previous file is left untouched and the temp file is removed. Temp
+    // files of this target left by a killed earlier write are removed first,
+    // so one path's writes must not overlap.
     static bool WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
     static bool WriteAtomicText(const std::string& i_sPath, std::string_view i_text);
 

@@ -2,6 +2,7 @@
 
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
+#include "engine/json/Json.h"
 #include "engine/log/Console.h"
 
 #include <cmath>
@@ -164,7 +165,7 @@ void PrefsStore::Load()
         Console::Warning("Prefs: cannot read " + m_sFilePath + ": " + Files::LastError());
         return;
     }
-    const Json root = Json::parse(*text, nullptr, false);
+    const Json root = json::Parse(*text).value_or(Json());
     const auto entries = root.is_object() ? root.find("entries") : root.end();
     if (!root.is_object() || entries == root.end() || !entries->is_array())
     {

@@ -5,8 +5,62 @@
 namespace engine::json
 {
 
+namespace
+{
+
+// The deepest nesting of arrays and objects outside strings; the scan stops once it passes the
+// limit. Malformed text is left for the parser to refuse.
+bool NestsDeeperThan(std::string_view i_text, int i_limit)
+{
+    int depth = 0;
+    bool bInString = false;
+    for (std::size_t i = 0; i < i_text.size(); ++i)
+    {
+        const char c = i_text[i];
+        if (bInString)
+        {
+            if (c == '\\')
+            {
+                ++i;
+            }
+            else if (c == '"')
+            {
+                bInString = false;
+            }
+            continue;
+        }
+        switch (c)
+        {
+        case '"':
+            bInString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > i_limit)
+            {
+                return true;
+            }
+            break;
+        case ']':
+        case '}':
+            depth = depth > 0 ? depth - 1 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<nlohmann::json> Parse(std::string_view i_text, std::string* o_error)
 {
+    if (NestsDeeperThan(i_text, kMaxDepth))
+    {
+        detail::SetError(o_error, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return std::nullopt;
+    }
     try
     {
         return nlohmann::json::parse(i_text.begin(), i_text.end());

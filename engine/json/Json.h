@@ -39,7 +39,12 @@
 namespace engine::json
 {
 
-// nullopt, with the reason in o_error, when the text is not one JSON value.
+// Arrays and objects nested deeper than this are refused before any value is built, so no
+// reader of a parsed value (copy, compare, dump, a recursive walk) can run out of stack.
+inline constexpr int kMaxDepth = 256;
+
+// nullopt, with the reason in o_error, when the text is not one JSON value or nests deeper than
+// kMaxDepth. Every JSON text the engine and the game read goes through here.
 std::optional<nlohmann::json> Parse(std::string_view i_text, std::string* o_error = nullptr);
 
 // The strings of a JSON array: nullopt when the value is not an array. Reading stops at the

@@ -24,10 +24,12 @@ public:
     DocumentParser(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits, Document& o_document)
         : m_bytes(i_bytes), m_limits(i_limits), m_document(o_document)
     {
-        // Rough sizes for a typical stream, to spare regrowth.
-        m_document.m_records.reserve(i_bytes.size() / 16);
-        m_document.m_values.reserve(i_bytes.size() / 8);
-        m_document.m_objects.reserve(i_bytes.size() / 16);
+        // Rough sizes for a typical stream, to spare regrowth; never more than the budget allows.
+        const auto expect = [&](std::size_t i_perItem)
+        { return std::min(i_bytes.size() / i_perItem, i_limits.m_iMaxElements); };
+        m_document.m_records.reserve(expect(16));
+        m_document.m_values.reserve(expect(8));
+        m_document.m_objects.reserve(expect(16));
     }
 
     void Run()
@@ -197,6 +199,7 @@ private:
 
     std::string_view ReadString()
     {
+        Spend(1);
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7)
         {
@@ -355,6 +358,7 @@ private:
     // for our own streams, their ids) stand in stream order.
     std::uint32_t ReserveRecord(std::int32_t i_id)
     {
+        Spend(1);
         const auto index = static_cast<std::uint32_t>(m_document.m_records.size());
         m_document.m_records.emplace_back();
         if (i_id != 0)
@@ -453,6 +457,7 @@ private:
         }
         record.m_iMeta = metaIndex;
         const std::size_t count = m_document.m_metas[metaIndex].m_memberTypes.size();
+        Spend(count);
         // Slots for the members first; nested records append their values after them.
         const auto first = static_cast<std::uint32_t>(m_document.m_values.size());
         m_document.m_values.resize(first + count);

@@ -125,7 +125,8 @@ struct ReadLimits
 {
     std::size_t m_iMaxBytes = 16u * 1024u * 1024u;
     int m_iMaxDepth = 64;
-    // Array elements and class members, counted while parsing and again while materialising.
+    // Parsing charges every record, string, class member declaration, member slot and array
+    // element against this budget; materialising charges members and elements again.
     std::size_t m_iMaxElements = 1024u * 1024u;
 };
 

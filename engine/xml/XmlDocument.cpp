@@ -1,5 +1,7 @@
 #include "engine/xml/XmlDocument.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 namespace engine::xml
@@ -12,6 +14,159 @@ namespace
 // never expands declared entities, and nothing here resolves external ones.
 constexpr unsigned int kParseOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
+// A character XML allows in a document: tab, line feed, carriage return and the code points from
+// space up, without surrogates and U+FFFE, U+FFFF.
+bool IsXmlChar(std::uint32_t i_code)
+{
+    return i_code == 0x9 || i_code == 0xA || i_code == 0xD || (i_code >= 0x20 && i_code <= 0xD7FF) ||
+           (i_code >= 0xE000 && i_code <= 0xFFFD) || (i_code >= 0x10000 && i_code <= 0x10FFFF);
+}
+
+// Decodes the UTF-8 sequence at io_pos (shortest form only); false when it is malformed.
+bool NextCodePoint(std::string_view i_text, std::size_t& io_pos, std::uint32_t& o_code)
+{
+    const auto lead = static_cast<unsigned char>(i_text[io_pos]);
+    int extra = 0;
+    std::uint32_t minimum = 0;
+    if (lead < 0x80)
+    {
+        o_code = lead;
+        ++io_pos;
+        return true;
+    }
+    if ((lead & 0xE0) == 0xC0)
+    {
+        extra = 1;
+        minimum = 0x80;
+        o_code = lead & 0x1F;
+    }
+    else if ((lead & 0xF0) == 0xE0)
+    {
+        extra = 2;
+        minimum = 0x800;
+        o_code = lead & 0x0F;
+    }
+    else if ((lead & 0xF8) == 0xF0)
+    {
+        extra = 3;
+        minimum = 0x10000;
+        o_code = lead & 0x07;
+    }
+    else
+    {
+        return false;
+    }
+    if (i_text.size() - io_pos <= static_cast<std::size_t>(extra))
+    {
+        return false;
+    }
+    for (int i = 1; i <= extra; ++i)
+    {
+        const auto next = static_cast<unsigned char>(i_text[io_pos + i]);
+        if ((next & 0xC0) != 0x80)
+        {
+            return false;
+        }
+        o_code = (o_code << 6) | (next & 0x3F);
+    }
+    io_pos += static_cast<std::size_t>(extra) + 1;
+    return o_code >= minimum;
+}
+
+// The code point a character reference "&#...;" at i_pos names; nothing when it is not one.
+std::optional<std::uint32_t> CharacterReference(std::string_view i_text, std::size_t i_pos)
+{
+    std::size_t at = i_pos + 2;
+    const bool bHex = at < i_text.size() && i_text[at] == 'x';
+    at += bHex ? 1 : 0;
+    std::uint64_t code = 0;
+    std::size_t digits = 0;
+    for (; at < i_text.size() && i_text[at] != ';'; ++at, ++digits)
+    {
+        const char c = i_text[at];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+        {
+            digit = c - '0';
+        }
+        else if (bHex && c >= 'a' && c <= 'f')
+        {
+            digit = c - 'a' + 10;
+        }
+        else if (bHex && c >= 'A' && c <= 'F')
+        {
+            digit = c - 'A' + 10;
+        }
+        if (digit < 0)
+        {
+            return std::nullopt;
+        }
+        code = std::min<std::uint64_t>(code * (bHex ? 16 : 10) + static_cast<std::uint64_t>(digit), 0x110000);
+    }
+    if (at == i_text.size() || digits == 0)
+    {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(code);
+}
+
+// Refuses text that is not UTF-8 (a leading byte order mark aside), holds a character XML does
+// not allow, or names one by a character reference outside comments and CDATA sections ("&#0;"
+// would otherwise end the value it stands in).
+bool CheckCharacters(std::string_view i_text, std::string& o_error)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::size_t pos = i_text.starts_with(kBom) ? kBom.size() : 0;
+    std::string_view closing;
+    while (pos < i_text.size())
+    {
+        const std::size_t start = pos;
+        std::uint32_t code = 0;
+        if (!NextCodePoint(i_text, pos, code))
+        {
+            o_error = "invalid UTF-8 at offset " + std::to_string(start);
+            return false;
+        }
+        if (!IsXmlChar(code))
+        {
+            o_error = "character code " + std::to_string(code) + " not allowed at offset " + std::to_string(start);
+            return false;
+        }
+        // Only these characters can open or close a section or start a reference.
+        if (code != '<' && code != '&' && code != '-' && code != ']')
+        {
+            continue;
+        }
+        const std::string_view rest = i_text.substr(start);
+        if (!closing.empty())
+        {
+            if (rest.starts_with(closing))
+            {
+                pos = start + closing.size();
+                closing = {};
+            }
+        }
+        else if (rest.starts_with("<!--"))
+        {
+            closing = "-->";
+        }
+        else if (rest.starts_with("<![CDATA["))
+        {
+            closing = "]]>";
+        }
+        else if (rest.starts_with("&#"))
+        {
+            const std::optional<std::uint32_t> named = CharacterReference(i_text, start);
+            if (named && !IsXmlChar(*named))
+            {
+                o_error = "character reference to a character not allowed at offset " + std::to_string(start);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void SetError(std::string* o_error, std::string i_message)
 {
     if (o_error != nullptr)
@@ -23,6 +178,39 @@ void SetError(std::string* o_error, std::string i_message)
 bool IsText(const pugi::xml_node& i_node)
 {
     return i_node.type() == pugi::node_pcdata || i_node.type() == pugi::node_cdata;
+}
+
+// Walks the tree without recursion, so that a deep one cannot exhaust the stack here either.
+bool NestsDeeperThan(const pugi::xml_node& i_root, int i_limit)
+{
+    int depth = 0;
+    pugi::xml_node node = i_root.first_child();
+    while (node)
+    {
+        if (node.first_child())
+        {
+            node = node.first_child();
+            if (++depth > i_limit)
+            {
+                return true;
+            }
+            continue;
+        }
+        while (node && !node.next_sibling())
+        {
+            node = node.parent();
+            --depth;
+            if (node == i_root)
+            {
+                return false;
+            }
+        }
+        if (node)
+        {
+            node = node.next_sibling();
+        }
+    }
+    return false;
 }
 
 struct StringWriter : pugi::xml_writer
@@ -228,13 +416,24 @@ XmlDocument::~XmlDocument() = default;
 
 std::optional<XmlDocument> XmlDocument::Parse(std::string_view i_text, std::string* o_error)
 {
+    std::string error;
+    if (!CheckCharacters(i_text, error))
+    {
+        SetError(o_error, std::move(error));
+        return std::nullopt;
+    }
     XmlDocument document;
     const pugi::xml_parse_result result =
-        document.m_doc->load_buffer(i_text.data(), i_text.size(), kParseOptions, pugi::encoding_auto);
+        document.m_doc->load_buffer(i_text.data(), i_text.size(), kParseOptions, pugi::encoding_utf8);
     if (!result)
     {
         SetError(o_error,
                  std::string("malformed XML at offset ") + std::to_string(result.offset) + ": " + result.description());
+        return std::nullopt;
+    }
+    if (NestsDeeperThan(*document.m_doc, kMaxDepth))
+    {
+        SetError(o_error, "elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return std::nullopt;
     }
     int iRootCount = 0;

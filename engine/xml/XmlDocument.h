@@ -58,16 +58,21 @@ private:
 };
 
 // An XML document tree. Parsing refuses any document that carries a DOCTYPE, so no entity is
-// ever declared, expanded or fetched; a document must hold exactly one root element.
+// ever declared, expanded or fetched; a document must be UTF-8, hold only characters XML allows
+// (also through character references) and exactly one root element.
 class XmlDocument
 {
 public:
+    // Deeper nesting of elements is refused, so no recursive reader of a document runs out of stack.
+    static constexpr int kMaxDepth = 256;
+
     XmlDocument();
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
     ~XmlDocument();
 
-    // nullopt on malformed XML, a DOCTYPE, or no single root element; o_error gets the reason.
+    // nullopt on malformed XML, invalid UTF-8, a character XML does not allow, a DOCTYPE, elements
+    // nested deeper than kMaxDepth, or no single root element; o_error gets the reason.
     static std::optional<XmlDocument> Parse(std::string_view i_text, std::string* o_error = nullptr);
 
     XmlElement Root() const;

@@ -107,7 +107,7 @@ void PlayerProfile::LoadProfile()
     else
     {
         m_internalData = NewRecord();
-        SaveManager::ResetSaveFolder();
+        SaveManager::ResetSaveFolder(SaveManager::FilePath(SaveManager::PROFILE_BIN) + " was not read");
     }
     OnGoldAdded.Raise();
     UpdateCoinDoubleTime();

@@ -6,9 +6,27 @@
 #include "engine/io/Files.h"
 #include "engine/log/Console.h"
 
-#include <climits>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
+
+namespace
+{
+
+std::string UtcStamp()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+} // namespace
 
 std::string SaveManager::FolderPath()
 {
@@ -55,13 +73,7 @@ std::optional<std::vector<std::uint8_t>> SaveManager::ReadScrambled(const std::s
     {
         return std::nullopt;
     }
-    const auto size = std::filesystem::file_size(i_savefile, ec);
-    if (ec || size > static_cast<std::uintmax_t>(INT_MAX))
-    {
-        FailLoad(i_savefile, ec ? ec.message() : "the file is too long");
-        return std::nullopt;
-    }
-    std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadAllBytes(i_savefile);
+    std::optional<std::vector<std::uint8_t>> bytes = engine::Files::ReadAllBytes(i_savefile, MAX_FILE_BYTES);
     if (!bytes)
     {
         FailLoad(i_savefile, engine::Files::LastError());
@@ -73,26 +85,63 @@ std::optional<std::vector<std::uint8_t>> SaveManager::ReadScrambled(const std::s
 
 void SaveManager::FailLoad(const std::string& i_savefile, std::string_view i_message)
 {
-    engine::Console::Log("SaveManager: " + i_savefile + " is unreadable: " + std::string(i_message));
-    ResetSaveFolder();
+    const std::string cause = i_savefile + " is unreadable: " + std::string(i_message);
+    if (!ResetWithWarning(cause))
+    {
+        engine::Console::Warning("SaveManager: " + cause + "; there is no save folder to reset");
+    }
 }
 
-void SaveManager::ResetSaveFolder()
+void SaveManager::ResetSaveFolder(std::string_view i_cause)
 {
-    // Only ever the data folder's own "/SaveData"; a link there is removed, never followed.
-    const std::string dataFolder = engine::DataFolder::Path();
-    if (dataFolder.empty())
-    {
-        return;
-    }
+    ResetWithWarning(i_cause);
+}
+
+bool SaveManager::ResetWithWarning(std::string_view i_cause)
+{
+    // Only ever the data folder's own "/SaveData"; a link there is moved or removed, never followed.
     const std::string folder = FolderPath();
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))
+    if (engine::DataFolder::Path().empty() || !std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))
     {
-        return;
+        return false;
     }
-    if (!engine::Files::DeleteRecursive(folder))
+    const std::string cause = "SaveManager: " + std::string(i_cause);
+    const std::string copy = MoveFolderAside(folder);
+    if (!copy.empty())
     {
-        engine::Console::Error("SaveManager: the save folder could not be deleted: " + engine::Files::LastError());
+        engine::Console::Warning(cause + "; the save folder was moved to " + copy);
     }
+    else if (engine::Files::DeleteRecursive(folder))
+    {
+        engine::Console::Warning(cause + "; the save folder could not be moved aside and was deleted");
+    }
+    else
+    {
+        engine::Console::Error(cause +
+                               "; the save folder could not be moved or deleted: " + engine::Files::LastError());
+    }
+    return true;
+}
+
+std::string SaveManager::MoveFolderAside(const std::string& i_folder)
+{
+    const std::filesystem::path folder(i_folder);
+    const std::string prefix = folder.filename().string() + std::string(BROKEN_SUFFIX);
+    std::vector<std::string> older;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    {
+        if (it->path().filename().string().starts_with(prefix))
+        {
+            older.push_back(it->path().string());
+        }
+    }
+    for (const std::string& path : older)
+    {
+        engine::Files::DeleteRecursive(path);
+    }
+    const std::string copy = i_folder + std::string(BROKEN_SUFFIX) + UtcStamp();
+    std::filesystem::rename(folder, copy, ec);
+    return ec ? std::string() : copy;
 }

@@ -12,7 +12,8 @@
 // The game's save files: one MS-NRBF object graph per file under the data folder's "/SaveData",
 // every byte XOR-ed with the repeating 8-byte key. Saves replace a file atomically, so a failed or
 // interrupted save keeps the previous copy. A file that cannot be read means the saved state is
-// damaged: the whole folder is deleted and the caller starts from defaults.
+// damaged: the whole folder is moved aside (only the latest such copy is kept, for recovery by
+// hand), a console warning says where, and the caller starts from defaults.
 //
 // A record may define `bool Validate()`, called after reading: it clamps out-of-range values and
 // answers false for a structural error, which counts as an unreadable file.
@@ -26,6 +27,10 @@ public:
     static constexpr std::string_view TILE_BIN = "/tile.bin";
     static constexpr std::string_view STORE_BIN = "/store.bin";
     static constexpr std::string_view ANALYTICS_BIN = "/analytics.bin";
+    // A moved-aside save folder is "<folder>.broken-<yyyyMMdd-HHmmss>" (UTC) beside it.
+    static constexpr std::string_view BROKEN_SUFFIX = ".broken-";
+    // A longer save file is refused before it is read.
+    static constexpr std::size_t MAX_FILE_BYTES = engine::nrbf::ReadLimits{}.m_iMaxBytes;
 
     // The data folder followed by "/SaveData", and by a file constant.
     static std::string FolderPath();
@@ -45,8 +50,8 @@ public:
     }
 
     // The record stored at the whole path i_savefile. Nothing, with no other effect, when there is no
-    // file; nothing after the failure rule (console line, save folder deleted) when it is unreadable,
-    // of another type or fails its Validate.
+    // file; nothing after the failure rule (save folder moved aside, console warning) when it is
+    // unreadable, longer than MAX_FILE_BYTES, of another type or fails its Validate.
     template <class T>
     static std::optional<T> LoadData(const std::string& i_savefile)
     {
@@ -77,8 +82,9 @@ public:
         return record;
     }
 
-    // Deletes the save folder with everything in it, when it exists.
-    static void ResetSaveFolder();
+    // Moves the save folder with everything in it aside, when it exists, replacing an older copy;
+    // deletes it when it cannot be moved. Writes a console warning that starts with the cause.
+    static void ResetSaveFolder(std::string_view i_cause = "the saved state is reset");
 
     struct Encryption
     {
@@ -92,5 +98,9 @@ private:
     // The unscrambled bytes; nothing when the file is missing or (after the failure rule) unreadable.
     static std::optional<std::vector<std::uint8_t>> ReadScrambled(const std::string& i_savefile);
     static void FailLoad(const std::string& i_savefile, std::string_view i_message);
+    // ResetSaveFolder; false when there was no folder to reset.
+    static bool ResetWithWarning(std::string_view i_cause);
+    // Where the folder went; empty when it had to be deleted instead.
+    static std::string MoveFolderAside(const std::string& i_folder);
     static bool ReportSaveFailure(std::string_view i_savefile, std::string_view i_message);
 };

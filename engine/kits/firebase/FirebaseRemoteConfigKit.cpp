@@ -242,9 +242,9 @@ Task<void> LocalFirebaseRemoteConfigKit::FetchAsync(TimeSpan i_cacheExpiration)
         m_store.FetchSucceeded(now, {});
         return Task<void>::Done();
     }
-    const std::optional<std::string> text = Files::ReadAllText(path);
+    const std::optional<std::string> text = Files::ReadAllText(path, kMaxFileBytes);
     std::optional<std::map<std::string, std::string>> values;
-    if (text && text->size() <= kMaxFileBytes)
+    if (text)
     {
         values = ParseValues(*text);
     }

@@ -9,6 +9,7 @@
 #include "engine/net/LoopbackHttpServer.h"
 #include "engine/net/Reachability.h"
 #include "engine/object/GameObject.h"
+#include "engine/time/BuildDate.h"
 #include "support/EngineFixture.h"
 
 #include <chrono>
@@ -110,6 +111,23 @@ TEST_F(NTPTimeTest, BecomesValidOnTheFirstServerTimeAndRunsOnUnscaledTime)
     EXPECT_EQ(ntp.NetworkDateTimeUTC(), Utc(2030, 1, 1, 0, 0, 30, 2)) << "running time kept to the nearest millisecond";
 }
 
+TEST_F(NTPTimeTest, AServerTimeDatedBeforeTheBuildIsRefused)
+{
+    NTPTime& ntp = MakeScripted();
+    StepFrames(2);
+    const DateTime buildDay = engine::BuildDate::Utc();
+    m_fetcher->Succeed(DateTime(buildDay.Ticks() - engine::TimeSpan::TicksPerSecond, engine::DateTimeKind::Utc));
+    StepFrames(2, 0.001f);
+    EXPECT_FALSE(NTPTime::IsValid());
+    EXPECT_LT(ntp.NetworkTimeSinceEpochUTC(), 0);
+
+    StepFrames(11, 1.0f); // retried as a failure is, after 10 s
+    ASSERT_EQ(m_fetcher->m_refreshes, 2);
+    m_fetcher->Succeed(buildDay);
+    StepFrames(2, 0.001f);
+    EXPECT_TRUE(NTPTime::IsValid()) << "the build day itself is a possible time";
+}
+
 TEST_F(NTPTimeTest, RefetchesSixtySecondsAfterASuccessAndTenAfterAFailure)
 {
     MakeScripted();
@@ -193,14 +211,14 @@ TEST_F(NTPTimeTest, ResumeDistrustsAndRefetchesAtOnceThenAgainAfterTwoSeconds)
 
 TEST_F(NTPTimeTest, ObtainsTimeFromALoopbackNtpPeer)
 {
-    constexpr std::uint32_t kSeconds2024 = 3'913'056'000u;
+    constexpr std::uint32_t kSeconds2030 = 4'102'444'800u;
     time_test::FakeNtpResponder responder(
         engine::net::EAddressFamily::IPv4, [](const std::vector<std::uint8_t>& i_request)
-        { return std::optional(time_test::FakeNtpResponder::ServerReply(i_request, kSeconds2024, 0)); });
+        { return std::optional(time_test::FakeNtpResponder::ServerReply(i_request, kSeconds2030, 0)); });
     NTPTime& ntp = MakeReal(ENTPTimeServiceImplType::BasicNTP, "127.0.0.1", responder.GetPort(), "");
     ASSERT_TRUE(StepUntilValid());
-    EXPECT_GE(ntp.NetworkDateTimeUTC(), Utc(2024, 1, 1));
-    EXPECT_LT(ntp.NetworkDateTimeUTC(), Utc(2024, 1, 1, 0, 1));
+    EXPECT_GE(ntp.NetworkDateTimeUTC(), Utc(2030, 1, 1));
+    EXPECT_LT(ntp.NetworkDateTimeUTC(), Utc(2030, 1, 1, 0, 1));
 }
 
 TEST_F(NTPTimeTest, ObtainsTimeFromARealNtpServerOnLoopback)
@@ -222,10 +240,10 @@ TEST_F(NTPTimeTest, ObtainsTimeFromALoopbackHttpDateHeader)
 {
     testing_support::LoopbackHttpServer server(
         [](const std::string&)
-        { return testing_support::LoopbackHttpServer::Response(200, "OK", {"Date: Mon, 01 Jan 2024 00:00:00 GMT"}); });
+        { return testing_support::LoopbackHttpServer::Response(200, "OK", {"Date: Tue, 01 Jan 2030 00:00:00 GMT"}); });
     NTPTime& ntp = MakeReal(ENTPTimeServiceImplType::HTTPServerDateHeader, "", 0, server.Url("/"));
     ASSERT_TRUE(StepUntilValid());
-    EXPECT_GE(ntp.NetworkDateTimeUTC(), Utc(2024, 1, 1));
-    EXPECT_LT(ntp.NetworkDateTimeUTC(), Utc(2024, 1, 1, 0, 1));
+    EXPECT_GE(ntp.NetworkDateTimeUTC(), Utc(2030, 1, 1));
+    EXPECT_LT(ntp.NetworkDateTimeUTC(), Utc(2030, 1, 1, 0, 1));
 }
 } // namespace

@@ -124,6 +124,49 @@ TEST(Files, AtomicWriteKeepsTargetWhenRenameFails)
     EXPECT_TRUE(Leftovers(folder.Path(), {"record.dat"}).empty());
 }
 
+TEST(Files, ReadsRefuseAFileLongerThanTheLimit)
+{
+    test::TempDataFolder folder;
+    const std::string path = folder / "big.bin";
+    ASSERT_TRUE(Files::WriteAllText(path, std::string(1000, 'x')));
+    EXPECT_EQ(Files::ReadAllText(path, 1000), std::string(1000, 'x'));
+    EXPECT_FALSE(Files::ReadAllText(path, 999));
+    EXPECT_NE(Files::LastError().find("too large"), std::string::npos) << Files::LastError();
+    EXPECT_FALSE(Files::ReadAllBytes(path, 0));
+
+    // The default limit holds for every whole-file read.
+    std::filesystem::resize_file(path, Files::kMaxReadBytes + 1);
+    EXPECT_FALSE(Files::ReadAllBytes(path));
+    std::filesystem::resize_file(path, Files::kMaxReadBytes);
+    EXPECT_TRUE(Files::ReadAllBytes(path));
+}
+
+TEST(Files, AtomicWriteRemovesTempFilesLeftByAKilledWrite)
+{
+    test::TempDataFolder folder;
+    const std::string path = folder / "save.bin";
+    // What mkstemp leaves for this target, next to look-alikes that are not its temp files.
+    const std::vector<std::string> stale = {"save.bin.tmp-a1B2c3", "save.bin.tmp-XXXXXX"};
+    const std::vector<std::string> kept = {"other.bin.tmp-a1B2c3", "save.bin.tmp-short", "save.bin.tmp-a1B2c3d"};
+    for (const std::string& name : stale)
+    {
+        ASSERT_TRUE(Files::WriteAllText(folder / name, "half"));
+    }
+    for (const std::string& name : kept)
+    {
+        ASSERT_TRUE(Files::WriteAllText(folder / name, "keep"));
+    }
+    ASSERT_TRUE(Files::WriteAtomicText(path, "whole"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.bin");
+    EXPECT_TRUE(Leftovers(folder.Path(), expected).empty());
+    for (const std::string& name : kept)
+    {
+        EXPECT_TRUE(Files::Exists(folder / name)) << name;
+    }
+    EXPECT_EQ(Files::ReadAllText(path), "whole");
+}
+
 TEST(Files, AtomicWriteFailsWithoutFolder)
 {
     test::TempDataFolder folder;

@@ -22,6 +22,49 @@ TEST(Json, ParseFailuresAreCleanResults)
     EXPECT_EQ((*value)["a"][1], "b");
 }
 
+TEST(Json, NestingDeeperThanTheLimitIsRefusedBeforeParsing)
+{
+    const auto nested = [](int i_depth, const char* i_open, const char* i_close)
+    {
+        std::string text;
+        for (int i = 0; i < i_depth; ++i)
+        {
+            text += i_open;
+        }
+        text += "1";
+        for (int i = 0; i < i_depth; ++i)
+        {
+            text += i_close;
+        }
+        return text;
+    };
+    const int limit = engine::json::kMaxDepth;
+    const struct
+    {
+        std::string m_text;
+        bool m_bOk;
+    } cases[] = {
+        {nested(limit, "[", "]"), true},
+        {nested(limit, "{\"a\":", "}"), true},
+        {nested(limit + 1, "[", "]"), false},
+        {nested(limit + 1, "{\"a\":", "}"), false},
+        {nested(200'000, "[", "]"), false},
+        // Unclosed: refused as too deep before the parser sees it is cut off.
+        {std::string(200'000, '['), false},
+        // Brackets inside strings, escaped quotes among them, do not nest.
+        {"[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", true},
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        EXPECT_EQ(engine::json::Parse(c.m_text, &error).has_value(), c.m_bOk) << c.m_text.substr(0, 40);
+        if (!c.m_bOk)
+        {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
 TEST(Json, TypedReadsFallBackToTheirDefaults)
 {
     std::ifstream file(std::string(SKILLET_TEST_FIXTURES) + "/json/levels.json");

@@ -199,6 +199,55 @@ TEST(NrbfStrictReader, RefusesMalformedStreams)
     ASSERT_EQ(node->m_children.size(), 1u);
 }
 
+TEST(NrbfStrictReader, ParsingChargesEveryRecordStringAndMemberSlot)
+{
+    // Top-level strings cost a record and a string each; repeated class records a record and a
+    // member slot each.
+    const auto strings = [](int i_count)
+    {
+        Stream stream;
+        stream.Header();
+        for (int id = 1; id <= i_count; ++id)
+        {
+            stream.U8(6).I32(id).Str("");
+        }
+        return stream.End().m_bytes;
+    };
+    const auto nodes = [](int i_count)
+    {
+        Stream stream;
+        stream.Header().Library().NodeClass(1).U8(10);
+        for (int id = 2; id <= i_count; ++id)
+        {
+            stream.NodeAgain(id).U8(10);
+        }
+        return stream.End().m_bytes;
+    };
+    engine::nrbf::ReadLimits limits;
+    limits.m_iMaxElements = 100;
+    const struct
+    {
+        const char* m_sName;
+        Bytes m_bytes;
+        bool m_bFits;
+    } cases[] = {
+        {"50 strings", strings(50), true},
+        {"51 strings", strings(51), false},
+        {"45 class records", nodes(45), true},
+        {"60 class records", nodes(60), false},
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        const bool bParsed = engine::nrbf::Document::Parse(c.m_bytes, limits, error).has_value();
+        EXPECT_EQ(bParsed, c.m_bFits) << c.m_sName << ": " << error;
+        if (!c.m_bFits)
+        {
+            EXPECT_EQ(error, "too many elements") << c.m_sName;
+        }
+    }
+}
+
 // Readers that expect another description of Test.Node.
 struct WrongType
 {

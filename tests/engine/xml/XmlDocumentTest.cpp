@@ -68,6 +68,67 @@ TEST(XmlDocument, TextAssetsMayStartWithAByteOrderMark)
     EXPECT_EQ(document.Root().Attribute("Name"), "\xC3\xA9");
 }
 
+TEST(XmlDocument, RefusesTextThatIsNotUtf8OrHoldsCharactersXmlForbids)
+{
+    const struct
+    {
+        std::string m_text;
+        const char* m_errorPart;
+    } refused[] = {
+        {"<R>x&#0;y</R>", "character reference"},
+        {"<R a=\"x&#x0;y\"/>", "character reference"},
+        {"<R>&#1;</R>", "character reference"},
+        {"<R>&#xFFFE;</R>", "character reference"},
+        {"<R>&#55296;</R>", "character reference"},
+        {"<R>&#99999999999999999999;</R>", "character reference"},
+        {std::string("<R>x\0y</R>", 9), "character code 0"},
+        {"<R>\x01</R>", "character code 1"},
+        {"<R a=\"\x1F\"/>", "character code 31"},
+        {"<R>\xC3</R>", "invalid UTF-8"},
+        {"<R>\xC0\xAF</R>", "invalid UTF-8"},
+        {"<R>\xED\xA0\x80</R>", "character code 55296"},
+        {"<R>\xF4\x90\x80\x80</R>", "character code"},
+        {"<R>\xFF</R>", "invalid UTF-8"},
+        {"\xFF\xFE<\0R\0/\0>\0", "invalid UTF-8"},
+    };
+    for (const auto& c : refused)
+    {
+        std::string error;
+        EXPECT_FALSE(XmlDocument::Parse(c.m_text, &error)) << c.m_text;
+        EXPECT_NE(error.find(c.m_errorPart), std::string::npos) << c.m_text << " -> " << error;
+    }
+
+    // Allowed characters, also by reference, and references inside comments and CDATA (plain text there).
+    const XmlDocument document =
+        Parse("<R a=\"&#9;&#x10FFFF;\"><!-- &#0; --><![CDATA[&#0;]]>\t\xE2\x82\xAC&#x20AC;</R>");
+    EXPECT_EQ(document.Root().Attribute("a"), "\t\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(document.Root().Text(), "&#0;\t\xE2\x82\xAC\xE2\x82\xAC");
+}
+
+TEST(XmlDocument, NestingDeeperThanTheLimitIsRefused)
+{
+    const auto nested = [](int i_depth)
+    {
+        std::string text;
+        for (int i = 0; i < i_depth; ++i)
+        {
+            text += "<a>";
+        }
+        for (int i = 0; i < i_depth; ++i)
+        {
+            text += "</a>";
+        }
+        return text;
+    };
+    EXPECT_TRUE(XmlDocument::Parse("<r>" + nested(XmlDocument::kMaxDepth) + "<b/>" + nested(3) + "</r>"));
+    for (const int depth : {XmlDocument::kMaxDepth + 2, 200'000})
+    {
+        std::string error;
+        EXPECT_FALSE(XmlDocument::Parse(nested(depth), &error)) << depth;
+        EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    }
+}
+
 TEST(XmlDocument, InsertsReplacesAndRemovesCopiesFromAnotherDocument)
 {
     XmlDocument document = Parse(kConfig);

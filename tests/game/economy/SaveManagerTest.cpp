@@ -106,7 +106,24 @@ TEST(SaveManager, MissingFileChangesNothing)
     EXPECT_EQ(console.Count(), 0u);
 }
 
-TEST(SaveManager, UnreadableFilesClearTheWholeFolder)
+namespace
+{
+// The moved-aside copies of the save folder beside it.
+std::vector<std::filesystem::path> BrokenCopies(const test::TempDataFolder& i_folder)
+{
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(i_folder.Path()))
+    {
+        if (entry.path().filename().string().starts_with("SaveData.broken-"))
+        {
+            copies.push_back(entry.path());
+        }
+    }
+    return copies;
+}
+} // namespace
+
+TEST(SaveManager, UnreadableFilesMoveTheWholeFolderAside)
 {
     struct Case
     {
@@ -127,22 +144,52 @@ TEST(SaveManager, UnreadableFilesClearTheWholeFolder)
     truncated.resize(truncated.size() / 2);
 
     const Case cases[] = {
-        {"random bytes", noise},
-        {"another record type", otherType},
-        {"a cut-off stream", truncated},
-        {"an empty file", {}},
+        {"random bytes", noise}, {"another record type", otherType},   {"a cut-off stream", truncated},
+        {"an empty file", {}},   {"a file longer than the limit", {}},
     };
     for (const Case& c : cases)
     {
         test::TempDataFolder folder;
         ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, StoreCounts{{1, 2}}));
         ASSERT_TRUE(engine::Files::WriteAllBytes(folder / "SaveData/analytics.bin", c.m_bytes));
+        if (std::string_view(c.m_what) == "a file longer than the limit")
+        {
+            std::filesystem::resize_file(folder / "SaveData/analytics.bin", SaveManager::MAX_FILE_BYTES + 1);
+        }
 
         test::ConsoleCapture console(true);
         EXPECT_FALSE(SaveManager::LoadData<AnalyticsData>(folder / "SaveData/analytics.bin")) << c.m_what;
         EXPECT_FALSE(engine::Files::DirectoryExists(folder / "SaveData")) << c.m_what;
+        const std::vector<std::filesystem::path> copies = BrokenCopies(folder);
+        ASSERT_EQ(copies.size(), 1u) << c.m_what;
+        EXPECT_EQ(SaveManager::LoadData<StoreCounts>(copies[0] / "store.bin"), (StoreCounts{{1, 2}})) << c.m_what;
+        EXPECT_EQ(console.Count(engine::ELogType::Warning), 1u) << c.m_what;
         EXPECT_TRUE(console.Contains("analytics.bin is unreadable")) << c.m_what;
+        EXPECT_TRUE(console.Contains("moved to " + copies[0].string())) << c.m_what;
     }
+}
+
+TEST(SaveManager, OnlyTheLatestMovedAsideFolderIsKept)
+{
+    test::TempDataFolder folder;
+    ASSERT_TRUE(engine::Files::CreateDirectories(folder / "SaveData.broken-20200101-000000"));
+    ASSERT_TRUE(engine::Files::CreateDirectories(folder / "SaveData.old"));
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, StoreCounts{{1, 2}}));
+    test::ConsoleCapture console(true);
+    SaveManager::ResetSaveFolder();
+    ASSERT_TRUE(SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, StoreCounts{{3, 4}}));
+    SaveManager::ResetSaveFolder();
+
+    const std::vector<std::filesystem::path> copies = BrokenCopies(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(SaveManager::LoadData<StoreCounts>(copies[0] / "store.bin"), (StoreCounts{{3, 4}}));
+    EXPECT_TRUE(engine::Files::DirectoryExists(folder / "SaveData.old"));
+    EXPECT_EQ(console.Count(), 2u);
+
+    // With no save folder there is nothing to move and nothing to say.
+    SaveManager::ResetSaveFolder();
+    EXPECT_EQ(BrokenCopies(folder), copies);
+    EXPECT_EQ(console.Count(), 2u);
 }
 
 TEST(SaveManager, FailedSaveKeepsThePreviousFile)
@@ -165,7 +212,7 @@ TEST(SaveManager, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "SaveData"), {}), 1);
 }
 
-TEST(SaveManager, ResetRemovesALinkWithoutFollowingIt)
+TEST(SaveManager, ResetMovesALinkWithoutFollowingIt)
 {
     test::TempDataFolder folder;
     test::TempDataFolder outside;
@@ -178,4 +225,7 @@ TEST(SaveManager, ResetRemovesALinkWithoutFollowingIt)
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "SaveData")));
     EXPECT_TRUE(engine::Files::Exists(outside / "keep.txt"));
+    const std::vector<std::filesystem::path> copies = BrokenCopies(folder);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(copies[0])) << "the link itself is moved";
 }
