@@ -54,13 +54,7 @@ private:
 
 QuellmoorAdManager::QuellmoorAdManager() = default;
 
-QuellmoorAdManager::~QuellmoorAdManager()
-{
-    if (m_primaryAdProviderSource)
-    {
-        Analytics::IPrimaryAdProviderMetaDataSource::Unregister(m_primaryAdProviderSource.get());
-    }
-}
+QuellmoorAdManager::~QuellmoorAdManager() = default;
 
 QuellmoorAdManager* QuellmoorAdManager::Get()
 {
@@ -71,12 +65,13 @@ void QuellmoorAdManager::Awake()
 {
     AdManager::Awake();
     m_primaryAdProviderSource = std::make_unique<PrimaryAdProviderSource>(*this);
-    Analytics::IPrimaryAdProviderMetaDataSource::Register(m_primaryAdProviderSource.get());
+    m_primaryAdProviderRegistration =
+        Analytics::IPrimaryAdProviderMetaDataSource::Register(m_primaryAdProviderSource.get());
 }
 
 void QuellmoorAdManager::OnDestroy()
 {
-    Analytics::IPrimaryAdProviderMetaDataSource::Unregister(m_primaryAdProviderSource.get());
+    m_primaryAdProviderRegistration.Reset();
 }
 
 void QuellmoorAdManager::Init(std::shared_ptr<Brisko::Services::ServicesFoundation::IServiceInitSettings> i_settings,

@@ -11,6 +11,7 @@
 #include "core/services/ServiceProviderHook.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/ServiceRegistry.h"
 #include "engine/time/DateTime.h"
 
 #include <cstdint>
@@ -46,6 +47,9 @@ public:
     AnalyticsManager(const AnalyticsManager&) = delete;
     AnalyticsManager& operator=(const AnalyticsManager&) = delete;
     ~AnalyticsManager() override;
+
+    // A second manager stays inert (see m_bDuplicate).
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::FirstWins;
 
     // The published manager; else the first one in the loaded scenes; else a new object
     // "Singleton AnalyticsManager" with the component. Initialised first when it is not and its
@@ -134,7 +138,10 @@ private:
     void AddForegroundStretchToTotalGameTime();
     void SaveRecord();
 
-    static engine::ObjectRef<AnalyticsManager> ms_instance;
+    // Publishes this manager in place of one that is being destroyed.
+    void TakePlace();
+
+    engine::ServiceToken m_publication;
 
     std::unique_ptr<AnalyticsServiceAggregator> m_analyticsServiceAggregator;
     std::unique_ptr<AnalyticsEventBuilders::AnalyticsEventBuilder> m_eventBuilder;

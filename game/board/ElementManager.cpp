@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-engine::ObjectRef<ElementManager> ElementManager::ms_instance;
 engine::Event<> ElementManager::OnElementCreated;
 
 namespace
@@ -64,7 +63,7 @@ bool ElementManager::GridData::Validate()
 
 void ElementManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<ElementManager>(this);
     m_grid.fill(kNoTile);
     m_tileCreated =
         TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { OnTileCreated(i_line, i_row); });
@@ -78,10 +77,7 @@ void ElementManager::OnDestroy()
     m_tileCreated.Reset();
     m_elementChanged.Reset();
     m_prestige.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void ElementManager::Start()

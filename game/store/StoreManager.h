@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
+#include "engine/object/Services.h"
 #include "game/presentation/UiLayout.h"
 #include "game/store/StoreAssetScript.h"
 
@@ -23,7 +24,9 @@ class StoreManager : public engine::Component
 public:
     using PurchaseHistory = std::map<std::int32_t, std::uint32_t>;
 
-    static StoreManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static StoreManager* Instance() { return engine::Published<StoreManager>(); }
     static engine::Event<> OnStoreOpen;
 
     void LoadStore();
@@ -55,7 +58,7 @@ private:
                  const BigNumber& i_price);
     void OnPrestigeEnded();
 
-    static engine::ObjectRef<StoreManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::map<int, engine::ObjectRef<StoreAssetScript>> m_storeElements;
     PurchaseHistory m_purchaseHistory;
