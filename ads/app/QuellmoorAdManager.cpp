@@ -52,13 +52,7 @@ private:
 
 QuellmoorAdManager::QuellmoorAdManager() = default;
 
-QuellmoorAdManager::~QuellmoorAdManager()
-{
-    if (m_primaryAdProviderSource)
-    {
-        Analytics::IPrimaryAdProviderMetaDataSource::Unregister(m_primaryAdProviderSource.get());
-    }
-}
+QuellmoorAdManager::~QuellmoorAdManager() = default;
 
 QuellmoorAdManager* QuellmoorAdManager::Get()
 {
@@ -69,12 +63,13 @@ void QuellmoorAdManager::Awake()
 {
     AdManager::Awake();
     m_primaryAdProviderSource = std::make_unique<PrimaryAdProviderSource>(*this);
-    Analytics::IPrimaryAdProviderMetaDataSource::Register(m_primaryAdProviderSource.get());
+    m_primaryAdProviderRegistration =
+        Analytics::IPrimaryAdProviderMetaDataSource::Register(m_primaryAdProviderSource.get());
 }
 
 void QuellmoorAdManager::OnDestroy()
 {
-    Analytics::IPrimaryAdProviderMetaDataSource::Unregister(m_primaryAdProviderSource.get());
+    m_primaryAdProviderRegistration.Reset();
 }
 
 void QuellmoorAdManager::Init(std::shared_ptr<Brisko::Services::ServicesFoundation::IServiceInitSettings> i_settings,

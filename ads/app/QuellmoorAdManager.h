@@ -81,5 +81,7 @@ private:
     std::optional<ServiceProviderID> m_primaryAdProviderID;
     bool m_bHasDoneInitialAutoLoad = false;
     std::unique_ptr<PrimaryAdProviderSource> m_primaryAdProviderSource;
+    // Declared after the source, so that it ends first.
+    engine::ServiceToken m_primaryAdProviderRegistration;
 };
 } // namespace Quellmoor::Services::Ads

@@ -6,6 +6,7 @@
 #include "core/storage/DeviceStorageManager.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/device/Application.h"
+#include "engine/object/Services.h"
 
 namespace Brisko::Services::Rules
 {
@@ -48,33 +49,30 @@ private:
 std::unique_ptr<RuleManager> s_createdInstance;
 } // namespace
 
-RuleManager* RuleManager::ms_instance = nullptr;
-
-RuleManager::~RuleManager()
-{
-    if (ms_instance == this)
-    {
-        ms_instance = nullptr;
-    }
-}
+RuleManager::~RuleManager() = default;
 
 RuleManager& RuleManager::Get()
 {
-    if (ms_instance == nullptr)
+    if (RuleManager* published = engine::Published<RuleManager>())
     {
-        // The one created here lives to the end of the run, as callers may have kept it.
-        if (!s_createdInstance)
-        {
-            s_createdInstance = std::make_unique<RuleManager>();
-        }
-        ms_instance = s_createdInstance.get();
+        return *published;
     }
-    return *ms_instance;
+    // The one created here lives to the end of the run, as callers may have kept it.
+    if (!s_createdInstance)
+    {
+        s_createdInstance = std::make_unique<RuleManager>();
+    }
+    return *s_createdInstance;
 }
 
 void RuleManager::SetInstance(RuleManager* i_manager)
 {
-    ms_instance = i_manager;
+    if (i_manager == nullptr)
+    {
+        engine::Unpublish<RuleManager>();
+        return;
+    }
+    i_manager->m_publication = engine::Publish<RuleManager>(i_manager);
 }
 
 void RuleManager::Init(std::shared_ptr<Brisko::Toolbox::AssetUtils::IAssetSource> i_assetSource, bool i_bIsReload)

@@ -4,6 +4,7 @@
 #include "core/assets/AssetSources.h"
 #include "core/storage/DeviceStorageTypes.h"
 #include "core/toolbox/logging/IBriskoLoggerUser.h"
+#include "engine/object/ServiceRegistry.h"
 
 #include <map>
 #include <memory>
@@ -38,7 +39,9 @@ public:
     RuleManager(const RuleManager&) = delete;
     RuleManager& operator=(const RuleManager&) = delete;
 
-    // The published manager; publishes a plain one when none is, so never null.
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    // The published manager; when none is, a plain one kept for the run, so never null.
     static RuleManager& Get();
     // Publishes i_manager (not owned); null unpublishes.
     static void SetInstance(RuleManager* i_manager);
@@ -70,7 +73,7 @@ public:
 private:
     void RebuildRuleCache();
 
-    static RuleManager* ms_instance;
+    engine::ServiceToken m_publication;
 
     std::shared_ptr<Brisko::Toolbox::AssetUtils::IAssetSource> m_assetSource;
     std::shared_ptr<RulesDatabase> m_rulesDatabase;

@@ -3,25 +3,23 @@
 #include "core/time/TimeProviders.h"
 #include "core/time/TimeUtil.h"
 #include "engine/device/SystemInfo.h"
+#include "engine/object/Services.h"
 #include "engine/time/Time.h"
 
 #include <vector>
 
 namespace Brisko::Services::Rules
 {
-StatManager* StatManager::ms_instance = nullptr;
-
-StatManager::~StatManager()
-{
-    if (ms_instance == this)
-    {
-        ms_instance = nullptr;
-    }
-}
+StatManager::~StatManager() = default;
 
 void StatManager::SetInstance(StatManager* i_manager)
 {
-    ms_instance = i_manager;
+    if (i_manager == nullptr)
+    {
+        engine::Unpublish<StatManager>();
+        return;
+    }
+    i_manager->m_publication = engine::Publish<StatManager>(i_manager);
 }
 
 int StatManager::GetIntStat(std::string_view i_statName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/livetuning/InternalStatEntry.h"
+#include "engine/object/Services.h"
 
 #include <map>
 #include <string>
@@ -26,9 +27,11 @@ public:
     StatManager(const StatManager&) = delete;
     StatManager& operator=(const StatManager&) = delete;
 
-    // Publishes i_manager (not owned); null unpublishes.
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    // Publishes i_manager (not owned) in the current engine; null unpublishes.
     static void SetInstance(StatManager* i_manager);
-    static StatManager* GetInstance() { return ms_instance; }
+    static StatManager* GetInstance() { return engine::Published<StatManager>(); }
 
     // The clock is borrowed and must outlive the manager; null means the device's clock.
     void SetTimeProvider(const Brisko::Toolbox::TimeUtils::IReliableTimeProvider* i_timeProvider)
@@ -52,7 +55,7 @@ public:
 private:
     engine::DateTime UTCNow() const;
 
-    static StatManager* ms_instance;
+    engine::ServiceToken m_publication;
 
     bool m_bCacheValid = false;
     int m_iCacheBuildFrame = -1;

@@ -7,6 +7,7 @@
 #include "core/time/NTPBasedTimeProvider.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/audio/Audio.h"
+#include "engine/object/Services.h"
 #include "engine/render/Animator.h"
 #include "engine/text/Format.h"
 #include "engine/time/Time.h"
@@ -30,8 +31,6 @@ using Toolbox::DeviceStorage::ESaveOutcome;
 using Toolbox::DeviceStorage::EStorageOperationType;
 using Toolbox::Logging::BriskoLogger;
 
-engine::ObjectRef<AdManager> AdManager::ms_instance;
-
 namespace
 {
 std::string AdTypeName(EAdType i_eType)
@@ -44,7 +43,7 @@ AdManager::~AdManager() = default;
 
 AdManager* AdManager::Get()
 {
-    return ms_instance.Get();
+    return engine::Published<AdManager>();
 }
 
 void AdManager::Log(std::string_view i_message) const
@@ -54,7 +53,7 @@ void AdManager::Log(std::string_view i_message) const
 
 void AdManager::Awake()
 {
-    ms_instance = engine::ObjectRef<AdManager>(this);
+    m_publication = engine::Publish<AdManager>(this);
     m_eLatestAdIDShown = AdID();
 }
 

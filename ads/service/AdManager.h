@@ -15,6 +15,7 @@
 #include "core/toolbox/timeutils/GenericTimer.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/ServiceRegistry.h"
 
 #include <cstdint>
 #include <deque>
@@ -67,6 +68,8 @@ public:
     bool UseDefaultPlacementIDAsFallback = false;
 
     ~AdManager() override;
+
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
 
     // The published manager, or null.
     static AdManager* Get();
@@ -208,7 +211,7 @@ private:
     [[nodiscard]] bool HasValidSaverAndLoader() const;
     [[nodiscard]] Toolbox::DeviceStorage::ESaveOutcome WriteSaveData();
 
-    static engine::ObjectRef<AdManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::unique_ptr<AdServiceAggregator> m_adServiceAggregator;
     std::shared_ptr<AdsModelLayer::AdEngagementStructure> m_adEngagementStructure;

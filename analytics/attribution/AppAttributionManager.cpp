@@ -13,13 +13,11 @@ using Toolbox::DeviceStorage::ESaveOutcome;
 using Toolbox::DeviceStorage::EStorageOperationType;
 using Toolbox::SaverAndLoaderWrapper::ISaverAndLoader;
 
-engine::ObjectRef<AppAttributionManager> AppAttributionManager::ms_instance;
-
 AppAttributionManager::AppAttributionManager() : m_saveData(std::make_shared<BasicAppAttributionManagerSaveData>()) {}
 
 void AppAttributionManager::Awake()
 {
-    ms_instance = engine::ObjectRef<AppAttributionManager>(this);
+    m_publication = engine::Publish<AppAttributionManager>(this);
 }
 
 void AppAttributionManager::Start()

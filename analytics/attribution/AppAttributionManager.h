@@ -10,6 +10,7 @@
 #include "core/storage/SaveSchedule.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/time/DateTime.h"
 
 #include <memory>
@@ -40,8 +41,10 @@ public:
     AppAttributionManager(const AppAttributionManager&) = delete;
     AppAttributionManager& operator=(const AppAttributionManager&) = delete;
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     // The published manager, or null.
-    static AppAttributionManager* Get() { return ms_instance.Get(); }
+    static AppAttributionManager* Get() { return engine::Published<AppAttributionManager>(); }
 
     [[nodiscard]] bool IsInitialised() const { return m_bInitialised; }
     [[nodiscard]] std::string GetID() const override { return kOwnerID; }
@@ -126,7 +129,7 @@ protected:
 private:
     [[nodiscard]] Toolbox::DeviceStorage::ESaveOutcome WriteRecord();
 
-    static engine::ObjectRef<AppAttributionManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::unique_ptr<AppAttributionServiceAggregator> m_appAttributionServiceAggregator;
     std::shared_ptr<AppAttributionManagerSaveData> m_saveData;

@@ -21,12 +21,10 @@ using Brisko::Toolbox::DeviceStorage::EStorageOperationType;
 using Brisko::Toolbox::Logging::BriskoLogger;
 using Quellmoor::Services::Timekeeping::QuellmoorTimeManager;
 
-engine::ObjectRef<QuellmoorAppAttributionManager> QuellmoorAppAttributionManager::s_projAppAttrMangInstance;
-
 void QuellmoorAppAttributionManager::Awake()
 {
     AppAttributionManager::Awake();
-    s_projAppAttrMangInstance = engine::ObjectRef<QuellmoorAppAttributionManager>(this);
+    m_projectPublication = engine::Publish<QuellmoorAppAttributionManager>(this);
 }
 
 void QuellmoorAppAttributionManager::Init(

@@ -5,6 +5,7 @@
 #include "analytics/attribution/IQuellmoorAppAttributionHandler.h"
 #include "core/toolbox/logging/IBriskoLoggerUser.h"
 #include "core/toolbox/timeutils/GenericTimer.h"
+#include "engine/object/Services.h"
 
 #include <memory>
 #include <optional>
@@ -33,8 +34,10 @@ public:
     static constexpr const char* kInitDoneEventID = "EventId_AttributionInitDone";
     static constexpr float kMilestoneDelaySeconds = 2.0f;
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     // The published front end, or null.
-    static QuellmoorAppAttributionManager* Get() { return s_projAppAttrMangInstance.Get(); }
+    static QuellmoorAppAttributionManager* Get() { return engine::Published<QuellmoorAppAttributionManager>(); }
     static QuellmoorAppAttributionManager* GetInstance() { return Get(); }
 
     [[nodiscard]] std::string GetID() const override { return "QuellmoorAppAttributionManager"; }
@@ -84,7 +87,7 @@ protected:
     void HandleMilestones();
 
 private:
-    static engine::ObjectRef<QuellmoorAppAttributionManager> s_projAppAttrMangInstance;
+    engine::ServiceToken m_projectPublication;
 
     std::optional<AppAttributionStructure> m_structure;
     std::shared_ptr<QuellmoorAppAttributionStoredInfo> m_storedInfo =

@@ -13,11 +13,9 @@ using Brisko::Toolbox::DeviceStorage::DeviceStorageManager;
 using Brisko::Toolbox::DeviceStorage::EStorageOperationType;
 using Brisko::Toolbox::Logging::BriskoLogger;
 
-engine::ObjectRef<AnalyticsEventData> AnalyticsEventData::ms_instance;
-
 void AnalyticsEventData::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<AnalyticsEventData>(this);
 }
 
 void AnalyticsEventData::Load()

@@ -4,6 +4,7 @@
 #include "core/storage/DeviceStorageTypes.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 
 #include <cstddef>
 #include <memory>
@@ -25,7 +26,9 @@ public:
     // The shipped catalogue among the resources.
     static constexpr const char* kDefaultResourceName = "AnalyticsEventCatalogue";
 
-    static AnalyticsEventData* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static AnalyticsEventData* Instance() { return engine::Published<AnalyticsEventData>(); }
 
     // Set on the scene: the catalogue text.
     void SetEventStructureXML(std::string i_xml) { m_eventStructureXML = std::move(i_xml); }
@@ -53,7 +56,7 @@ protected:
     void Awake() override;
 
 private:
-    static engine::ObjectRef<AnalyticsEventData> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::string m_eventStructureXML;
     std::shared_ptr<AnalyticsEventStructure> m_eventStructureData;

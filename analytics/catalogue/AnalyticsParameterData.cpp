@@ -11,11 +11,9 @@ using Brisko::Toolbox::DeviceStorage::DeviceStorageManager;
 using Brisko::Toolbox::DeviceStorage::EStorageOperationType;
 using Brisko::Toolbox::Logging::BriskoLogger;
 
-engine::ObjectRef<AnalyticsParameterData> AnalyticsParameterData::ms_instance;
-
 void AnalyticsParameterData::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<AnalyticsParameterData>(this);
 }
 
 void AnalyticsParameterData::Load(std::shared_ptr<IAnalyticsParameterValueGetter> i_onTheFlyValueGetter)

@@ -5,6 +5,7 @@
 #include "core/storage/DeviceStorageTypes.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,9 @@ public:
     // The shipped catalogue among the resources.
     static constexpr const char* kDefaultResourceName = "AnalyticsParameterCatalogue";
 
-    static AnalyticsParameterData* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static AnalyticsParameterData* Instance() { return engine::Published<AnalyticsParameterData>(); }
 
     // Set on the scene: the catalogue text.
     void SetParametersStructureXML(std::string i_xml) { m_parametersStructureXML = std::move(i_xml); }
@@ -76,7 +79,7 @@ private:
     template <class V>
     static bool SetSlot(std::optional<SlotMap<V>>& io_map, const std::string& i_parameterID, V i_value);
 
-    static engine::ObjectRef<AnalyticsParameterData> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::string m_parametersStructureXML;
     std::optional<AnalyticsParameterStructure> m_parameterStructureData;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ServiceMetaData.h"
+#include "engine/object/Services.h"
 
 #include <memory>
 
@@ -12,22 +13,21 @@ namespace Quellmoor::Services::Analytics
 class IPrimaryAdProviderMetaDataSource
 {
 public:
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     virtual ~IPrimaryAdProviderMetaDataSource() = default;
     [[nodiscard]] virtual std::shared_ptr<const Brisko::Services::ServicesFoundation::IServiceMetaData>
     GetServiceMetaDataForPrimaryProvider() = 0;
 
-    // The registered source (null: none). The registrant clears it before it goes away.
-    static void Register(IPrimaryAdProviderMetaDataSource* i_source) { s_pSource = i_source; }
-    static void Unregister(IPrimaryAdProviderMetaDataSource* i_source)
+    // Registers the source in the current engine until the token ends; the source outlives the token.
+    static engine::ServiceToken Register(IPrimaryAdProviderMetaDataSource* i_source)
     {
-        if (s_pSource == i_source)
-        {
-            s_pSource = nullptr;
-        }
+        return engine::Publish<IPrimaryAdProviderMetaDataSource>(i_source);
     }
-    [[nodiscard]] static IPrimaryAdProviderMetaDataSource* Get() { return s_pSource; }
-
-private:
-    static inline IPrimaryAdProviderMetaDataSource* s_pSource = nullptr;
+    // The registered source (null: none).
+    [[nodiscard]] static IPrimaryAdProviderMetaDataSource* Get()
+    {
+        return engine::Published<IPrimaryAdProviderMetaDataSource>();
+    }
 };
 } // namespace Quellmoor::Services::Analytics

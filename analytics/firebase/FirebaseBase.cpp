@@ -70,10 +70,6 @@ FirebaseBase::~FirebaseBase()
     {
         provider->RemoteConfigUnsubscribe(this);
     }
-    if (ms_instance == this)
-    {
-        ms_instance = nullptr;
-    }
 }
 
 ServiceProviderID FirebaseBase::GetAnalyticsServiceTypeID() const
@@ -94,7 +90,7 @@ void FirebaseBase::Analytics_Init(const ServiceObjectRef& i_settings)
         return;
     }
     m_bInitCalled = true;
-    ms_instance = this;
+    m_publication = engine::Publish<FirebaseBase>(this);
     FirebaseAnalyticsConnectionSettings* settings = i_settings.As<FirebaseAnalyticsConnectionSettings>();
     m_settings = settings != nullptr ? std::make_shared<FirebaseAnalyticsConnectionSettings>(*settings) : nullptr;
     FirebaseSubscriber_Init();
@@ -322,7 +318,7 @@ void FirebaseBase::SetUserID(const std::string& i_userID)
         BriskoLogger::LogFmt("Halvex", "Firebase using userid: {0}", i_userID);
     }
     ms_userID = i_userID;
-    if (ms_instance != nullptr && ms_instance->m_bInitialisedServices)
+    if (const FirebaseBase* instance = Instance(); instance != nullptr && instance->m_bInitialisedServices)
     {
         kit::FirebaseAnalyticsKit::Get()->SetUserId(ms_userID);
     }

@@ -7,6 +7,7 @@
 #include "core/services/ServiceMetaData.h"
 #include "core/toolbox/datastructures/OrderedMap.h"
 #include "engine/kits/firebase/FirebaseAnalyticsKit.h"
+#include "engine/object/Services.h"
 
 #include <cstddef>
 #include <memory>
@@ -45,8 +46,10 @@ public:
     FirebaseBase& operator=(const FirebaseBase&) = delete;
     ~FirebaseBase() override;
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     // The adapter that ran Analytics_Init last (null once destroyed).
-    static FirebaseBase* Instance() { return ms_instance; }
+    static FirebaseBase* Instance() { return engine::Published<FirebaseBase>(); }
     // Nothing for an empty id or the current one; handed to the kit when ready.
     static void SetUserID(const std::string& i_userID);
 
@@ -96,9 +99,9 @@ private:
     void TakeBlacklist();
     void OnInstanceID(const engine::kits::firebase::Task<std::string>& i_task);
 
-    static inline FirebaseBase* ms_instance = nullptr;
     static inline std::string ms_userID;
 
+    engine::ServiceToken m_publication;
     std::shared_ptr<FirebaseAnalyticsConnectionSettings> m_settings;
     std::string m_analyticsInstanceID;
     bool m_bHasAnalyticsID = false;

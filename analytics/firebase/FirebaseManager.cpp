@@ -27,7 +27,7 @@ const engine::text::EnumTable<FirebaseStartupStatus>& GetEnumTable(FirebaseStart
 template <typename TSelf>
 void FirebaseManagerBase<TSelf>::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<TSelf>(static_cast<TSelf*>(this));
 }
 
 template <typename TSelf>
@@ -42,10 +42,7 @@ void FirebaseManagerBase<TSelf>::Start()
 template <typename TSelf>
 void FirebaseManagerBase<TSelf>::OnDestroy()
 {
-    if (ms_instance.Get() == this)
-    {
-        ms_instance = nullptr;
-    }
+    m_publication.Reset();
 }
 
 template <typename TSelf>

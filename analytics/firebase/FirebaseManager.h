@@ -3,6 +3,7 @@
 #include "analytics/firebase/IFirebaseSubscriber.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 
 #include <memory>
 #include <optional>
@@ -32,8 +33,10 @@ class FirebaseManagerBase : public engine::Component
 public:
     using AppOptions = engine::kits::firebase::AppOptions;
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     // The published manager; null when none was created or it was destroyed.
-    static TSelf* Instance() { return static_cast<TSelf*>(ms_instance.Get()); }
+    static TSelf* Instance() { return engine::Published<TSelf>(); }
 
     // The subscriber must unsubscribe before it goes away.
     void Subscribe(IFirebaseSubscriber* i_subscriber);
@@ -68,8 +71,7 @@ private:
     void TellSubscribers();
     [[nodiscard]] std::string Tag() const { return std::string(TypeName()); }
 
-    // Always a TSelf.
-    static inline engine::ObjectRef<engine::Component> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::shared_ptr<engine::kits::firebase::FirebaseApp> app;
     std::vector<IFirebaseSubscriber*> firebaseSubscribers;

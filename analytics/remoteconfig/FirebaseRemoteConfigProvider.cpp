@@ -83,12 +83,10 @@ const engine::text::EnumTable<State>& GetEnumTable(State)
     return s_table;
 }
 
-engine::ObjectRef<FirebaseRemoteConfigProvider> FirebaseRemoteConfigProvider::ms_instance;
-
 void FirebaseRemoteConfigProvider::Awake()
 {
     isInitialized = false;
-    ms_instance = this;
+    m_publication = engine::Publish<FirebaseRemoteConfigProvider>(this);
 }
 
 void FirebaseRemoteConfigProvider::Start()
@@ -102,10 +100,7 @@ void FirebaseRemoteConfigProvider::OnDestroy()
     {
         manager->Unsubscribe(this);
     }
-    if (ms_instance.Get() == this)
-    {
-        ms_instance = nullptr;
-    }
+    m_publication.Reset();
 }
 
 void FirebaseRemoteConfigProvider::GotoState(State i_eState)

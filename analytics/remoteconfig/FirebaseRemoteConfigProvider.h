@@ -5,6 +5,7 @@
 #include "analytics/remoteconfig/RemoteConfigConnectionSettings.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/time/DateTime.h"
 
 #include <cstdint>
@@ -47,7 +48,9 @@ public:
     FirebaseRemoteConfigProvider(const FirebaseRemoteConfigProvider&) = delete;
     FirebaseRemoteConfigProvider& operator=(const FirebaseRemoteConfigProvider&) = delete;
 
-    static FirebaseRemoteConfigProvider* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static FirebaseRemoteConfigProvider* Instance() { return engine::Published<FirebaseRemoteConfigProvider>(); }
 
     // False when refused: a tag already subscribed, or a default whose full key is already taken (the
     // defaults before it stay). After the first fetch the subscriber is told the status at once.
@@ -98,7 +101,7 @@ private:
     [[nodiscard]] engine::kits::firebase::ConfigValue KitValue(const std::string& i_tag, int i_version,
                                                                const std::string& i_name) const;
 
-    static engine::ObjectRef<FirebaseRemoteConfigProvider> ms_instance;
+    engine::ServiceToken m_publication;
 
     RemoteConfigStatus m_status = RemoteConfigStatus::Uninitialised;
     bool isInitialized = false;

@@ -8,6 +8,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Services.h"
 #include "engine/time/Time.h"
 
 #include <algorithm>
@@ -24,13 +25,12 @@ using Toolbox::DeviceStorage::ESaveOutcome;
 using Toolbox::Logging::BriskoLogger;
 using Toolbox::TimeUtils::Epoch;
 
-engine::ObjectRef<AnalyticsManager> AnalyticsManager::ms_instance;
-
 AnalyticsManager::~AnalyticsManager() = default;
 
 AnalyticsManager* AnalyticsManager::FindExisting()
 {
-    if (AnalyticsManager* published = ms_instance.Get(); published != nullptr && !published->IsDestroyPendingOrDead())
+    if (AnalyticsManager* published = engine::Published<AnalyticsManager>();
+        published != nullptr && !published->IsDestroyPendingOrDead())
     {
         return published;
     }
@@ -41,7 +41,7 @@ AnalyticsManager* AnalyticsManager::FindExisting()
     AnalyticsManager* found = engine::FindObjectOfType<AnalyticsManager>();
     if (found != nullptr && !found->m_bDuplicate)
     {
-        ms_instance = found;
+        found->TakePlace();
         return found;
     }
     return nullptr;
@@ -58,7 +58,7 @@ AnalyticsManager* AnalyticsManager::Get()
         }
         engine::GameObject& object = engine::GameObject::Create(ANALYTICS_MANAGER_SINGLETON_GOBJ_NAME);
         manager = &object.AddComponent<AnalyticsManager>();
-        ms_instance = manager;
+        manager->TakePlace();
     }
     if (!manager->m_bInitialised && manager->m_bInitialiseOnFirstGet)
     {
@@ -69,7 +69,7 @@ AnalyticsManager* AnalyticsManager::Get()
 
 void AnalyticsManager::DestroyInstance()
 {
-    AnalyticsManager* manager = ms_instance.Get();
+    AnalyticsManager* manager = engine::Published<AnalyticsManager>();
     if (manager == nullptr)
     {
         return;
@@ -84,19 +84,26 @@ void AnalyticsManager::DestroyInstance()
     {
         engine::Destroy(&object);
     }
-    ms_instance.Reset();
+    engine::Unpublish<AnalyticsManager>();
+}
+
+void AnalyticsManager::TakePlace()
+{
+    // A published manager that is being destroyed gives up its place.
+    engine::Unpublish<AnalyticsManager>();
+    m_publication = engine::Publish<AnalyticsManager>(this);
 }
 
 void AnalyticsManager::Awake()
 {
-    AnalyticsManager* published = ms_instance.Get();
+    AnalyticsManager* published = engine::Published<AnalyticsManager>();
     if (published != nullptr && published != this && !published->IsDestroyPendingOrDead())
     {
         m_bDuplicate = true;
         BriskoLogger::LogError(GetID(), "A second analytics manager was created; it stays inactive.");
         return;
     }
-    ms_instance = this;
+    TakePlace();
     m_bAppLostFocus = false;
 }
 
@@ -110,10 +117,7 @@ void AnalyticsManager::Start()
 
 void AnalyticsManager::OnDestroy()
 {
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void AnalyticsManager::Init(const std::shared_ptr<ServicesFoundation::ServiceObject>&)

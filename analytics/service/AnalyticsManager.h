@@ -12,6 +12,7 @@
 #include "core/storage/SaveSchedule.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/ServiceRegistry.h"
 #include "engine/time/DateTime.h"
 
 #include <cstdint>
@@ -47,6 +48,9 @@ public:
     AnalyticsManager(const AnalyticsManager&) = delete;
     AnalyticsManager& operator=(const AnalyticsManager&) = delete;
     ~AnalyticsManager() override;
+
+    // A second manager stays inert (see m_bDuplicate).
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::FirstWins;
 
     // The published manager; else the first one in the loaded scenes; else a new object
     // "Singleton AnalyticsManager" with the component. Initialised first when it is not and its
@@ -139,7 +143,10 @@ private:
     // The record and the measure-set store, written together.
     [[nodiscard]] Toolbox::DeviceStorage::ESaveOutcome WriteRecordAndStore();
 
-    static engine::ObjectRef<AnalyticsManager> ms_instance;
+    // Publishes this manager in place of one that is being destroyed.
+    void TakePlace();
+
+    engine::ServiceToken m_publication;
 
     std::unique_ptr<AnalyticsServiceAggregator> m_analyticsServiceAggregator;
     std::unique_ptr<AnalyticsEventBuilders::AnalyticsEventBuilder> m_eventBuilder;

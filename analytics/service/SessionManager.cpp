@@ -13,8 +13,6 @@ using Services::Analytics::QuellmoorAnalyticsManager;
 using Services::Analytics::AnalyticsWrap2::AnalyticsEventData;
 using Services::Analytics::AnalyticsWrap2::AnalyticsParameterData;
 
-engine::ObjectRef<SessionManager> SessionManager::s_instance;
-
 namespace
 {
 void SetSessionState(const char* i_state)
@@ -36,7 +34,7 @@ void SendCatalogueEvent(const char* i_eventID)
 
 void SessionManager::Awake()
 {
-    s_instance = this;
+    m_publication = engine::Publish<SessionManager>(this);
 }
 
 void SessionManager::MarkSessionStart()

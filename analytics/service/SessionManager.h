@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 
 namespace Quellmoor::Features::SessionManagement
 {
@@ -18,7 +19,9 @@ public:
     static constexpr const char* kSessionStateRestarted = "restarted";
     static constexpr const char* kRemoteDataVersion = "1";
 
-    static SessionManager* Get() { return s_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static SessionManager* Get() { return engine::Published<SessionManager>(); }
 
     void MarkSessionStart();
     void OnGameSessionStarted();
@@ -34,6 +37,6 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    static engine::ObjectRef<SessionManager> s_instance;
+    engine::ServiceToken m_publication;
 };
 } // namespace Quellmoor::Features::SessionManagement

@@ -19,16 +19,16 @@ void Analytics::Awake()
         m_analyticsMang = Brisko::Services::Analytics::AnalyticsManager::Get();
     }
     LoadConfigXML();
-    ms_instance.store(this);
+    m_publication = engine::Publish<Analytics>(this);
     std::lock_guard lock(ms_queueMutex);
     ms_publishedQueue = m_eventsQueue;
 }
 
 void Analytics::OnDestroy()
 {
-    Analytics* self = this;
-    if (ms_instance.compare_exchange_strong(self, nullptr))
+    if (m_publication.IsPublished())
     {
+        m_publication.Reset();
         std::lock_guard lock(ms_queueMutex);
         ms_publishedQueue.reset();
     }

@@ -6,9 +6,9 @@
 #include "core/storage/DeviceStorageTypes.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/thread/ConcurrentQueue.h"
 
-#include <atomic>
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -33,8 +33,10 @@ public:
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     // The published component; main thread.
-    static Analytics* Get() { return ms_instance.load(); }
+    static Analytics* Get() { return engine::Published<Analytics>(); }
     // A new event of the catalogue, or null (with a silent assert) when the catalogue lacks the name.
     // Any thread, once a component has loaded the catalogue.
     static std::shared_ptr<TelemetryEvent> MakeEvent(const std::string& i_name);
@@ -57,7 +59,6 @@ protected:
 private:
     void LoadConfigXML();
 
-    static inline std::atomic<Analytics*> ms_instance{nullptr};
     // The published component's queue, for senders on any thread.
     static inline std::mutex ms_queueMutex;
     static inline std::shared_ptr<EventQueue> ms_publishedQueue;
@@ -65,6 +66,7 @@ private:
     static inline std::shared_mutex ms_configMutex;
     static inline std::unordered_map<std::string, std::shared_ptr<Telemetry::AnalyticsXMLEvent>> m_eventsConfig;
 
+    engine::ServiceToken m_publication;
     std::shared_ptr<EventQueue> m_eventsQueue = std::make_shared<EventQueue>();
 };
 } // namespace Brisko::Services::Telemetry

@@ -3,13 +3,12 @@
 #include "core/connectivity/InternetConnResource.h"
 #include "core/connectivity/NTPTimeProviderResource.h"
 #include "core/toolbox/logging/BriskoLogger.h"
+#include "engine/object/Services.h"
 #include "engine/time/Time.h"
 
 namespace Brisko::Services::Connectivity
 {
 using Toolbox::Logging::BriskoLogger;
-
-engine::ObjectRef<ConnectivityManager> ConnectivityManager::ms_instance;
 
 ConnectivityManager::ConnectivityManager() = default;
 
@@ -40,12 +39,12 @@ void ConnectivityManager::DetachFromResources()
 
 ConnectivityManager* ConnectivityManager::Get()
 {
-    return ms_instance.Get();
+    return engine::Published<ConnectivityManager>();
 }
 
 void ConnectivityManager::DoAwake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<ConnectivityManager>(this);
 }
 
 void ConnectivityManager::Update()

@@ -5,6 +5,7 @@
 #include "core/toolbox/designpatterns/ListenerCollection.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/ServiceRegistry.h"
 
 #include <any>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     ConnectivityManager(const ConnectivityManager&) = delete;
     ConnectivityManager& operator=(const ConnectivityManager&) = delete;
     ~ConnectivityManager() override;
+
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
 
     static ConnectivityManager* Get();
     virtual std::string GetID() const { return "ConnectivityManager"; }
@@ -120,7 +123,7 @@ private:
     ResourcePtr FindResource(const std::string& i_resourceID) const;
     void DetachFromResources();
 
-    static engine::ObjectRef<ConnectivityManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::unique_ptr<ResourceMap> m_connResourcesByID;
     std::shared_ptr<InternetConnResource> m_internetConnRes;

@@ -2,6 +2,7 @@
 
 #include "core/connectivity/ConnectableResource.h"
 #include "core/connectivity/ConnectivityManager.h"
+#include "engine/object/Services.h"
 
 #include <map>
 #include <optional>
@@ -31,7 +32,7 @@ public:
     using ConnectivityManager::UnregisterListener;
 
     // This class's published instance.
-    static GenericConnectivityManager* Get() { return PublishedInstance().Get(); }
+    static GenericConnectivityManager* Get() { return engine::Published<GenericConnectivityManager>(); }
 
     void Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings> i_settings, bool i_bIsReload) override
     {
@@ -162,7 +163,7 @@ protected:
     void DoAwake() override
     {
         ConnectivityManager::DoAwake();
-        PublishedInstance() = this;
+        m_typedPublication = engine::Publish<GenericConnectivityManager>(this);
     }
 
 private:
@@ -184,14 +185,8 @@ private:
         NotifyRefreshListeners<T>(m_listenerStore, i_payload, GetID());
     }
 
-    // This class's own published instance (ms_inst), kept in a function so that it is made only once
-    // the class is complete.
-    static engine::ObjectRef<GenericConnectivityManager>& PublishedInstance()
-    {
-        static engine::ObjectRef<GenericConnectivityManager> ms_inst;
-        return ms_inst;
-    }
-
+    // Published under this class besides the base's publication.
+    engine::ServiceToken m_typedPublication;
     std::map<T, std::string> m_connResourceEnumToStringID;
     std::unordered_map<std::string, T> m_connResourceStringIDToEnum;
     TypedListenerStore m_listenerStore;

@@ -1,5 +1,7 @@
 #include "core/storage/DeviceStorageManager.h"
 
+#include "engine/object/Services.h"
+
 #include <algorithm>
 
 namespace Brisko::Toolbox::DeviceStorage
@@ -25,16 +27,14 @@ std::string_view ToString(EStorageOperationType i_eOperation)
     return "Unknown";
 }
 
-engine::ObjectRef<DeviceStorageManager> DeviceStorageManager::ms_instance;
-
 DeviceStorageManager* DeviceStorageManager::Get()
 {
-    return ms_instance.Get();
+    return engine::Published<DeviceStorageManager>();
 }
 
 void DeviceStorageManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<DeviceStorageManager>(this);
 }
 
 bool DeviceStorageManager::IsOpBanned(EStorageOperationType i_eOperation)

@@ -5,6 +5,7 @@
 #include "core/toolbox/designpatterns/ListenerCollection.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/ServiceRegistry.h"
 
 #include <optional>
 #include <span>
@@ -22,6 +23,8 @@ class DeviceStorageManager : public engine::Component
     ENGINE_COMPONENT(DeviceStorageManager, "Brisko.Toolbox.DeviceStorage.DeviceStorageManager")
 
 public:
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     // The published instance, or null (also once it was destroyed).
     static DeviceStorageManager* Get();
 
@@ -67,7 +70,7 @@ private:
     using Listeners = DesignPatterns::ObserverDesignPattern::ListenerCollection<IDeviceStorageManagerListener>;
     using Bans = DataStructures::OrderedMap<EStorageOperationType, std::vector<std::string>>;
 
-    static engine::ObjectRef<DeviceStorageManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::optional<Listeners> m_listenerStore;
     std::optional<Bans> m_bannedOpInfoByOpType;

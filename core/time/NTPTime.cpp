@@ -4,6 +4,7 @@
 #include "core/time/BasicNTPTimeService.h"
 #include "core/time/HTTPServerDateHeaderService.h"
 #include "core/toolbox/logging/BriskoLogger.h"
+#include "engine/object/Services.h"
 #include "engine/time/BuildDate.h"
 #include "engine/time/Time.h"
 
@@ -21,13 +22,11 @@ std::int64_t WholeSecondsSinceEpoch(engine::DateTime i_time)
 }
 } // namespace
 
-engine::ObjectRef<NTPTime> NTPTime::ms_instance;
-
 NTPTime::~NTPTime() = default;
 
 NTPTime* NTPTime::Instance()
 {
-    return ms_instance.Get();
+    return engine::Published<NTPTime>();
 }
 
 bool NTPTime::IsValid()
@@ -45,7 +44,7 @@ engine::DateTime NTPTime::NetworkDateTimeUTC() const
 
 void NTPTime::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<NTPTime>(this);
     m_bDirty = true;
     m_runningTime = 0.0;
     m_refreshTimer = 0.0f;

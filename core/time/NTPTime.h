@@ -3,6 +3,7 @@
 #include "core/time/NTPTimeServiceImpl.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/ServiceRegistry.h"
 #include "engine/time/DateTime.h"
 
 #include <cstdint>
@@ -43,6 +44,8 @@ public:
     NTPTime& operator=(const NTPTime&) = delete;
     ~NTPTime() override;
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     // The published instance, or null when there is none or it was destroyed.
     static NTPTime* Instance();
     // Reachability not lost, a server time has arrived, and the clock is not distrusted; false without
@@ -80,7 +83,7 @@ protected:
 private:
     void Step(float i_unscaledSeconds);
 
-    static engine::ObjectRef<NTPTime> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::unique_ptr<INTPTimeServiceImpl> m_impl;
     engine::DateTime m_networkTime = engine::DateTime::MinValue();

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/AsyncOperation.h"
 #include "engine/object/Scene.h"
+#include "engine/object/ServiceRegistry.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/thread/MainThreadQueue.h"
 #include "engine/time/DeviceClock.h"
@@ -90,6 +91,8 @@ public:
     RandomSource& random() { return m_random; }
     MainThreadQueue& mainThreadQueue() { return m_mainThreadQueue; }
     RoutineScheduler& routines() { return m_routines; }
+    // The managers published in this engine (engine/object/Services.h reads the current one).
+    ServiceRegistry& services() { return m_services; }
     TouchScreen& touchScreen() { return m_touchScreen; }
     bool multiTouchEnabled() const { return m_bMultiTouch; }
     void SetMultiTouchEnabled(bool i_bEnabled) { m_bMultiTouch = i_bEnabled; }
@@ -206,6 +209,7 @@ private:
     RandomSource m_random;
     MainThreadQueue m_mainThreadQueue;
     RoutineScheduler m_routines;
+    ServiceRegistry m_services;
     TouchScreen m_touchScreen;
     bool m_bMultiTouch = true;
     bool m_bAudioPaused = false;

@@ -1,5 +1,7 @@
 #include "game/board/BoardNeighbours.h"
 
+#include "engine/object/Services.h"
+
 namespace
 {
 class NoNeighbours final : public IBoardNeighbours
@@ -18,15 +20,10 @@ public:
 };
 
 NoNeighbours s_none;
-IBoardNeighbours* s_neighbours = nullptr;
 } // namespace
 
 IBoardNeighbours& BoardNeighbours::Get()
 {
-    return s_neighbours != nullptr ? *s_neighbours : s_none;
-}
-
-void BoardNeighbours::Set(IBoardNeighbours* i_neighbours)
-{
-    s_neighbours = i_neighbours;
+    IBoardNeighbours* published = engine::Published<IBoardNeighbours>();
+    return published != nullptr ? *published : s_none;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/event/Event.h"
+#include "engine/object/ServiceRegistry.h"
 #include "engine/object/Vector.h"
 
 #include <functional>
@@ -19,6 +20,9 @@ public:
         DishWobble,
         UncoverDish,
     };
+
+    // The one published in the engine answers; a later one takes over.
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
 
     virtual ~IBoardNeighbours() = default;
     // A tutorial exists and its step is before the end of its first part.
@@ -41,7 +45,7 @@ public:
 class BoardNeighbours
 {
 public:
+    // The neighbours published in the current engine (engine::Publish<IBoardNeighbours>, ended by their token), else
+    // the neutral ones.
     static IBoardNeighbours& Get();
-    // The neighbours must outlive their registration; null unregisters.
-    static void Set(IBoardNeighbours* i_neighbours);
 };

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-engine::ObjectRef<ElementManager> ElementManager::ms_instance;
 engine::Event<> ElementManager::OnElementCreated;
 
 using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
@@ -66,7 +65,7 @@ bool ElementManager::GridData::Validate()
 
 void ElementManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<ElementManager>(this);
     m_grid.fill(kNoTile);
     m_tileCreated =
         TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { OnTileCreated(i_line, i_row); });
@@ -76,14 +75,10 @@ void ElementManager::Awake()
 
 void ElementManager::OnDestroy()
 {
-    StopAllCoroutines();
     m_tileCreated.Reset();
     m_elementChanged.Reset();
     m_prestige.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void ElementManager::Start()

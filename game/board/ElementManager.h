@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
+#include "engine/object/Services.h"
 #include "engine/render/Sprite.h"
 #include "game/board/BoardSize.h"
 #include "game/board/ElementScript.h"
@@ -51,7 +52,9 @@ public:
     static constexpr int kNoTile = -2;
     static constexpr int kFree = -1;
 
-    static ElementManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static ElementManager* Instance() { return engine::Published<ElementManager>(); }
     static engine::Event<> OnElementCreated;
 
     // Takes the saved grid when there is one, reconciles it with the tiles and rebuilds the dishes.
@@ -99,7 +102,7 @@ private:
     void OnTileCreated(int i_line, int i_row);
     void OnPrestigeStarted();
 
-    static engine::ObjectRef<ElementManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::array<std::int32_t, BoardSize::kCells> m_grid{};
     std::array<std::shared_ptr<ElementScript::ElementData>, BoardSize::kCells> m_records;

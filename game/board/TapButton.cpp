@@ -13,7 +13,6 @@
 #include <cmath>
 #include <string>
 
-engine::ObjectRef<TapButton> TapButton::ms_instance;
 engine::Event<> TapButton::OnTap;
 
 namespace
@@ -33,7 +32,7 @@ void Show(const engine::ObjectRef<engine::GameObject>& i_object, bool i_bShown)
 
 void TapButton::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<TapButton>(this);
     m_gameInitialised = GameManager::OnGameInitialised.Subscribe([this] { StartButton(); });
     m_tileCreated = TileManager::OnTileCreated.Subscribe([this](int, int) { UpdateButton(); });
     m_elementCreated = ElementManager::OnElementCreated.Subscribe([this] { UpdateButton(); });
@@ -48,10 +47,7 @@ void TapButton::OnDestroy()
     m_gameInitialised.Reset();
     m_tileCreated.Reset();
     m_elementCreated.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void TapButton::OnEnable()

@@ -4,6 +4,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/render/Animator.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Widgets.h"
@@ -20,7 +21,8 @@ class TapButton : public engine::Component
     ENGINE_COMPONENT(TapButton, "TapButton")
 
 public:
-    static TapButton* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+    static TapButton* Instance() { return engine::Published<TapButton>(); }
     static engine::Event<> OnTap;
 
     void StartButton();
@@ -60,7 +62,7 @@ private:
     void RefreshDisplay();
     engine::Routine FingerHint();
 
-    static engine::ObjectRef<TapButton> ms_instance;
+    engine::ServiceToken m_publication;
 
     bool m_gameStarted = false;
     float m_fullSize = 0.0f;

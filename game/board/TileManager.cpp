@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <limits>
 
-engine::ObjectRef<TileManager> TileManager::ms_instance;
 engine::Event<> TileManager::OnTileInitialised;
 engine::Event<int, int> TileManager::OnTileCreated;
 
@@ -46,7 +45,7 @@ std::string TileManager::TileName(int i_line, int i_row)
 
 void TileManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<TileManager>(this);
     m_actualSize = {TileSize.x / 100.0f, TileSize.y / 100.0f};
     m_popupClosed = CoreNeighbours::Get().SubscribeLevelUpPopupClose([this] { DoTileLevelUp(); });
     m_prestigeStarted = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
@@ -58,10 +57,7 @@ void TileManager::OnDestroy()
     m_popupClosed.Reset();
     m_prestigeStarted.Reset();
     m_prestigeEnded.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void TileManager::Start()

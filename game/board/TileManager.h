@@ -6,6 +6,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
+#include "engine/object/Services.h"
 #include "engine/object/Vector.h"
 #include "game/board/BoardSize.h"
 #include "game/board/LineRow.h"
@@ -45,7 +46,9 @@ public:
     static constexpr const char* TILE_NAME_FORMAT = "tile_line:{0}_row:{1}";
     static constexpr std::array<int, 6> kDefaultCells = {11, 12, 13, 16, 17, 18};
 
-    static TileManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static TileManager* Instance() { return engine::Published<TileManager>(); }
     static engine::Event<> OnTileInitialised;
     static engine::Event<int, int> OnTileCreated;
 
@@ -100,7 +103,7 @@ private:
     void OnPrestigeEnded();
     Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteGrid() const;
 
-    static engine::ObjectRef<TileManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     engine::Vector2 m_actualSize;
     TileData m_internalData;

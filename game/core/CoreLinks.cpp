@@ -1,5 +1,6 @@
 #include "game/core/CoreLinks.h"
 
+#include "engine/object/Services.h"
 #include "game/presentation/InputManager.h"
 #include "game/store/StoreManager.h"
 
@@ -17,20 +18,14 @@ void CoreLinks::Awake()
 {
     m_pBoard = &BoardNeighbours::Get();
     m_pProfile = &ProfileNeighbours::Get();
-    BoardNeighbours::Set(this);
-    ProfileNeighbours::Set(this);
+    m_boardPublication = engine::Publish<IBoardNeighbours>(this);
+    m_profilePublication = engine::Publish<IProfileNeighbours>(this);
 }
 
 void CoreLinks::OnDestroy()
 {
-    if (&BoardNeighbours::Get() == this)
-    {
-        BoardNeighbours::Set(nullptr);
-    }
-    if (&ProfileNeighbours::Get() == this)
-    {
-        ProfileNeighbours::Set(nullptr);
-    }
+    m_boardPublication.Reset();
+    m_profilePublication.Reset();
 }
 
 engine::Subscription CoreLinks::SubscribeTouchMove(std::function<void(engine::Vector2)> i_handler)

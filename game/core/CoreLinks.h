@@ -36,4 +36,6 @@ protected:
 private:
     IBoardNeighbours* m_pBoard = &BoardNeighbours::Get();
     IProfileNeighbours* m_pProfile = &ProfileNeighbours::Get();
+    engine::ServiceToken m_boardPublication;
+    engine::ServiceToken m_profilePublication;
 };

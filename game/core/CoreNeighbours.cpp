@@ -1,5 +1,7 @@
 #include "game/core/CoreNeighbours.h"
 
+#include "engine/object/Services.h"
+
 namespace
 {
 class NoNeighbours final : public ICoreNeighbours
@@ -16,15 +18,10 @@ public:
 };
 
 NoNeighbours s_none;
-ICoreNeighbours* s_neighbours = nullptr;
 } // namespace
 
 ICoreNeighbours& CoreNeighbours::Get()
 {
-    return s_neighbours != nullptr ? *s_neighbours : s_none;
-}
-
-void CoreNeighbours::Set(ICoreNeighbours* i_neighbours)
-{
-    s_neighbours = i_neighbours;
+    ICoreNeighbours* published = engine::Published<ICoreNeighbours>();
+    return published != nullptr ? *published : s_none;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/event/Event.h"
+#include "engine/object/ServiceRegistry.h"
 
 #include <functional>
 
@@ -18,6 +19,9 @@ public:
         NewDishLands,
         StorePurchase,
     };
+
+    // The one published in the engine answers; a later one takes over.
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
 
     virtual ~ICoreNeighbours() = default;
     // A tutorial exists and its step is before the end of its first part, or the store-open or
@@ -37,7 +41,7 @@ public:
 class CoreNeighbours
 {
 public:
+    // The neighbours published in the current engine (engine::Publish<ICoreNeighbours>, ended by their token), else
+    // the neutral ones.
     static ICoreNeighbours& Get();
-    // The neighbours must outlive their registration; null unregisters.
-    static void Set(ICoreNeighbours* i_neighbours);
 };

@@ -8,12 +8,11 @@
 #include "game/store/StoreAssetScript.h"
 #include "game/store/StoreManager.h"
 
-engine::ObjectRef<GameManager> GameManager::ms_instance;
 engine::Event<> GameManager::OnGameInitialised;
 
 void GameManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<GameManager>(this);
     m_storeRequested = StoreAssetScript::OnStoreAssetRequested.Subscribe([this](StoreAssetScript* i_sas, bool i_unused)
                                                                          { SpawnStoreElement(i_sas, i_unused); });
 }
@@ -21,10 +20,7 @@ void GameManager::Awake()
 void GameManager::OnDestroy()
 {
     m_storeRequested.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void GameManager::Start()

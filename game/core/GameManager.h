@@ -3,6 +3,7 @@
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/routine/Routine.h"
 #include "game/board/ElementManager.h"
 #include "game/board/ElementTypes.h"
@@ -19,7 +20,8 @@ class GameManager : public engine::Component
     ENGINE_COMPONENT(GameManager, "GameManager")
 
 public:
-    static GameManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+    static GameManager* Instance() { return engine::Published<GameManager>(); }
     static engine::Event<> OnGameInitialised;
 
     // A new covered dish on a random free cell; false when no cell is free.
@@ -40,7 +42,7 @@ protected:
 private:
     engine::Routine Initialise();
 
-    static engine::ObjectRef<GameManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     engine::ObjectRef<TileManager> m_tileManager;
     engine::ObjectRef<ElementManager> m_elementManager;

@@ -4,20 +4,14 @@
 
 using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
 
-engine::ObjectRef<AnalyticsProfile> AnalyticsProfile::ms_instance;
-
 void AnalyticsProfile::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<AnalyticsProfile>(this);
 }
 
 void AnalyticsProfile::OnDestroy()
 {
-    StopAllCoroutines();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void AnalyticsProfile::Update()

@@ -4,6 +4,7 @@
 #include "engine/nrbf/NrbfFormat.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "game/economy/BigNumber.h"
 
 // The gold spent and earned since the last tile level-up, for the level-up report. A splash-scene
@@ -30,7 +31,9 @@ public:
 
     static constexpr float SAVE_TIME = 10.0f;
 
-    static AnalyticsProfile* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static AnalyticsProfile* Instance() { return engine::Published<AnalyticsProfile>(); }
 
     // The record's own amounts; the profile adds spending and gains into them.
     BigNumber& GoldSpendInLevel() { return m_data.GoldSpentInLevel; }
@@ -54,7 +57,7 @@ protected:
 private:
     Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteData() const;
 
-    static engine::ObjectRef<AnalyticsProfile> ms_instance;
+    engine::ServiceToken m_publication;
 
     AnalyticsData m_data;
     bool m_loaded = false;

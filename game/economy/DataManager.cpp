@@ -7,8 +7,6 @@
 #include <string>
 #include <utility>
 
-engine::ObjectRef<DataManager> DataManager::ms_instance;
-
 namespace
 {
 constexpr std::size_t kTableCapacity = 64;
@@ -52,17 +50,14 @@ void LogSkipped(std::string_view i_table, std::size_t i_index, std::string_view 
 
 void DataManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<DataManager>(this);
     m_levelData.reserve(kTableCapacity);
     m_goldData.reserve(kTableCapacity);
 }
 
 void DataManager::OnDestroy()
 {
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 bool DataManager::LoadData()

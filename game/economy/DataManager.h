@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "game/economy/BigNumber.h"
 
 #include <string>
@@ -15,7 +16,8 @@ class DataManager : public engine::Component
     ENGINE_COMPONENT(DataManager, "DataManager")
 
 public:
-    static DataManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+    static DataManager* Instance() { return engine::Published<DataManager>(); }
 
     // Parses the level table, then the gold table, one entry per array element in order. A malformed
     // entry or a repeated level is logged and skipped (the first entry for a level wins); a text that
@@ -41,7 +43,7 @@ private:
     bool LoadLevelTable();
     bool LoadGoldTable();
 
-    static engine::ObjectRef<DataManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::unordered_map<int, int> m_levelData;
     std::unordered_map<int, BigNumber> m_goldData;

@@ -2,6 +2,7 @@
 
 #include "analytics/catalogue/AnalyticsEventData.h"
 #include "analytics/catalogue/AnalyticsParameterData.h"
+#include "engine/object/Services.h"
 
 namespace
 {
@@ -44,15 +45,10 @@ public:
 };
 
 CatalogueAnalytics s_catalogue;
-IGameAnalytics* s_front = nullptr;
 } // namespace
 
 IGameAnalytics& GameAnalytics::Get()
 {
-    return s_front != nullptr ? *s_front : s_catalogue;
-}
-
-void GameAnalytics::Set(IGameAnalytics* i_front)
-{
-    s_front = i_front;
+    IGameAnalytics* published = engine::Published<IGameAnalytics>();
+    return published != nullptr ? *published : s_catalogue;
 }

@@ -15,7 +15,6 @@
 #include <climits>
 #include <cmath>
 
-engine::ObjectRef<PlayerProfile> PlayerProfile::ms_instance;
 engine::Event<> PlayerProfile::OnTileLevelUp;
 engine::Event<int> PlayerProfile::OnElementLevelUp;
 engine::Event<> PlayerProfile::OnExperienceAdded;
@@ -61,7 +60,7 @@ PlayerProfile::ProfileData PlayerProfile::NewRecord()
 
 void PlayerProfile::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<PlayerProfile>(this);
     m_internalData = NewRecord();
     m_merged = ElementScript::OnElementMerged.Subscribe([this](int i_level) { AddExperience(i_level); });
     m_goldProduced =
@@ -73,10 +72,7 @@ void PlayerProfile::OnDestroy()
     StopAllCoroutines();
     m_merged.Reset();
     m_goldProduced.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void PlayerProfile::Start()

@@ -5,6 +5,7 @@
 #include "engine/nrbf/NrbfFormat.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/DateTime.h"
 #include "game/economy/BigNumber.h"
@@ -70,7 +71,9 @@ public:
     static constexpr int m_maxEltLevel = 39;
     static constexpr float SAVE_TIME = 5.0f;
 
-    static PlayerProfile* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static PlayerProfile* Instance() { return engine::Published<PlayerProfile>(); }
 
     static engine::Event<> OnTileLevelUp;
     static engine::Event<int> OnElementLevelUp;
@@ -184,7 +187,7 @@ private:
     engine::Routine PrestigeRoutine();
     static ProfileData NewRecord();
 
-    static engine::ObjectRef<PlayerProfile> ms_instance;
+    engine::ServiceToken m_publication;
 
     ProfileData m_internalData;
     engine::Subscription m_merged;

@@ -1,5 +1,7 @@
 #include "game/economy/ProfileNeighbours.h"
 
+#include "engine/object/Services.h"
+
 namespace
 {
 class NoNeighbours final : public IProfileNeighbours
@@ -10,15 +12,10 @@ public:
 };
 
 NoNeighbours s_none;
-IProfileNeighbours* s_neighbours = nullptr;
 } // namespace
 
 IProfileNeighbours& ProfileNeighbours::Get()
 {
-    return s_neighbours != nullptr ? *s_neighbours : s_none;
-}
-
-void ProfileNeighbours::Set(IProfileNeighbours* i_neighbours)
-{
-    s_neighbours = i_neighbours;
+    IProfileNeighbours* published = engine::Published<IProfileNeighbours>();
+    return published != nullptr ? *published : s_none;
 }

@@ -9,11 +9,9 @@
 
 #include <algorithm>
 
-engine::ObjectRef<CameraManager> CameraManager::ms_instance;
-
 void CameraManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<CameraManager>(this);
     m_tileInitialised = TileManager::OnTileInitialised.Subscribe([this] { InitCamera(); });
     m_tileCreated =
         TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { DelayCameraUpdate(i_line, i_row); });
@@ -27,10 +25,7 @@ void CameraManager::OnDestroy()
     m_tileCreated.Reset();
     m_popupClosed.Reset();
     m_prestigeEnded.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void CameraManager::InitCamera()

@@ -3,6 +3,7 @@
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/routine/Routine.h"
 
 // Fits the orthographic main camera to the unlocked tiles: at once when the tiles are built or rebuilt
@@ -16,7 +17,9 @@ class CameraManager : public engine::Component
 public:
     static constexpr float kSpeed = 2.0f;
 
-    static CameraManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static CameraManager* Instance() { return engine::Published<CameraManager>(); }
 
     void InitCamera();
     void DelayCameraUpdate(int i_line, int i_row);
@@ -35,7 +38,7 @@ private:
     void StartRefit(bool i_bForce);
     engine::Routine Refit(bool i_bForce);
 
-    static engine::ObjectRef<CameraManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     bool m_blockCameraUpdate = false;
     engine::RoutineHandle m_refit;

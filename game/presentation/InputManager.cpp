@@ -6,7 +6,6 @@
 #include "game/board/ElementScript.h"
 #include "game/presentation/BlockerController.h"
 
-engine::ObjectRef<InputManager> InputManager::ms_instance;
 engine::Event<engine::Vector3> InputManager::OnTouchMove;
 engine::Event<engine::Vector3> InputManager::OnTouchReleased;
 
@@ -17,17 +16,14 @@ constexpr float kRayLength = 100.0f;
 
 void InputManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<InputManager>(this);
     m_block = BlockerController::OnBlock.Subscribe([this](bool i_block) { BlockInput(i_block); });
 }
 
 void InputManager::OnDestroy()
 {
     m_block.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void InputManager::Start()

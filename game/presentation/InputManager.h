@@ -3,6 +3,7 @@
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 #include "engine/object/Vector.h"
 
 // Reads the first touch each frame while no blocker is shown: a touch-down is offered to the dish
@@ -14,7 +15,8 @@ class InputManager : public engine::Component
     ENGINE_COMPONENT(InputManager, "InputManager")
 
 public:
-    static InputManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+    static InputManager* Instance() { return engine::Published<InputManager>(); }
     // Screen positions, z = 0.
     static engine::Event<engine::Vector3> OnTouchMove;
     static engine::Event<engine::Vector3> OnTouchReleased;
@@ -35,7 +37,7 @@ protected:
 private:
     void AbandonTouch();
 
-    static engine::ObjectRef<InputManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     bool m_tapBegin = false;
     engine::Vector3 m_initialPosition;

@@ -1,6 +1,7 @@
 #include "game/sim/Simulation.h"
 
 #include "engine/log/Console.h"
+#include "engine/object/Services.h"
 #include "engine/time/Time.h"
 #include "game/board/ElementManager.h"
 #include "game/core/CoreScene.h"
@@ -19,7 +20,7 @@ namespace
 {
 constexpr int kStartFrames = 5;
 
-// Passes every report on to the front registered before it and counts the events.
+// Passes every report on to the front published before it and counts the events.
 class CountingAnalytics final : public IGameAnalytics
 {
 public:
@@ -42,29 +43,6 @@ public:
 
 private:
     IGameAnalytics& m_next;
-};
-
-// Registrations for one run; the previous ones come back however the run ends.
-class Registrations
-{
-public:
-    Registrations(IGameAnalytics* i_front, ICoreNeighbours* i_neighbours)
-        : m_pFront(&GameAnalytics::Get()), m_pNeighbours(&CoreNeighbours::Get())
-    {
-        GameAnalytics::Set(i_front);
-        CoreNeighbours::Set(i_neighbours);
-    }
-    ~Registrations()
-    {
-        GameAnalytics::Set(m_pFront);
-        CoreNeighbours::Set(m_pNeighbours);
-    }
-    Registrations(const Registrations&) = delete;
-    Registrations& operator=(const Registrations&) = delete;
-
-private:
-    IGameAnalytics* m_pFront;
-    ICoreNeighbours* m_pNeighbours;
 };
 
 int Purchases()
@@ -105,13 +83,14 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
         engine::Console::Error("Simulation: the game time must not be negative");
         return std::nullopt;
     }
-    CountingAnalytics analytics(GameAnalytics::Get());
-    SimNeighbours neighbours(CoreNeighbours::Get());
-    const Registrations registered(&analytics, &neighbours);
-
     engine::backend::HeadlessSettings runnerSettings;
     runnerSettings.m_randomSeed = i_settings.m_seed;
     engine::backend::HeadlessRunner runner(runnerSettings);
+    // Published in the run's own engine; they end before it does.
+    CountingAnalytics analytics(GameAnalytics::Get());
+    SimNeighbours neighbours(CoreNeighbours::Get());
+    const engine::ServiceToken analyticsPublication = engine::Publish<IGameAnalytics>(&analytics);
+    const engine::ServiceToken neighboursPublication = engine::Publish<ICoreNeighbours>(&neighbours);
     // A longer frame would be cut to the engine's longest and the game time would fall short.
     if (!(i_settings.m_fFrame > 0.0f) || i_settings.m_fFrame > engine::Time::maximumDeltaTime())
     {

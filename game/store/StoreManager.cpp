@@ -11,7 +11,6 @@
 #include <optional>
 #include <utility>
 
-engine::ObjectRef<StoreManager> StoreManager::ms_instance;
 engine::Event<> StoreManager::OnStoreOpen;
 
 using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
@@ -28,17 +27,14 @@ const std::string* StringField(const nlohmann::json& i_entry, std::string_view i
 
 void StoreManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<StoreManager>(this);
     m_prestigeEnded = PlayerProfile::OnPrestigeEnded.Subscribe([this] { OnPrestigeEnded(); });
 }
 
 void StoreManager::OnDestroy()
 {
     m_prestigeEnded.Reset();
-    if (ms_instance == this)
-    {
-        ms_instance.Reset();
-    }
+    m_publication.Reset();
 }
 
 void StoreManager::LoadStore()

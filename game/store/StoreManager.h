@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
+#include "engine/object/Services.h"
 #include "game/presentation/UiLayout.h"
 #include "game/store/StoreAssetScript.h"
 
@@ -24,7 +25,9 @@ class StoreManager : public engine::Component
 public:
     using PurchaseHistory = std::map<std::int32_t, std::uint32_t>;
 
-    static StoreManager* Instance() { return ms_instance.Get(); }
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
+    static StoreManager* Instance() { return engine::Published<StoreManager>(); }
     static engine::Event<> OnStoreOpen;
 
     void LoadStore();
@@ -58,7 +61,7 @@ private:
     void OnPrestigeEnded();
     Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteCounts() const;
 
-    static engine::ObjectRef<StoreManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::map<int, engine::ObjectRef<StoreAssetScript>> m_storeElements;
     PurchaseHistory m_purchaseHistory;

@@ -6,6 +6,7 @@
 #include "core/time/TimeService/TimeServiceAggregator.h"
 #include "core/time/TimeService/TimekeepingInternalUtils.h"
 #include "core/toolbox/logging/BriskoLogger.h"
+#include "engine/object/Services.h"
 #include "engine/time/DeviceClock.h"
 
 namespace Brisko::Services::Timekeeping
@@ -18,19 +19,17 @@ using Toolbox::Logging::BriskoLogger;
 using Toolbox::TimeUtils::ITimeProvider;
 using Toolbox::TimeUtils::ITimeService;
 
-engine::ObjectRef<TimeManager> TimeManager::ms_instance;
-
 TimeManager::TimeManager() = default;
 TimeManager::~TimeManager() = default;
 
 TimeManager* TimeManager::Get()
 {
-    return ms_instance.Get();
+    return engine::Published<TimeManager>();
 }
 
 void TimeManager::Awake()
 {
-    ms_instance = this;
+    m_publication = engine::Publish<TimeManager>(this);
 }
 
 void TimeManager::Start()

@@ -6,6 +6,7 @@
 #include "core/time/TimeFormatter.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/ServiceRegistry.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ public:
     TimeManager& operator=(const TimeManager&) = delete;
     ~TimeManager() override;
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     static TimeManager* Get();
     virtual std::string GetID() const { return "TimeManager"; }
     bool IsInitialised() const { return m_bInitialised; }
@@ -70,7 +73,7 @@ protected:
     void OnApplicationPause(bool i_bPaused) override;
 
 private:
-    static engine::ObjectRef<TimeManager> ms_instance;
+    engine::ServiceToken m_publication;
 
     std::unique_ptr<TimeServiceAggregator> m_timeServiceAggregator;
     std::shared_ptr<Toolbox::TimeUtils::DeviceTimeProvider> m_deviceTimeProvider;

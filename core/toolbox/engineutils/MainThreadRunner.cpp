@@ -56,6 +56,7 @@ bool RunReported(const MainThreadRunner::Action& i_action)
 MainThreadRunner::~MainThreadRunner()
 {
     Cancel();
+    Withdraw();
 }
 
 void MainThreadRunner::RunAsync(Action i_action)
@@ -152,6 +153,7 @@ void MainThreadRunner::OnApplicationQuit()
 void MainThreadRunner::OnDestroy()
 {
     Cancel();
+    Withdraw();
 }
 
 void MainThreadRunner::Cancel()
@@ -165,5 +167,14 @@ void MainThreadRunner::Cancel()
         m_state->m_bCancelled = true;
     }
     m_state->m_changed.notify_all();
+}
+
+void MainThreadRunner::Withdraw()
+{
+    std::lock_guard lock(s_currentMutex);
+    if (m_state && s_current == m_state)
+    {
+        s_current.reset();
+    }
 }
 } // namespace Brisko::Toolbox::EngineUtils

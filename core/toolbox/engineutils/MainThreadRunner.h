@@ -9,7 +9,7 @@ namespace Brisko::Toolbox::EngineUtils
 {
 // Hands actions from any thread to the main thread: each frame the runner created last runs
 // the actions queued before that frame began, in order. Destroying the runner, or quitting,
-// cancels waiting RunSync calls.
+// cancels waiting RunSync calls; a destroyed runner takes no further actions.
 class MainThreadRunner : public Singletons::SingletonAwakeBehaviour<MainThreadRunner>
 {
     ENGINE_COMPONENT(MainThreadRunner, "Brisko.Toolbox.EngineUtils.MainThreadRunner")
@@ -40,6 +40,8 @@ protected:
 
 private:
     void Cancel();
+    // Stops taking actions from other threads, unless a later runner has taken over.
+    void Withdraw();
 
     std::shared_ptr<State> m_state;
 };

@@ -4,6 +4,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 
 namespace Brisko::Toolbox::Singletons
 {
@@ -15,10 +16,11 @@ class SingletonBehaviour : public engine::Component
 {
 public:
     static constexpr const char* m_rootName = "__SingletonRoot";
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
 
     static T* Instance()
     {
-        if (T* instance = Statics().m_instance.Get())
+        if (T* instance = engine::Published<T>())
         {
             return instance;
         }
@@ -42,7 +44,7 @@ public:
         {
             instance = &root->AddComponent<T>();
         }
-        Statics().m_instance = instance;
+        static_cast<SingletonBehaviour*>(instance)->m_publication = engine::Publish<T>(instance);
         return instance;
     }
 
@@ -53,10 +55,10 @@ protected:
     void OnApplicationQuit() override { Statics().m_applicationQuit = true; }
 
 private:
-    // Per closed type; behind a function so that T is complete when they are made.
+    // Per closed type; behind a function so that T is complete when they are made. The instance itself is
+    // published in the engine's registry.
     struct StaticState
     {
-        engine::ObjectRef<T> m_instance;
         engine::ObjectRef<engine::GameObject> m_root;
         bool m_applicationQuit = false;
     };
@@ -65,5 +67,7 @@ private:
         static StaticState s_state;
         return s_state;
     }
+
+    engine::ServiceToken m_publication;
 };
 } // namespace Brisko::Toolbox::Singletons

@@ -2,7 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 
 #include <string>
 
@@ -14,9 +14,11 @@ template <typename T>
 class SingletonSelfAddingBehaviour : public engine::Component
 {
 public:
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+
     static T* Instance()
     {
-        if (T* instance = Stored().Get())
+        if (T* instance = engine::Published<T>())
         {
             return instance;
         }
@@ -26,15 +28,11 @@ public:
             engine::GameObject& object = engine::GameObject::Create(std::string(T::StaticTypeName()));
             instance = &object.AddComponent<T>();
         }
-        Stored() = instance;
+        static_cast<SingletonSelfAddingBehaviour*>(instance)->m_publication = engine::Publish<T>(instance);
         return instance;
     }
 
 private:
-    static engine::ObjectRef<T>& Stored()
-    {
-        static engine::ObjectRef<T> ms_instance;
-        return ms_instance;
-    }
+    engine::ServiceToken m_publication;
 };
 } // namespace Brisko::Toolbox::Singletons

@@ -2,7 +2,14 @@
 
 namespace engine::kits::attribution
 {
-engine::ObjectRef<AttributionKitObject> AttributionKitObject::ms_instance;
+void AttributionKitObject::SetInstance(AttributionKitObject* i_instance)
+{
+    engine::Unpublish<AttributionKitObject>();
+    if (i_instance != nullptr)
+    {
+        i_instance->m_publication = engine::Publish<AttributionKitObject>(i_instance);
+    }
+}
 
 void AttributionKitObject::InitializeSession()
 {
@@ -11,15 +18,12 @@ void AttributionKitObject::InitializeSession()
 
 void AttributionKitObject::Awake()
 {
-    if (!ms_instance)
-    {
-        SetInstance(this);
-    }
+    m_publication = engine::Publish<AttributionKitObject>(this);
 }
 
 void AttributionKitObject::Start()
 {
-    if (m_bInitializeOnCreation && ms_instance.Get() == this && !AttributionKit::Get()->IsInitialized())
+    if (m_bInitializeOnCreation && m_publication.IsPublished() && !AttributionKit::Get()->IsInitialized())
     {
         InitializeSession();
     }

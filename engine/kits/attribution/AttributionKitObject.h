@@ -2,7 +2,7 @@
 
 #include "engine/kits/attribution/AttributionKit.h"
 #include "engine/object/Component.h"
-#include "engine/object/ObjectRef.h"
+#include "engine/object/Services.h"
 
 #include <cstdint>
 #include <string>
@@ -18,12 +18,13 @@ class AttributionKitObject : public engine::Component
     ENGINE_COMPONENT(AttributionKitObject, "engine.kits.attribution.AttributionKitObject")
 
 public:
+    // A later one stays awake but is not the instance.
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::FirstWins;
+
     // The kit's instance, or null.
-    static AttributionKitObject* Instance() { return ms_instance.Get(); }
-    static void SetInstance(AttributionKitObject* i_instance)
-    {
-        ms_instance = engine::ObjectRef<AttributionKitObject>(i_instance);
-    }
+    static AttributionKitObject* Instance() { return engine::Published<AttributionKitObject>(); }
+    // The app names the instance, in place of the one published (null: none).
+    static void SetInstance(AttributionKitObject* i_instance);
 
     // Starts the kit's session with this object's values.
     void InitializeSession();
@@ -38,6 +39,6 @@ protected:
     void Start() override;
 
 private:
-    static engine::ObjectRef<AttributionKitObject> ms_instance;
+    engine::ServiceToken m_publication;
 };
 } // namespace engine::kits::attribution

@@ -119,9 +119,12 @@ TEST(ClauseData, ExpressionFillsEmptyLeftValueFromOneOrThreePieces)
         const char* m_expectRight;
     };
     const std::vector<Case> cases{
-        {"Coins GTE 5", "", "Coins", "GTE", "5"}, {"Coins", "", "Coins", "", ""},     {"Coins GTE", "", "", "", ""},
-        {"Coins GTE 5 6", "", "", "", ""},        {"Coins  5", "", "Coins", "", "5"}, // two spaces: an empty middle
-                                                                                      // piece
+        {"Coins GTE 5", "", "Coins", "GTE", "5"},
+        {"Coins", "", "Coins", "", ""},
+        {"Coins GTE", "", "", "", ""},
+        {"Coins GTE 5 6", "", "", "", ""},
+        {"Coins  5", "", "Coins", "", "5"}, // two spaces: an empty middle
+                                            // piece
         {"Coins GTE 5", "Gems", "Gems", "", ""},
     };
     for (const Case& c : cases)
@@ -262,6 +265,7 @@ TEST_F(ClauseEvaluation, UndefinedValueTypeLogsAndReadsAsNothing)
 
 TEST(ClauseData, ValuesWithoutTrackingLogsAreEmpty)
 {
+    engine::backend::HeadlessRunner runner;
     RuleManager manager;
     RuleManager::SetInstance(&manager);
     ClauseData clause;

@@ -24,9 +24,9 @@ class RuleManagerChecks : public test::rules::RuleFixture
 };
 } // namespace
 
-TEST(RuleManager, GetPublishesAPlainManagerWhenNoneIsSet)
+TEST(RuleManager, GetAnswersAPlainManagerWhenNoneIsPublished)
 {
-    RuleManager::SetInstance(nullptr);
+    engine::backend::HeadlessRunner runner;
     RuleManager& created = RuleManager::Get();
     EXPECT_EQ(&RuleManager::Get(), &created);
     EXPECT_FALSE(created.IsInitialised());
@@ -40,12 +40,12 @@ TEST(RuleManager, GetPublishesAPlainManagerWhenNoneIsSet)
     }
     // A destroyed manager unpublishes itself.
     EXPECT_NE(&RuleManager::Get(), ownAddress);
-    RuleManager::SetInstance(nullptr);
 }
 
 TEST(RuleManager, WithoutTrackingLogsStaysUninitialisedAndLogsUnderItsClassName)
 {
     test::ConsoleCapture console(true);
+    engine::backend::HeadlessRunner runner;
     Quellmoor::Services::Rules::QuellmoorRuleManager manager;
     RuleManager::SetInstance(&manager);
 

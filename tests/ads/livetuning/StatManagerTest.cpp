@@ -172,6 +172,7 @@ TEST(StatManager, WithoutAClockStampsStatsWithTheDeviceTime)
 
 TEST(StatManager, PublishesAndUnpublishes)
 {
+    engine::backend::HeadlessRunner runner;
     {
         StatManager stats;
         StatManager::SetInstance(&stats);

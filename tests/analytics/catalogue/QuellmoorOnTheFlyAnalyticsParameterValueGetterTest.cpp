@@ -3,6 +3,7 @@
 #include "analytics/catalogue/AnalyticsConstants.h"
 #include "analytics/catalogue/DeviceType.h"
 #include "analytics/catalogue/IPrimaryAdProviderMetaDataSource.h"
+#include "engine/backend/HeadlessRunner.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -113,9 +114,10 @@ public:
 
 TEST_F(LiveValuesTest, AdvertValuesAreNotFoundUntilASourceAnswers)
 {
+    engine::backend::HeadlessRunner runner;
     EXPECT_EQ(String(AnalyticsConstants::kMeasureId_AD_PROVIDER), std::nullopt);
     FakeAdSource source;
-    IPrimaryAdProviderMetaDataSource::Register(&source);
+    engine::ServiceToken registration = IPrimaryAdProviderMetaDataSource::Register(&source);
     EXPECT_EQ(String(AnalyticsConstants::kMeasureId_AD_PROVIDER), std::nullopt) << "no primary provider";
     source.m_metadata = std::make_shared<BasicServiceMetaData>(ServiceProviderID("GoogleAdMob"), "AdMob", "", "9.1.0");
     EXPECT_EQ(String(AnalyticsConstants::kMeasureId_AD_PROVIDER), "AdMob");
@@ -123,7 +125,7 @@ TEST_F(LiveValuesTest, AdvertValuesAreNotFoundUntilASourceAnswers)
     EXPECT_EQ(String(AnalyticsConstants::kMeasureId_AD_SDK_VERSION), "9.1.0");
     source.m_bThrow = true;
     EXPECT_EQ(String(AnalyticsConstants::kMeasureId_AD_PROVIDER), std::nullopt) << "a failing step is not found";
-    IPrimaryAdProviderMetaDataSource::Unregister(&source);
+    registration.Reset();
     EXPECT_EQ(IPrimaryAdProviderMetaDataSource::Get(), nullptr);
 }
 

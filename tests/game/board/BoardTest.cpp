@@ -1,5 +1,6 @@
 #include "engine/io/Files.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Services.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
@@ -65,7 +66,7 @@ class BoardTest : public test::EngineFixture
 protected:
     BoardTest()
     {
-        BoardNeighbours::Set(&m_neighbours);
+        m_neighboursPublication = engine::Publish<IBoardNeighbours>(&m_neighbours);
         engine::LayerMask::SetLayerName(CoreScene::kElementLayer, "Element");
         engine::LayerMask::SetLayerName(CoreScene::kTileLayer, "Tile");
 
@@ -90,7 +91,6 @@ protected:
         m_elements->LoadGrid();
         m_merged = ElementScript::OnElementMerged.Subscribe([this](int i_level) { m_mergedLevels.push_back(i_level); });
     }
-    ~BoardTest() override { BoardNeighbours::Set(nullptr); }
 
     // An element manager with the scene's dish template and pictures.
     static ElementManager& MakeElementManager()
@@ -134,6 +134,7 @@ protected:
 
     test::TempDataFolder m_folder;
     FakeBoardNeighbours m_neighbours;
+    engine::ServiceToken m_neighboursPublication;
     engine::Camera* m_camera = nullptr;
     DataManager* m_data = nullptr;
     PlayerProfile* m_profile = nullptr;
@@ -250,7 +251,7 @@ TEST_F(BoardTest, LevelUpReportsTheBoardsBaseEarnRate)
         std::string m_sLast;
         std::string m_sAtLevelUp;
     } analytics;
-    GameAnalytics::Set(&analytics);
+    engine::ServiceToken publication = engine::Publish<IGameAnalytics>(&analytics);
 
     // Two merges of level-4 dishes give 10 experience, the first tile level's threshold; the board
     // then holds two uncovered level-5 dishes.
@@ -260,7 +261,7 @@ TEST_F(BoardTest, LevelUpReportsTheBoardsBaseEarnRate)
     Place({3, 2}, 4, true);
     Drag({2, 1}, ScreenOf({2, 2}));
     Drag({3, 1}, ScreenOf({3, 2}));
-    GameAnalytics::Set(nullptr);
+    publication.Reset();
     EXPECT_EQ(m_profile->TileLevel(), 2);
     EXPECT_EQ(analytics.m_sAtLevelUp, "670");
 }

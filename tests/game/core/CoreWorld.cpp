@@ -1,13 +1,15 @@
 #include "CoreWorld.h"
 
+#include "engine/object/Services.h"
+
 #include <gtest/gtest.h>
 
 namespace test
 {
 CoreWorld::CoreWorld(CoreWorldSettings i_settings) : m_runner(i_settings.m_runner)
 {
-    GameAnalytics::Set(&m_analytics);
-    CoreNeighbours::Set(&m_neighbours);
+    m_analyticsPublication = engine::Publish<IGameAnalytics>(&m_analytics);
+    m_neighboursPublication = engine::Publish<ICoreNeighbours>(&m_neighbours);
     CoreScene::Register();
     CoreScene::PlaceProfileServices();
     if (!Profile().FTUEFirstCompleted() && i_settings.m_bFirstPartDone)
@@ -39,8 +41,6 @@ void CoreWorld::Quit()
 CoreWorld::~CoreWorld()
 {
     Quit();
-    GameAnalytics::Set(nullptr);
-    CoreNeighbours::Set(nullptr);
 }
 
 engine::Vector2 CoreWorld::ScreenOf(LineRow i_cell) const

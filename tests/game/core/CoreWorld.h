@@ -121,6 +121,8 @@ public:
 
 private:
     engine::backend::HeadlessRunner m_runner;
+    engine::ServiceToken m_analyticsPublication;
+    engine::ServiceToken m_neighboursPublication;
     bool m_bQuit = false;
 };
 } // namespace test

@@ -2,6 +2,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Services.h"
 #include "game/economy/AnalyticsProfile.h"
 #include "game/economy/DataManager.h"
 #include "game/economy/GameAnalytics.h"
@@ -62,8 +63,8 @@ class PlayerProfileTest : public test::EngineFixture
 protected:
     PlayerProfileTest()
     {
-        GameAnalytics::Set(&m_analytics);
-        ProfileNeighbours::Set(&m_neighbours);
+        m_analyticsPublication = engine::Publish<IGameAnalytics>(&m_analytics);
+        m_neighboursPublication = engine::Publish<IProfileNeighbours>(&m_neighbours);
         m_data = &engine::GameObject::Create("DataManager").AddComponent<DataManager>();
         m_data->LevelDataFile = R"({"levels":[{"level":1,"xp":10},{"level":2,"xp":20},{"level":34,"xp":10}]})";
         m_data->GoldDataFile = R"({"levels":[]})";
@@ -81,11 +82,6 @@ protected:
             PlayerProfile::OnPrestigeEnded.Subscribe([this] { m_events.push_back("PrestigeEnded"); }));
         Step();
     }
-    ~PlayerProfileTest() override
-    {
-        GameAnalytics::Set(nullptr);
-        ProfileNeighbours::Set(nullptr);
-    }
 
     void StepSeconds(float i_seconds) { StepFrames(static_cast<int>(i_seconds * 10.0f), 0.1f); }
     std::string ProfileFile() const { return m_folder / "SaveData/profile.bin"; }
@@ -99,6 +95,8 @@ protected:
     test::TempDataFolder m_folder;
     RecordingAnalytics m_analytics;
     FakeNeighbours m_neighbours;
+    engine::ServiceToken m_analyticsPublication;
+    engine::ServiceToken m_neighboursPublication;
     DataManager* m_data = nullptr;
     AnalyticsProfile* m_record = nullptr;
     PlayerProfile* m_profile = nullptr;

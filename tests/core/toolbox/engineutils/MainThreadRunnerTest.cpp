@@ -116,3 +116,22 @@ TEST_F(MainThreadRunnerTest, RunSyncEndsWhenTheRunnerIsDestroyed)
     late.join();
     EXPECT_FALSE(answer.load());
 }
+
+TEST_F(MainThreadRunnerTest, ADestroyedRunnerIsUnpublishedAndTakesNoMoreActions)
+{
+    MainThreadRunner& runner = MakeRunner();
+    EXPECT_EQ(MainThreadRunner::Instance().Get(), &runner);
+    engine::Destroy(runner.gameObject());
+    Step();
+    EXPECT_EQ(MainThreadRunner::Instance(), nullptr);
+
+    // The action is dropped at once instead of waiting in a queue nobody drains.
+    auto payload = std::make_shared<int>(0);
+    std::thread worker([&] { MainThreadRunner::RunAsync([payload] { ++*payload; }); });
+    worker.join();
+    EXPECT_EQ(payload.use_count(), 1);
+
+    MakeRunner();
+    Step();
+    EXPECT_EQ(*payload, 0);
+}

@@ -1,0 +1,112 @@
+#include "engine/object/ServiceRegistry.h"
+
+#include <unordered_map>
+
+namespace engine
+{
+
+namespace detail
+{
+struct ServiceEntry
+{
+    ObjectHandle m_handle;
+    void* m_pPointer = nullptr;
+    std::uint64_t m_serial = 0;
+
+    bool IsLive() const { return m_pPointer != nullptr || Object::Resolve(m_handle) != nullptr; }
+};
+
+struct ServiceTable
+{
+    std::unordered_map<std::type_index, ServiceEntry> m_entries;
+    std::uint64_t m_nextSerial = 1;
+
+    const ServiceEntry* Find(std::type_index i_type) const
+    {
+        const auto found = m_entries.find(i_type);
+        return found != m_entries.end() ? &found->second : nullptr;
+    }
+};
+} // namespace detail
+
+ServiceToken::ServiceToken(ServiceToken&& io_other) noexcept
+    : m_table(std::move(io_other.m_table)), m_type(io_other.m_type), m_serial(io_other.m_serial)
+{
+    io_other.m_table.reset();
+    io_other.m_serial = 0;
+}
+
+ServiceToken& ServiceToken::operator=(ServiceToken&& io_other) noexcept
+{
+    if (this != &io_other)
+    {
+        Reset();
+        m_table = std::move(io_other.m_table);
+        m_type = io_other.m_type;
+        m_serial = io_other.m_serial;
+        io_other.m_table.reset();
+        io_other.m_serial = 0;
+    }
+    return *this;
+}
+
+bool ServiceToken::IsPublished() const
+{
+    const auto table = m_table.lock();
+    if (!table)
+    {
+        return false;
+    }
+    const detail::ServiceEntry* entry = table->Find(m_type);
+    return entry != nullptr && entry->m_serial == m_serial;
+}
+
+void ServiceToken::Reset()
+{
+    if (const auto table = m_table.lock())
+    {
+        const auto found = table->m_entries.find(m_type);
+        if (found != table->m_entries.end() && found->second.m_serial == m_serial)
+        {
+            table->m_entries.erase(found);
+        }
+    }
+    m_table.reset();
+    m_serial = 0;
+}
+
+ServiceRegistry::ServiceRegistry() : m_table(std::make_shared<detail::ServiceTable>()) {}
+
+ServiceRegistry::~ServiceRegistry() = default;
+
+ServiceToken ServiceRegistry::PublishEntry(std::type_index i_type, ObjectHandle i_handle, void* i_pPointer,
+                                           ERegistryPolicy i_ePolicy)
+{
+    detail::ServiceEntry& entry = m_table->m_entries[i_type];
+    // A destroyed component holds no place.
+    if (i_ePolicy == ERegistryPolicy::FirstWins && entry.IsLive())
+    {
+        return {};
+    }
+    entry = detail::ServiceEntry{i_handle, i_pPointer, m_table->m_nextSerial++};
+    return ServiceToken(m_table, i_type, entry.m_serial);
+}
+
+ObjectHandle ServiceRegistry::FindHandle(std::type_index i_type) const
+{
+    const detail::ServiceEntry* entry = m_table->Find(i_type);
+    return entry != nullptr ? entry->m_handle : ObjectHandle{};
+}
+
+void* ServiceRegistry::FindPointer(std::type_index i_type) const
+{
+    const detail::ServiceEntry* entry = m_table->Find(i_type);
+    return entry != nullptr ? entry->m_pPointer : nullptr;
+}
+
+void ServiceRegistry::Remove(std::type_index i_type)
+{
+    m_table->m_entries.erase(i_type);
+}
+
+} // namespace engine
