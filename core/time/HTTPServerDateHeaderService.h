@@ -68,7 +68,7 @@ private:
 
     std::string m_url;
     INTPTimeServiceImplListener* m_listener = nullptr;
-    bool m_bShowLogs = true;
+    [[maybe_unused]] bool m_bShowLogs = true; // nothing logs through it yet
     engine::Stopwatch m_stopwatch;
     EConnectionState m_eState = EConnectionState::Unknown;
     std::uint64_t m_request = 0;

@@ -1,7 +1,7 @@
 #include "ads/livetuning/ClauseData.h"
 
-#include "ads/livetuning/RuleTestSupport.h"
 #include "support/ConsoleCapture.h"
+#include "tests/ads/livetuning/RuleTestSupport.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -119,9 +119,12 @@ TEST(ClauseData, ExpressionFillsEmptyLeftValueFromOneOrThreePieces)
         const char* m_expectRight;
     };
     const std::vector<Case> cases{
-        {"Coins GTE 5", "", "Coins", "GTE", "5"}, {"Coins", "", "Coins", "", ""},     {"Coins GTE", "", "", "", ""},
-        {"Coins GTE 5 6", "", "", "", ""},        {"Coins  5", "", "Coins", "", "5"}, // two spaces: an empty middle
-                                                                                      // piece
+        {"Coins GTE 5", "", "Coins", "GTE", "5"},
+        {"Coins", "", "Coins", "", ""},
+        {"Coins GTE", "", "", "", ""},
+        {"Coins GTE 5 6", "", "", "", ""},
+        {"Coins  5", "", "Coins", "", "5"}, // two spaces: an empty middle
+                                            // piece
         {"Coins GTE 5", "Gems", "Gems", "", ""},
     };
     for (const Case& c : cases)
