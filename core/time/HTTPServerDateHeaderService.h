@@ -64,7 +64,7 @@ private:
 
     void HandleReply(const Reply& i_reply);
     void Succeed(engine::DateTime i_serverTimeUTC);
-    void Fail(std::optional<NTPTimeServiceError> i_error);
+    void Fail(const std::optional<NTPTimeServiceError>& i_error);
 
     std::string m_url;
     INTPTimeServiceImplListener* m_listener = nullptr;
