@@ -275,6 +275,7 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): an exception ends the run with its message
 int main(int argc, char** argv)
 {
     for (const AmountSet& set : Sets())

@@ -170,7 +170,7 @@ private:
         Services::Ads::AdsModelLayer::EBannerPosition::Bottom;
     bool m_bBannerShowing = false;
     bool m_bRewardAdShowing = false;
-    bool m_bInterstitialAdShowing = false;
+    [[maybe_unused]] bool m_bInterstitialAdShowing = false; // not yet kept by the interstitial events
     std::string m_currentShownRewardAdPlacementID;
     bool m_bCurrentShownRewardAdCloseEventReceived = false;
     bool m_bCurrentShownRewardAdOnRewardGrantedEventReceived = false;

@@ -115,6 +115,7 @@ void AdManager::Update()
     m_saveSchedule.Tick();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the virtual Init
 void AdManager::Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings> i_settings,
                      std::shared_ptr<AdsRules::IRuleSystem> i_ruleSystem, bool i_bIsReload,
                      bool i_bSkipPlacementLoading)
@@ -530,6 +531,7 @@ bool AdManager::ShowRequestOn(const AdRequestPtr& i_request, const ServiceProvid
     }
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): shaped as the other ShowAd_ calls; banners call none back
 bool AdManager::ShowAd_Banner(const AdRequestPtr& i_request, OnAdReturnedCallback)
 {
     if (!m_bInitialised || !i_request)

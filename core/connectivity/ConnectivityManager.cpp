@@ -52,6 +52,7 @@ void ConnectivityManager::Update()
     DoUpdate(engine::Time::unscaledDeltaTime());
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the virtual Init
 void ConnectivityManager::Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings>, bool i_bIsReload)
 {
     if (m_bInitialised && !i_bIsReload)

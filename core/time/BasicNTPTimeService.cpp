@@ -405,7 +405,7 @@ void BasicNTPTimeService::Succeed(engine::DateTime i_serverTimeUTC)
     }
 }
 
-void BasicNTPTimeService::Fail(std::optional<NTPTimeServiceError> i_error)
+void BasicNTPTimeService::Fail(const std::optional<NTPTimeServiceError>& i_error)
 {
     SetState(EConnectionState::Idle);
     // Ends the exchange: whatever is still under way reports to a fetch that no longer exists.

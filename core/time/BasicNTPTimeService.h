@@ -105,7 +105,7 @@ private:
     engine::net::UdpSocket* SocketOf(engine::net::EAddressFamily i_eFamily) const;
     void CloseSockets();
     void Succeed(engine::DateTime i_serverTimeUTC);
-    void Fail(std::optional<NTPTimeServiceError> i_error);
+    void Fail(const std::optional<NTPTimeServiceError>& i_error);
     void Trace(const std::string& i_message) const;
 
     std::string m_ntpServerHostAddress;

@@ -226,7 +226,7 @@ void HTTPServerDateHeaderService::Succeed(engine::DateTime i_serverTimeUTC)
     }
 }
 
-void HTTPServerDateHeaderService::Fail(std::optional<NTPTimeServiceError> i_error)
+void HTTPServerDateHeaderService::Fail(const std::optional<NTPTimeServiceError>& i_error)
 {
     m_eState = EConnectionState::Idle;
     ++m_request;

@@ -64,11 +64,11 @@ private:
 
     void HandleReply(const Reply& i_reply);
     void Succeed(engine::DateTime i_serverTimeUTC);
-    void Fail(std::optional<NTPTimeServiceError> i_error);
+    void Fail(const std::optional<NTPTimeServiceError>& i_error);
 
     std::string m_url;
     INTPTimeServiceImplListener* m_listener = nullptr;
-    bool m_bShowLogs = true;
+    [[maybe_unused]] bool m_bShowLogs = true; // nothing logs through it yet
     engine::Stopwatch m_stopwatch;
     EConnectionState m_eState = EConnectionState::Unknown;
     std::uint64_t m_request = 0;

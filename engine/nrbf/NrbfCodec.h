@@ -345,7 +345,7 @@ public:
     template <class T>
     requires(!std::is_lvalue_reference_v<T>) bool Member(std::string_view i_name, T&& i_value)
     {
-        auto kept = std::make_shared<const T>(std::move(i_value));
+        auto kept = std::make_shared<const T>(std::forward<T>(i_value));
         m_writer.Keep(kept);
         return Member(i_name, *kept);
     }

@@ -469,9 +469,9 @@ constexpr std::uint64_t kBlockBase = 1'000'000'000;
 // Three whole groups as one base-10^9 digit.
 std::uint64_t ReadBlock(const float* i_groups)
 {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[0])) +
-                                      static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
-                                      static_cast<std::uint32_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u);
+    return static_cast<std::uint64_t>(static_cast<std::int32_t>(i_groups[0])) +
+           static_cast<std::uint64_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
+           static_cast<std::uint64_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u;
 }
 
 void WriteBlock(float* o_groups, std::uint32_t i_value)
@@ -514,7 +514,7 @@ void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_m
     for (int b = blocks - 1; b >= 0; --b)
     {
         const std::uint64_t value =
-            remainder * kBlockBase + ReadBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)]) * i_numerator;
+            remainder * kBlockBase + ReadBlock(&m_groups[1 + static_cast<std::size_t>(b) * kBlockGroups]) * i_numerator;
         whole[static_cast<std::size_t>(b)] = value >> i_shift;
         remainder = value & mask;
     }
@@ -540,7 +540,7 @@ void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_m
     {
         const std::uint64_t value = whole[static_cast<std::size_t>(b)] + carry;
         carry = value / kBlockBase;
-        WriteBlock(&m_groups[static_cast<std::size_t>(1 + b * kBlockGroups)],
+        WriteBlock(&m_groups[1 + static_cast<std::size_t>(b) * kBlockGroups],
                    static_cast<std::uint32_t>(value - carry * kBlockBase));
     }
     if (count == kGroupCount && m_groups[kGroupCount] != 0.0f)

@@ -82,6 +82,7 @@ private:
     };
 
     template <typename Fill>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): i_error is moved into the state (a false finding).
     bool Finish(ETaskStatus i_eStatus, std::string i_error, Fill i_fill)
     {
         std::vector<std::function<void()>> continuations;

@@ -1,7 +1,7 @@
 #include "ads/livetuning/ClauseData.h"
 
-#include "ads/livetuning/RuleTestSupport.h"
 #include "support/ConsoleCapture.h"
+#include "tests/ads/livetuning/RuleTestSupport.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ads/livetuning/RuleData.h"
 
-#include "ads/livetuning/RuleTestSupport.h"
+#include "tests/ads/livetuning/RuleTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ads/livetuning/RuleLog.h"
 
 #include "ads/livetuning/PopupLog.h"
-#include "ads/livetuning/RuleTestSupport.h"
+#include "tests/ads/livetuning/RuleTestSupport.h"
 
 #include <gtest/gtest.h>
 

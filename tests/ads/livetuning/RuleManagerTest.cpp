@@ -1,10 +1,10 @@
 #include "ads/livetuning/RuleManager.h"
 
 #include "ads/livetuning/QuellmoorRuleManager.h"
-#include "ads/livetuning/RuleTestSupport.h"
 #include "core/storage/DeviceStorageManager.h"
 #include "engine/object/GameObject.h"
 #include "support/ConsoleCapture.h"
+#include "tests/ads/livetuning/RuleTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "ads/livetuning/StatManager.h"
 
 #include "ads/livetuning/QuellmoorStatManager.h"
-#include "ads/livetuning/RuleTestSupport.h"
 #include "engine/device/SystemInfo.h"
+#include "tests/ads/livetuning/RuleTestSupport.h"
 
 #include <cstdlib>
 #include <ctime>

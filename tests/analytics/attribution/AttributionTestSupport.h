@@ -26,7 +26,7 @@ class RecordingAttributionService final : public Brisko::Services::ServicesFound
                                           public Brisko::Services::AppAttribution::IAppAttributionService
 {
 public:
-    explicit RecordingAttributionService(std::string i_id = "Recording") : m_id(i_id) {}
+    explicit RecordingAttributionService(const std::string& i_id = "Recording") : m_id(i_id) {}
 
     Brisko::Services::ServicesFoundation::ServiceProviderID GetAppAttributionServiceTypeID() const override
     {

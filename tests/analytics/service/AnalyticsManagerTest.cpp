@@ -35,7 +35,7 @@ public:
 class AnalyticsManagerTest : public test::EngineFixture
 {
 protected:
-    AnalyticsManager& MakeManager(std::shared_ptr<RecordingAnalyticsService> i_adapter)
+    AnalyticsManager& MakeManager(const std::shared_ptr<RecordingAnalyticsService>& i_adapter)
     {
         engine::GameObject& root = engine::GameObject::Create("Root");
         AnalyticsManager& manager = root.AddComponent<AnalyticsManager>();

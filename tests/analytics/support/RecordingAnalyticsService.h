@@ -27,7 +27,7 @@ public:
         int m_iFrame = 0;
     };
 
-    explicit RecordingAnalyticsService(std::string i_id = "Recording") : m_id(i_id) {}
+    explicit RecordingAnalyticsService(const std::string& i_id = "Recording") : m_id(i_id) {}
 
     Brisko::Services::ServicesFoundation::ServiceProviderID GetAnalyticsServiceTypeID() const override { return m_id; }
     void Analytics_Init(const Brisko::Services::ServicesFoundation::ServiceObjectRef& i_settings) override;

@@ -1,7 +1,7 @@
 #include "core/time/HTTPServerDateHeaderService.h"
 
 #include "TimeTestSupport.h"
-#include "engine/net/LoopbackHttpServer.h"
+#include "tests/engine/net/LoopbackHttpServer.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "TimeTestSupport.h"
 #include "core/connectivity/ConnectivityUtils.h"
 #include "core/time/NTPBasedTimeProvider.h"
-#include "engine/net/LoopbackHttpServer.h"
 #include "engine/net/Reachability.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/BuildDate.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/net/LoopbackHttpServer.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/net/HttpRequest.h"
 
-#include "engine/net/LoopbackHttpServer.h"
 #include "engine/thread/CountingSemaphore.h"
+#include "tests/engine/net/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 #include <mutex>

@@ -6,6 +6,7 @@
 #include <functional>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -31,8 +32,12 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
-        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listenFd, 8);
+        if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listenFd, 8) != 0)
+        {
+            ::close(m_listenFd);
+            throw std::runtime_error("LoopbackHttpServer: cannot listen on the loopback address");
+        }
         socklen_t length = sizeof address;
         ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);

@@ -7,7 +7,7 @@
 #include <span>
 
 // Reads the input as several root types; whatever reads must write and read back. Built into
-// engine_tests (the corpus replay) and, by fuzz/build.sh, into a libFuzzer binary.
+// engine_tests (the corpus replay) and, with SKILLET_FUZZ (the clang preset), into nrbf_reader_fuzz.
 namespace
 {
 
