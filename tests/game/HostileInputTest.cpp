@@ -275,7 +275,7 @@ protected:
         using AnalyticsSaver = Brisko::Services::Analytics::AnalyticsStorage::DefaultAnalyticsManagerSaverAndLoader;
         using Credentials = Brisko::ServiceProviders::TavrikAdaptersSingular::SingularCredentials;
         const auto resource = [this](const char* i_file) { return [this, i_file] { return Resource(i_file); }; };
-        const auto data = [](std::string i_file)
+        const auto data = [](const std::string& i_file)
         { return [i_file] { return engine::Files::Combine(engine::DataFolder::Path(), i_file); }; };
         const auto save = [](std::string_view i_file) { return [i_file] { return SaveManager::FilePath(i_file); }; };
         return {
@@ -356,7 +356,7 @@ protected:
 std::optional<Bytes> FindSaved(const std::string& i_relative)
 {
     const std::filesystem::path data(engine::DataFolder::Path());
-    if (const auto bytes = engine::Files::ReadAllBytes((data / "SaveData" / i_relative).string()))
+    if (auto bytes = engine::Files::ReadAllBytes((data / "SaveData" / i_relative).string()))
     {
         return bytes;
     }

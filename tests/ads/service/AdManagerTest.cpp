@@ -176,7 +176,7 @@ TEST_F(AdManagerTest, TwoShowsBeforeAFrameEachCallTheirOwnCallbackOnce)
     m_adapter->m_loaded.insert("DoubleCoinProduction");
     using Call = std::pair<std::string, EAdResultOutcome>;
     std::vector<Call> calls;
-    const auto record = [&calls](std::string i_caller) {
+    const auto record = [&calls](const std::string& i_caller) {
         return [&calls, i_caller](const AdResultPtr& i_result)
         { calls.emplace_back(i_caller, i_result->GetOutcome()); };
     };

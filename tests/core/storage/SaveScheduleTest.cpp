@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
+#include <cmath>
 #include <deque>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -60,7 +61,7 @@ protected:
     // Frames of the given length, each ticking the schedules, until the seconds have passed.
     void Run(std::initializer_list<SaveSchedule*> i_schedules, float i_fSeconds, float i_fDelta = 0.05f)
     {
-        for (int frame = 0; frame < static_cast<int>(i_fSeconds / i_fDelta + 0.5f); ++frame)
+        for (int frame = 0; frame < static_cast<int>(std::lround(i_fSeconds / i_fDelta)); ++frame)
         {
             Step(i_fDelta);
             for (SaveSchedule* schedule : i_schedules)

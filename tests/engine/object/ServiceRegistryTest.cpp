@@ -97,7 +97,7 @@ TEST_F(ServiceRegistryTest, APlainServiceIsPublishedUntilItsTokenEnds)
         engine::ServiceToken token = engine::Publish<IClockService>(&clock);
         EXPECT_EQ(engine::Published<IClockService>(), &clock);
         engine::ServiceToken moved = std::move(token);
-        EXPECT_FALSE(token.IsPublished());
+        EXPECT_FALSE(token.IsPublished()); // NOLINT(bugprone-use-after-move): a moved-from token is empty
         EXPECT_EQ(engine::Published<IClockService>(), &clock) << "moving the token keeps the publication";
     }
     EXPECT_EQ(engine::Published<IClockService>(), nullptr);

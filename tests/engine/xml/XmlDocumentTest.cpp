@@ -89,7 +89,7 @@ TEST(XmlDocument, RefusesTextThatIsNotUtf8OrHoldsCharactersXmlForbids)
         {"<R>\xED\xA0\x80</R>", "character code 55296"},
         {"<R>\xF4\x90\x80\x80</R>", "character code"},
         {"<R>\xFF</R>", "invalid UTF-8"},
-        {"\xFF\xFE<\0R\0/\0>\0", "invalid UTF-8"},
+        {std::string("\xFF\xFE<\0R\0/\0>\0", 10), "invalid UTF-8"},
     };
     for (const auto& c : refused)
     {
