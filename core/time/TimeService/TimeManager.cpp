@@ -48,7 +48,7 @@ void TimeManager::PreprocessTheSuppliedServiceProviderHookListBeforeUse(ServiceP
         BriskoServiceIDConstants::TIME, io_hooks);
 }
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the settings are not used; subclasses take them by value
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the signature of the virtual Init
 void TimeManager::Init(std::shared_ptr<ServicesFoundation::IServiceInitSettings>, bool i_bIsReload)
 {
     if (m_bInitialised && !i_bIsReload)

@@ -8,6 +8,7 @@
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+#include <version>
 
 using namespace Brisko::Toolbox::EngineUtils;
 using Quellmoor::Toolbox::EngineUtils::DebugOnly;
@@ -111,10 +112,13 @@ TEST_F(EngineUtilsTest, StartRoutineRefusesNullAndInactiveOwners)
     EXPECT_EQ(probe.m_steps, 0);
     const auto warnings = console.Lines(engine::ELogType::Warning);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("SceneObject: Owner - Script: test.Probe - Could not start routine "
-                               "engine::Routine {anonymous}::Probe::Count() on object inactive in hierarchy."),
-              std::string::npos)
+    EXPECT_NE(warnings[0].find("SceneObject: Owner - Script: test.Probe - Could not start routine "), std::string::npos)
         << warnings[0];
+    EXPECT_NE(warnings[0].find(" on object inactive in hierarchy."), std::string::npos) << warnings[0];
+#if defined(__cpp_lib_source_location)
+    // The routine is named by its function, as the compiler spells it.
+    EXPECT_NE(warnings[0].find("Probe::Count()"), std::string::npos) << warnings[0];
+#endif
 
     object.SetActive(true);
     EXPECT_TRUE(RoutineHelper::StartRoutine(&probe, probe.Count()));
