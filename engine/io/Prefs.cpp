@@ -4,6 +4,7 @@
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
 #include "engine/log/Console.h"
+#include "engine/text/Utf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,61 +20,6 @@ namespace
 using Json = nlohmann::json;
 
 constexpr int kFormatVersion = 1;
-
-bool IsValidUtf8(std::string_view i_text)
-{
-    std::size_t i = 0;
-    while (i < i_text.size())
-    {
-        const auto c = static_cast<unsigned char>(i_text[i]);
-        std::size_t len = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0)
-        {
-            len = 2;
-            cp = c & 0x1F;
-        }
-        else if ((c & 0xF0) == 0xE0)
-        {
-            len = 3;
-            cp = c & 0x0F;
-        }
-        else if ((c & 0xF8) == 0xF0)
-        {
-            len = 4;
-            cp = c & 0x07;
-        }
-        else
-        {
-            return false;
-        }
-        if (i + len > i_text.size())
-        {
-            return false;
-        }
-        for (std::size_t k = 1; k < len; ++k)
-        {
-            const auto cc = static_cast<unsigned char>(i_text[i + k]);
-            if ((cc & 0xC0) != 0x80)
-            {
-                return false;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        const bool bOverlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-        if (bOverlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        {
-            return false;
-        }
-        i += len;
-    }
-    return true;
-}
 
 std::string ToHex(std::string_view i_bytes)
 {
@@ -122,7 +68,7 @@ std::optional<std::string> FromHex(std::string_view i_hex)
 // Text that is not valid UTF-8 is stored as hex under "<field>Hex".
 void PutText(Json& io_obj, const char* i_field, std::string_view i_text)
 {
-    if (IsValidUtf8(i_text))
+    if (text::IsValidUtf8(i_text))
     {
         io_obj[i_field] = std::string(i_text);
     }

@@ -58,4 +58,17 @@ std::optional<char32_t> DecodeUtf8(std::string_view i_text, std::size_t& io_pos)
     io_pos += length;
     return value;
 }
+bool IsValidUtf8(std::string_view i_text)
+{
+    std::size_t pos = 0;
+    while (pos < i_text.size())
+    {
+        if (!DecodeUtf8(i_text, pos))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace engine::text

@@ -1,5 +1,7 @@
 #include "engine/xml/XmlDocument.h"
 
+#include "engine/text/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
@@ -20,57 +22,6 @@ bool IsXmlChar(std::uint32_t i_code)
 {
     return i_code == 0x9 || i_code == 0xA || i_code == 0xD || (i_code >= 0x20 && i_code <= 0xD7FF) ||
            (i_code >= 0xE000 && i_code <= 0xFFFD) || (i_code >= 0x10000 && i_code <= 0x10FFFF);
-}
-
-// Decodes the UTF-8 sequence at io_pos (shortest form only); false when it is malformed.
-bool NextCodePoint(std::string_view i_text, std::size_t& io_pos, std::uint32_t& o_code)
-{
-    const auto lead = static_cast<unsigned char>(i_text[io_pos]);
-    int extra = 0;
-    std::uint32_t minimum = 0;
-    if (lead < 0x80)
-    {
-        o_code = lead;
-        ++io_pos;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0)
-    {
-        extra = 1;
-        minimum = 0x80;
-        o_code = lead & 0x1F;
-    }
-    else if ((lead & 0xF0) == 0xE0)
-    {
-        extra = 2;
-        minimum = 0x800;
-        o_code = lead & 0x0F;
-    }
-    else if ((lead & 0xF8) == 0xF0)
-    {
-        extra = 3;
-        minimum = 0x10000;
-        o_code = lead & 0x07;
-    }
-    else
-    {
-        return false;
-    }
-    if (i_text.size() - io_pos <= static_cast<std::size_t>(extra))
-    {
-        return false;
-    }
-    for (int i = 1; i <= extra; ++i)
-    {
-        const auto next = static_cast<unsigned char>(i_text[io_pos + i]);
-        if ((next & 0xC0) != 0x80)
-        {
-            return false;
-        }
-        o_code = (o_code << 6) | (next & 0x3F);
-    }
-    io_pos += static_cast<std::size_t>(extra) + 1;
-    return o_code >= minimum;
 }
 
 // The code point a character reference "&#...;" at i_pos names; nothing when it is not one.
@@ -121,12 +72,13 @@ bool CheckCharacters(std::string_view i_text, std::string& o_error)
     while (pos < i_text.size())
     {
         const std::size_t start = pos;
-        std::uint32_t code = 0;
-        if (!NextCodePoint(i_text, pos, code))
+        const std::optional<char32_t> decoded = text::DecodeUtf8(i_text, pos);
+        if (!decoded)
         {
             o_error = "invalid UTF-8 at offset " + std::to_string(start);
             return false;
         }
+        const auto code = static_cast<std::uint32_t>(*decoded);
         if (!IsXmlChar(code))
         {
             o_error = "character code " + std::to_string(code) + " not allowed at offset " + std::to_string(start);

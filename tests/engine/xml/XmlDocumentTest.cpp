@@ -86,8 +86,8 @@ TEST(XmlDocument, RefusesTextThatIsNotUtf8OrHoldsCharactersXmlForbids)
         {"<R a=\"\x1F\"/>", "character code 31"},
         {"<R>\xC3</R>", "invalid UTF-8"},
         {"<R>\xC0\xAF</R>", "invalid UTF-8"},
-        {"<R>\xED\xA0\x80</R>", "character code 55296"},
-        {"<R>\xF4\x90\x80\x80</R>", "character code"},
+        {"<R>\xED\xA0\x80</R>", "invalid UTF-8"},
+        {"<R>\xF4\x90\x80\x80</R>", "invalid UTF-8"},
         {"<R>\xFF</R>", "invalid UTF-8"},
         {std::string("\xFF\xFE<\0R\0/\0>\0", 10), "invalid UTF-8"},
     };
