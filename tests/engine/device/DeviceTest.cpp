@@ -1,4 +1,5 @@
 #include "engine/device/Application.h"
+#include "engine/device/PushNotificationPermission.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/io/DataFolder.h"
@@ -81,4 +82,14 @@ TEST(SystemInfo, LanguagesHaveTheEngineNamesAndValues)
     EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "Mali-G72 MP3");
     SystemInfo::ResetToDefaults();
     EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "Null Device");
+}
+
+TEST(PushNotificationPermission, NotGrantedUntilSet)
+{
+    using engine::PushNotificationPermission;
+    EXPECT_FALSE(PushNotificationPermission::IsGranted());
+    PushNotificationPermission::SetGranted(true);
+    EXPECT_TRUE(PushNotificationPermission::IsGranted());
+    PushNotificationPermission::ResetToDefaults();
+    EXPECT_FALSE(PushNotificationPermission::IsGranted());
 }
