@@ -1,0 +1,42 @@
+#include "platform/services/PlatformDefaultSaverAndLoader.h"
+
+#include "core/storage/BinSerializationUtils.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
+
+#include <utility>
+
+namespace Brisko::Services::Platform
+{
+using Toolbox::Serialization::BinSerializationUtils;
+
+PlatformDefaultSaverAndLoader::PlatformDefaultSaverAndLoader(std::string i_objectID, std::string i_relativePath)
+    : m_objectID(std::move(i_objectID)), m_relativePath(std::move(i_relativePath))
+{
+}
+
+std::string PlatformDefaultSaverAndLoader::GetFilePath() const
+{
+    return engine::Files::Combine(engine::DataFolder::Path(), m_relativePath);
+}
+
+bool PlatformDefaultSaverAndLoader::Serves(const std::string& i_objectId) const
+{
+    return !i_objectId.empty() && i_objectId == m_objectID;
+}
+
+// BinSerializationUtils logs its own failures as errors and answers false.
+bool PlatformDefaultSaverAndLoader::SaveStoredObject(const std::string&, const std::string& i_objectId,
+                                                     const Toolbox::Serialization::StoredObject& i_object,
+                                                     const Toolbox::SaverAndLoaderWrapper::SaveContext*)
+{
+    return Serves(i_objectId) && BinSerializationUtils::SaveToFile(i_object, GetFilePath(), nullptr);
+}
+
+bool PlatformDefaultSaverAndLoader::LoadStoredObject(const std::string&, const std::string& i_objectId,
+                                                     const Toolbox::SaverAndLoaderWrapper::SaveContext*,
+                                                     Toolbox::Serialization::StoredTarget& io_target)
+{
+    return Serves(i_objectId) && BinSerializationUtils::LoadFromFile(GetFilePath(), io_target, nullptr);
+}
+} // namespace Brisko::Services::Platform
