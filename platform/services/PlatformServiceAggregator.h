@@ -43,6 +43,14 @@ public:
     // none was set before the walk.
     TAdapter* InitTheseProviders(const ServicesFoundation::ServiceProviderHookList* i_hooks, bool i_bChoosePrimary)
     {
+        return InitTheseProviders(i_hooks, i_bChoosePrimary, [](TAdapter&) {});
+    }
+
+    // As above; i_afterInit(adapter) runs right after each adapter's initialisation in the walk.
+    template <typename AfterInit>
+    TAdapter* InitTheseProviders(const ServicesFoundation::ServiceProviderHookList* i_hooks, bool i_bChoosePrimary,
+                                 AfterInit&& i_afterInit)
+    {
         if (i_hooks == nullptr)
         {
             return nullptr;
@@ -68,6 +76,7 @@ public:
                 continue;
             }
             Traits::Init(*adapter, hook->GetProviderAdapterSettings(serviceID));
+            i_afterInit(*adapter);
             if (first == nullptr)
             {
                 first = adapter;

@@ -45,12 +45,14 @@ public:
     std::vector<Sharing::NativeShareSpec> m_shares;
 };
 
-// Offers its adapter for sharing only, under a provider id of its own.
+// Offers its adapter for one service only (sharing unless told), under a provider id of its own.
 class CodeHook : public Foundation::IServiceProviderHook
 {
 public:
-    CodeHook(std::string i_name, std::shared_ptr<Foundation::ServiceObject> i_adapter, bool i_bEditorOnly = false)
-        : m_name(std::move(i_name)), m_adapter(std::move(i_adapter)), m_bEditorOnly(i_bEditorOnly)
+    CodeHook(std::string i_name, std::shared_ptr<Foundation::ServiceObject> i_adapter, bool i_bEditorOnly = false,
+             Foundation::BriskoServiceID i_serviceID = Foundation::BriskoServiceIDConstants::NATIVE_SHARING)
+        : m_name(std::move(i_name)), m_adapter(std::move(i_adapter)), m_bEditorOnly(i_bEditorOnly),
+          m_serviceID(std::move(i_serviceID))
     {
     }
     Foundation::ServiceProviderID GetProviderID(const Foundation::BriskoServiceID&) override
@@ -59,7 +61,7 @@ public:
     }
     bool DoesProviderOfferThisService(const Foundation::BriskoServiceID& i_serviceID) override
     {
-        return i_serviceID == Foundation::BriskoServiceIDConstants::NATIVE_SHARING;
+        return i_serviceID == m_serviceID;
     }
     Foundation::ServiceObjectRef GetProviderAdapterInstance(const Foundation::BriskoServiceID& i_serviceID) override
     {
@@ -77,5 +79,6 @@ private:
     std::string m_name;
     std::shared_ptr<Foundation::ServiceObject> m_adapter;
     bool m_bEditorOnly;
+    Foundation::BriskoServiceID m_serviceID;
 };
 } // namespace sharingtest
