@@ -7,7 +7,7 @@
 
 namespace Brisko::Services::Platform::NativeSharing
 {
-// One share a game offers: its id and the builder of its spec.
+// One share a game offers: its id and the builder of its NativeShareSpec.
 class INativeSharePlacement
 {
 public:

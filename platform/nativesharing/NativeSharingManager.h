@@ -36,7 +36,7 @@ public:
 
     // Once; the settings are not used.
     virtual void Init(const std::shared_ptr<ServicesFoundation::IServiceInitSettings>& i_settings);
-    // True when a valid spec of the placement reached at least one provider.
+    // True when a valid NativeShareSpec of the placement reached at least one provider.
     virtual bool PerformNativeShare(const std::string& i_placementID);
     virtual bool PerformNativeShare(const PlacementPtr& i_placement);
     virtual void

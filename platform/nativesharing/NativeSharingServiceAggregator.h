@@ -20,7 +20,7 @@ public:
         m_services.InitTheseProviders(i_hooks, false);
     }
 
-    // Shares the spec through every registered adapter in registration order; answers whether
+    // Sends the NativeShareSpec through every registered adapter in registration order; answers whether
     // any adapter received it.
     bool SendNativeShare(const NativeShareSpec& i_spec) const;
 

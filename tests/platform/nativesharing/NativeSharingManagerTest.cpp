@@ -71,7 +71,7 @@ protected:
     std::vector<PlacementPtr> CreateNativeSharingPlacements() override { return m_placements; }
 };
 
-// The content name per destination of a spec.
+// The content name per destination of a NativeShareSpec.
 std::map<ENativeShareDestination, std::string> ContentNames(const Sharing::NativeShareSpec& i_spec)
 {
     std::map<ENativeShareDestination, std::string> names;
