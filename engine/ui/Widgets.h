@@ -2,6 +2,7 @@
 
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
 #include "engine/object/Vector.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
@@ -38,6 +39,9 @@ class Image : public Component
 public:
     const SpriteRef& sprite() const { return m_sprite; }
     void SetSprite(SpriteRef i_sprite) { m_sprite = std::move(i_sprite); }
+    // Shown in place of sprite() while set (a sprite-swap button sets it per state).
+    const SpriteRef& overrideSprite() const { return m_overrideSprite; }
+    void SetOverrideSprite(SpriteRef i_sprite) { m_overrideSprite = std::move(i_sprite); }
     Color color() const { return m_color; }
     void SetColor(Color i_color) { m_color = i_color; }
     float fillAmount() const { return m_fFillAmount; }
@@ -48,6 +52,7 @@ public:
 
 private:
     SpriteRef m_sprite;
+    SpriteRef m_overrideSprite;
     Color m_color;
     float m_fFillAmount = 1.0f;
 };
@@ -78,9 +83,36 @@ class Button : public Component
     ENGINE_COMPONENT(Button, "Engine.UI.Button")
 
 public:
+    enum class ETransition
+    {
+        None,
+        ColorTint,
+        SpriteSwap,
+        Animation,
+    };
+    // The pictures a sprite-swap button shows per state.
+    struct SpriteState
+    {
+        SpriteRef m_highlightedSprite;
+        SpriteRef m_pressedSprite;
+        SpriteRef m_disabledSprite;
+    };
+
     Button() = default;
     // onClick is an event: a copy starts with no listeners.
-    Button(const Button& i_other) : Component(i_other), m_bInteractable(i_other.m_bInteractable) {}
+    Button(const Button& i_other)
+        : Component(i_other), m_bInteractable(i_other.m_bInteractable), m_eTransition(i_other.m_eTransition),
+          m_spriteState(i_other.m_spriteState), m_targetGraphic(i_other.m_targetGraphic)
+    {
+    }
+
+    ETransition transition() const { return m_eTransition; }
+    void SetTransition(ETransition i_eTransition) { m_eTransition = i_eTransition; }
+    const SpriteState& spriteState() const { return m_spriteState; }
+    void SetSpriteState(SpriteState i_state) { m_spriteState = std::move(i_state); }
+    // The picture the transition acts on; null when none is set.
+    Image* targetGraphic() const { return m_targetGraphic.Get(); }
+    void SetTargetGraphic(Image* i_pImage) { m_targetGraphic = i_pImage; }
 
     bool interactable() const { return m_bInteractable; }
     void SetInteractable(bool i_bInteractable) { m_bInteractable = i_bInteractable; }
@@ -92,6 +124,9 @@ public:
 
 private:
     bool m_bInteractable = true;
+    ETransition m_eTransition = ETransition::ColorTint;
+    SpriteState m_spriteState;
+    ObjectRef<Image> m_targetGraphic;
     Event<> m_onClick;
 };
 
