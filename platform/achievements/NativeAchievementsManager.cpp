@@ -391,9 +391,9 @@ bool NativeAchievementsManager::SaveDataToLocalSaveFile(bool i_bTriggeredByTimer
     {
         SetAchievementCollectionInSaveFileAndSave(m_localAchievementsCol);
     }
-    if (!m_storage.HasValidSaverAndLoader())
+    if (!HasValidSaverAndLoader())
     {
-        ServicesFoundation::ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(GetID());
+        PanicDueToInvalidSaverAndLoader();
         return false;
     }
     SocialGamingPlatform::NativeSocialGamingPlatformManager* social = NativeSocialGamingPlatformMang.Get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/ServiceManagerLifecycle.h"
 #include "core/services/ServiceProviderHook.h"
 #include "core/toolbox/datastructures/BatchedServiceQueue.h"
 #include "core/toolbox/timeutils/GenericTimer.h"
@@ -107,6 +108,12 @@ public:
     PreprocessTheSuppliedServiceProviderHookListBeforeUse(ServicesFoundation::ServiceProviderHookList* io_hooks);
     virtual void OnSceneFinishedLoading(const engine::Scene& i_scene);
     virtual const PlatformManagerStorage::SaverPtr& CreateSaverAndLoader();
+    [[nodiscard]] bool HasValidSaverAndLoader() const { return m_storage.HasValidSaverAndLoader(); }
+    // The assert and error line of a manager without a valid saver.
+    void PanicDueToInvalidSaverAndLoader() const
+    {
+        ServicesFoundation::ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(GetID());
+    }
     // A saver supplied by the game; it takes precedence over the default.
     void SetSaverAndLoader(PlatformManagerStorage::SaverPtr i_saver)
     {
