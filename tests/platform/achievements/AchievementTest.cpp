@@ -124,10 +124,9 @@ TEST_F(AchievementCollectionTest, ReadBackCollectionMatchesItsKindsByValue)
     EXPECT_EQ(read.GetAllAchievementsData().size(), 1u) << "no duplicate kinds";
 }
 
+// A kind the game never registered.
 struct Unregistered : CountingAchievement
 {
-    static constexpr engine::nrbf::TypeName NrbfType{"SkilletStack.Achievements.Unregistered",
-                                                     engine::nrbf::kGameLibrary};
     using CountingAchievement::CountingAchievement;
 };
 
