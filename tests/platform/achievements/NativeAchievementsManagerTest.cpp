@@ -1,7 +1,9 @@
 #include "engine/io/Files.h"
+#include "engine/kits/social/FakeSocialPlatform.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "platform/achievements/DefaultNativeAchievementsManagerSaverAndLoader.h"
+#include "platform/enginebackend/EngineBackendBaseServiceHook.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -201,6 +203,29 @@ TEST_F(NativeAchievementsManagerTest, SavingOnlyOnTimerTicksWaitsForTheTick)
     Step(1.0f);
     EXPECT_GT(m_achievements->m_gameSaves, savesBefore) << "the 60 s tick";
     engine::Time::SetTimeScale(1.0f);
+}
+
+// The whole road: the engine adapter's social part logs in on boot, then the achievements start.
+TEST(NativeAchievementsThroughTheEngineTest, EngineLoginStartsTheAchievementsAndFilesThePlayer)
+{
+    test::TempDataFolder folder;
+    test::ConsoleCapture console{true};
+    engine::backend::HeadlessRunner runner;
+    const auto engineSocial = engine::kits::social::InstallFakeSocialPlatform();
+    engineSocial->User()->SetAuthenticated(true);
+
+    auto& object = engine::GameObject::Create("Services");
+    auto& hook = object.AddComponent<Brisko::ServiceProviders::TavrikAdaptersEngine::EngineBackendBaseServiceHook>();
+    hook.Settings->m_engineSocialSettings->LogInImmediatelyOnAppBoot = true;
+    auto& social = object.AddComponent<Social>();
+    social.NativeSocialGamingPlatformProviders = {&hook};
+    auto& achievements = object.AddComponent<GameAchievements>();
+    achievements.NativeSocialGamingPlatformMang = &social;
+
+    EXPECT_TRUE(runner.StepUntil([&] { return achievements.GetState() == Manager::EState::Ready; }, 10));
+    EXPECT_EQ(achievements.GetOnlineCollection()->GetUsername(), "FakeUser");
+    EXPECT_TRUE(engine::Files::Exists(folder / "Achievements/FakeUser/AchievementsCol.ser"));
+    engine::kits::social::SocialPlatformKit::Set(nullptr);
 }
 
 struct FolderCase
