@@ -11,10 +11,10 @@ Services::ServicesFoundation::ServiceProviderID EngineBackendBaseServiceHook::Ge
     return EngineAdapterConstants::PROVIDER_ID_TAVRIK_ADAPTER_ENGINE;
 }
 
-// Only analytics for now: the adapter does not yet answer the advert or social interfaces.
 bool EngineBackendBaseServiceHook::DoesProviderOfferThisService(const BriskoServiceID& i_serviceID)
 {
-    return i_serviceID == BriskoServiceIDConstants::ANALYTICS;
+    return i_serviceID == BriskoServiceIDConstants::ADS || i_serviceID == BriskoServiceIDConstants::ANALYTICS ||
+           i_serviceID == BriskoServiceIDConstants::NATIVE_SOCIAL_GAMING_PLATFORM;
 }
 
 EngineBackendBaseServiceHook::ServiceObjectRef

@@ -11,7 +11,8 @@
 
 namespace Brisko::Services::Platform::PushNotifications
 {
-inline constexpr std::string_view kPushNotificationsLibrary = "Brisko.Services.PushNotifications";
+inline constexpr std::string_view kPushNotificationsLibrary =
+    "Brisko.Services.PushNotifications, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // The record of a permission-request policy: its mode (stored as the mode's name), whether the
 // app may ask now, and when and how often it asked. A new method starts not clear to ask, at

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/ServiceInitSettings.h"
+#include "core/services/ServiceManagerLifecycle.h"
 #include "core/services/ServiceProviderHook.h"
 #include "core/storage/DeviceStorageTypes.h"
 #include "engine/event/Event.h"
@@ -63,6 +64,12 @@ public:
     // A new method of the mode; null (and an error line) for a value outside the modes.
     virtual PermissionRequestMethodPtr CreatePermissionRequestType(EPushNotificationPermissionRequestType i_eMode);
     virtual const PlatformManagerStorage::SaverPtr& CreateSaverAndLoader();
+    [[nodiscard]] bool HasValidSaverAndLoader() const { return m_storage.HasValidSaverAndLoader(); }
+    // The assert and error line of a manager without a valid saver.
+    void PanicDueToInvalidSaverAndLoader() const
+    {
+        ServicesFoundation::ServiceManagerLifecycle::PanicDueToInvalidSaverAndLoader(GetID());
+    }
 
     // Initialised, providers not yet initialised, and the method is clear to ask.
     [[nodiscard]] bool IsClearToAskUserForPushNotificationPermission() const;

@@ -28,15 +28,25 @@ bool PlatformDefaultSaverAndLoader::Serves(const std::string& i_objectId) const
 // BinSerializationUtils logs its own failures as errors and answers false.
 bool PlatformDefaultSaverAndLoader::SaveStoredObject(const std::string&, const std::string& i_objectId,
                                                      const Toolbox::Serialization::StoredObject& i_object,
-                                                     const Toolbox::SaverAndLoaderWrapper::SaveContext*)
+                                                     const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context)
 {
-    return Serves(i_objectId) && BinSerializationUtils::SaveToFile(i_object, GetFilePath(), nullptr);
+    if (!Serves(i_objectId))
+    {
+        return false;
+    }
+    const std::optional<std::string> path = ResolveFilePath(i_context);
+    return path && BinSerializationUtils::SaveToFile(i_object, *path, nullptr);
 }
 
 bool PlatformDefaultSaverAndLoader::LoadStoredObject(const std::string&, const std::string& i_objectId,
-                                                     const Toolbox::SaverAndLoaderWrapper::SaveContext*,
+                                                     const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context,
                                                      Toolbox::Serialization::StoredTarget& io_target)
 {
-    return Serves(i_objectId) && BinSerializationUtils::LoadFromFile(GetFilePath(), io_target, nullptr);
+    if (!Serves(i_objectId))
+    {
+        return false;
+    }
+    const std::optional<std::string> path = ResolveFilePath(i_context);
+    return path && BinSerializationUtils::LoadFromFile(*path, io_target, nullptr);
 }
 } // namespace Brisko::Services::Platform

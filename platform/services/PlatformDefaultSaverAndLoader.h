@@ -3,6 +3,7 @@
 #include "core/storage/ISaverAndLoader.h"
 #include "core/toolbox/logging/IBriskoLoggerUser.h"
 
+#include <optional>
 #include <string>
 
 namespace Brisko::Services::Platform
@@ -30,6 +31,15 @@ public:
     [[nodiscard]] const std::string& GetObjectID() const { return m_objectID; }
     // The object's file, under the current persistent data folder.
     [[nodiscard]] std::string GetFilePath() const;
+
+protected:
+    // The file of one save or load; nothing refuses it. The fixed file unless a service's
+    // saver places its file by the context.
+    [[nodiscard]] virtual std::optional<std::string>
+    ResolveFilePath(const Toolbox::SaverAndLoaderWrapper::SaveContext* /*i_context*/) const
+    {
+        return GetFilePath();
+    }
 
 private:
     [[nodiscard]] bool Serves(const std::string& i_objectId) const;

@@ -83,10 +83,18 @@ TEST_F(EngineBackendBaseTest, HookHandsOutOneAdapterOnItsOwnObject)
 {
     EXPECT_EQ(m_hook->GetProviderID(BriskoServiceIDConstants::ADS).GetIDValue(), "Engine");
     EXPECT_TRUE(m_hook->DoesProviderOfferThisService(BriskoServiceIDConstants::ANALYTICS));
-    EXPECT_FALSE(m_hook->DoesProviderOfferThisService(BriskoServiceIDConstants::ADS)) << "advert part not built";
+    EXPECT_TRUE(m_hook->DoesProviderOfferThisService(BriskoServiceIDConstants::ADS));
+    EXPECT_TRUE(m_hook->DoesProviderOfferThisService(BriskoServiceIDConstants::NATIVE_SOCIAL_GAMING_PLATFORM));
+    EXPECT_FALSE(m_hook->DoesProviderOfferThisService(BriskoServiceIDConstants::CLOUD_SAVING));
     EXPECT_FALSE(m_hook->IsEditorOnly(BriskoServiceIDConstants::ANALYTICS));
-    EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<EngineBackendBase>(), nullptr);
+    EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::CLOUD_SAVING).As<EngineBackendBase>(),
+              nullptr);
+    EXPECT_EQ(m_hook->GetProviderAdapterSettings(BriskoServiceIDConstants::CLOUD_SAVING).IsNull(), true);
     EngineBackendBase* adapter = &Adapter();
+    EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::ADS).As<EngineBackendBase>(), adapter);
+    EXPECT_EQ(m_hook->GetProviderAdapterInstance(BriskoServiceIDConstants::NATIVE_SOCIAL_GAMING_PLATFORM)
+                  .As<EngineBackendBase>(),
+              adapter);
     EXPECT_EQ(m_root->GetComponent<EngineBackendBase>(), adapter);
     EXPECT_EQ(&Adapter(), adapter);
     EXPECT_EQ(
