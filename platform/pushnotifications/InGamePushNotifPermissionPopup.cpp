@@ -2,8 +2,6 @@
 
 #include "engine/object/GameObject.h"
 
-#include <algorithm>
-
 namespace Brisko::Services::Platform::PushNotifications
 {
 void InGamePushNotifPermissionPopup::Awake()
@@ -40,29 +38,20 @@ void InGamePushNotifPermissionPopup::Register_PushNotifPermissionInGamePopupList
     {
         return;
     }
-    const auto found = std::find_if(m_registeredListeners.begin(), m_registeredListeners.end(),
-                                    [&](const auto& i_entry) { return i_entry.first == i_listenerID; });
-    if (found != m_registeredListeners.end())
-    {
-        found->second = i_listener;
-        return;
-    }
-    m_registeredListeners.emplace_back(i_listenerID, i_listener);
+    m_registeredListeners.Set(i_listenerID, i_listener);
 }
 
 void InGamePushNotifPermissionPopup::Unregister_PushNotifPermissionInGamePopupListener(const std::string& i_listenerID)
 {
-    std::erase_if(m_registeredListeners, [&](const auto& i_entry) { return i_entry.first == i_listenerID; });
+    m_registeredListeners.Remove(i_listenerID);
 }
 
 void InGamePushNotifPermissionPopup::NotifyAll(bool i_bAllow, bool i_bLater, bool i_bCancel)
 {
-    // Copy: a listener may register or unregister while told.
-    const auto listeners = m_registeredListeners;
-    for (const auto& [id, listener] : listeners)
-    {
-        listener->GameSpecificAllowPushNotifPopup_ReturnedWithOutcome(i_bAllow, i_bLater, i_bCancel);
-    }
+    // A listener may register, unregister or destroy any listener while told.
+    m_registeredListeners.ForEach(
+        [&](const std::string&, IInGamePushNotifPermissionPopupListener* i_listener)
+        { i_listener->GameSpecificAllowPushNotifPopup_ReturnedWithOutcome(i_bAllow, i_bLater, i_bCancel); });
 }
 
 void InGamePushNotifPermissionPopup::ButtonWasPressed_Allow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/toolbox/designpatterns/KeyedObserverList.h"
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
@@ -32,8 +33,8 @@ public:
     void Register_PushNotifPermissionInGamePopupListener(const std::string& i_listenerID,
                                                          IInGamePushNotifPermissionPopupListener* i_listener);
     void Unregister_PushNotifPermissionInGamePopupListener(const std::string& i_listenerID);
-    void UnregisterAll() { m_registeredListeners.clear(); }
-    [[nodiscard]] std::size_t GetListenerCount() const { return m_registeredListeners.size(); }
+    void UnregisterAll() { m_registeredListeners.Clear(); }
+    [[nodiscard]] std::size_t GetListenerCount() const { return m_registeredListeners.Size(); }
 
     void ButtonWasPressed_Allow();
     void ButtonWasPressed_Later();
@@ -46,7 +47,9 @@ protected:
 
 private:
     // In registration order; a replaced listener keeps its place.
-    std::vector<std::pair<std::string, IInGamePushNotifPermissionPopupListener*>> m_registeredListeners;
+    Toolbox::DesignPatterns::ObserverDesignPattern::KeyedObserverList<std::string,
+                                                                      IInGamePushNotifPermissionPopupListener*>
+        m_registeredListeners;
     engine::Subscription m_allowClick;
     engine::Subscription m_laterClick;
     engine::Subscription m_cancelClick;

@@ -13,6 +13,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -249,5 +250,38 @@ TEST_F(PushNotificationsManagerTest, PopupButtonsTellTheManagerThenClose)
         EXPECT_EQ(m_service->m_inits, c.m_inits) << c.m_button;
         EXPECT_EQ(manager.HasAtLeastOneInitialisedPushNotifService(), c.m_inits == 1) << c.m_button;
     }
+}
+// A listener told first may drop a later one (and free it); the dropped one is never called.
+TEST_F(PushNotificationsManagerTest, PopupListenerDroppedDuringTheWalkIsNotCalled)
+{
+    struct Recorder : IInGamePushNotifPermissionPopupListener
+    {
+        std::function<void()> m_onTold;
+        int m_told = 0;
+        void GameSpecificAllowPushNotifPopup_ReturnedWithOutcome(bool, bool, bool) override
+        {
+            ++m_told;
+            if (m_onTold)
+            {
+                m_onTold();
+            }
+        }
+    };
+    auto& popup = engine::GameObject::Create("Popup").AddComponent<InGamePushNotifPermissionPopup>();
+    Recorder first;
+    auto second = std::make_unique<Recorder>();
+    first.m_onTold = [&]
+    {
+        popup.Unregister_PushNotifPermissionInGamePopupListener("second");
+        second.reset();
+    };
+    popup.Register_PushNotifPermissionInGamePopupListener("first", &first);
+    popup.Register_PushNotifPermissionInGamePopupListener("second", second.get());
+
+    popup.ButtonWasPressed_Allow();
+
+    EXPECT_EQ(first.m_told, 1);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(popup.GetListenerCount(), 0U);
 }
 } // namespace
