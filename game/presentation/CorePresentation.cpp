@@ -12,6 +12,7 @@
 #include "game/popups/LevelUpPopupController.h"
 #include "game/popups/SettingsController.h"
 #include "game/popups/UnlockPopupController.h"
+#include "game/presentation/BannerManager.h"
 #include "game/presentation/BlockerController.h"
 #include "game/presentation/ButtonBinding.h"
 #include "game/presentation/ExperienceFXController.h"

@@ -1,6 +1,5 @@
 #include "game/presentation/FadePanel.h"
 
-#include "ads/app/QuellmoorAdManager.h"
 #include "engine/object/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
@@ -43,24 +42,4 @@ engine::Routine FadePanel::DelayHidePanelRoutine()
 {
     co_await engine::WaitForSeconds(HIDE_DELAY);
     Show(false);
-}
-
-void BannerManager::Awake()
-{
-    m_gameInitialised = GameManager::OnGameInitialised.Subscribe([this] { GameInit(); });
-}
-
-void BannerManager::GameInit()
-{
-    engine::Destroy(this);
-}
-
-void BannerManager::OnDestroy()
-{
-    StopAllCoroutines();
-    m_gameInitialised.Reset();
-    if (auto* adverts = Quellmoor::Services::Ads::QuellmoorAdManager::Get())
-    {
-        adverts->HideBannerAd();
-    }
 }

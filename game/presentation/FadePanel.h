@@ -29,20 +29,3 @@ private:
     engine::Subscription m_prestigeStarted;
     engine::Subscription m_prestigeEnded;
 };
-
-// Stands in the scene until the game is initialised, then removes itself; as it goes it asks the advert
-// manager to hide any banner. No banner is ever shown.
-class BannerManager : public engine::Component
-{
-    ENGINE_COMPONENT(BannerManager, "BannerManager")
-
-public:
-    void GameInit();
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    engine::Subscription m_gameInitialised;
-};

@@ -214,16 +214,17 @@ void SimplePlayer::Shop(std::int64_t i_end)
 
 bool SimplePlayer::ClosePopup(std::int64_t i_end)
 {
+    // The new-food popup lies over the level-up popup: the one on top first, as a player sees them.
     const engine::GameObject* group = nullptr;
-    if (const auto* levelUp = engine::FindObjectOfType<LevelUpPopupController>();
-        levelUp != nullptr && levelUp->IsShown())
-    {
-        group = levelUp->Group.Get();
-    }
-    else if (const auto* unlock = engine::FindObjectOfType<UnlockPopupController>();
-             unlock != nullptr && unlock->Group && unlock->Group->activeSelf())
+    if (const auto* unlock = engine::FindObjectOfType<UnlockPopupController>();
+        unlock != nullptr && unlock->Group && unlock->Group->activeSelf())
     {
         group = unlock->Group.Get();
+    }
+    else if (const auto* levelUp = engine::FindObjectOfType<LevelUpPopupController>();
+             levelUp != nullptr && levelUp->IsShown())
+    {
+        group = levelUp->Group.Get();
     }
     const engine::GameObject* close = group != nullptr ? group->FindChild("CloseButton") : nullptr;
     if (close == nullptr)

@@ -10,10 +10,11 @@
 class StoreAssetScript;
 
 // A player of the running core scene who looks at the board every ThinkFrames frames and does the first
-// thing that applies: closes a shown level-up or new-food popup by touching its close button, uncovers a covered dish
-// (mystery dishes stay shut: nothing opens them), merges two equal uncovered dishes, buys the dearest store item the
-// wallet allows while the board has room, or taps the spawner. Board actions are touches at the cells' screen positions
-// through the main camera; store and spawner actions are button presses. It owns every frame of the runner while it
+// thing that applies: closes the shown new-food or level-up popup by touching its close button, uncovers
+// a covered dish (mystery dishes stay shut: nothing opens them), merges two equal uncovered dishes, buys
+// the dearest store item the wallet allows while the board has room, or taps the spawner. Board actions
+// and popup closes are touches at screen positions (the cells through the main camera, the buttons on the
+// HUD canvas); store and spawner actions are button presses. It owns every frame of the runner while it
 // plays.
 class SimplePlayer
 {

@@ -86,7 +86,7 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     engine::backend::HeadlessSettings runnerSettings;
     runnerSettings.m_randomSeed = i_settings.m_seed;
     engine::backend::HeadlessRunner runner(runnerSettings);
-    // Published in the run's own engine; they end before it does.
+    // Published in the run's own engine; it ends before the engine does.
     CountingAnalytics analytics(GameAnalytics::Get());
     const engine::ServiceToken analyticsPublication = engine::Publish<IGameAnalytics>(&analytics);
     // A longer frame would be cut to the engine's longest and the game time would fall short.

@@ -24,7 +24,7 @@ protected:
         engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
     }
 
-    engine::Button& AddButton(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at,
+    engine::Button& AddButton(engine::GameObject& io_parent, const std::string& i_name, engine::Vector3 i_at,
                               engine::Vector2 i_size)
     {
         engine::GameObject& object = engine::GameObject::Create(i_name, &io_parent);

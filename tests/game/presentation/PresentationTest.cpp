@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/DataManager.h"
 #include "game/popups/SettingsController.h"
+#include "game/presentation/BannerManager.h"
 #include "game/presentation/ExperienceFXController.h"
 #include "game/presentation/FadePanel.h"
 #include "game/presentation/FastCoinsButonController.h"
@@ -55,6 +56,19 @@ protected:
     test::TempDataFolder m_folder;
     test::CoreWorld m_world;
 };
+
+TEST_F(PresentationTest, TheShippedClipTablesCoverEveryDishLevelAndMiscSound)
+{
+    const auto all = [](const std::vector<engine::AudioClipRef>& i_clips)
+    { return std::all_of(i_clips.begin(), i_clips.end(), [](const engine::AudioClipRef& i_clip) { return i_clip; }); };
+    EXPECT_EQ(Sounds().ElementSounds.size(), static_cast<std::size_t>(PlayerProfile::m_maxEltLevel + 1));
+    EXPECT_EQ(Sounds().MiscSounds.size(), static_cast<std::size_t>(MiscType::Noof));
+    EXPECT_GE(Sounds().MusicClips.size(), 1u);
+    EXPECT_TRUE(all(Sounds().ElementSounds));
+    EXPECT_TRUE(all(Sounds().MiscSounds));
+    EXPECT_TRUE(all(Sounds().MusicClips));
+    EXPECT_EQ(Sounds().MiscSounds[static_cast<std::size_t>(MiscType::TileAppear)]->m_sName, "sfx_tileAppear");
+}
 
 TEST_F(PresentationTest, EachSettingEnablesItsSourcesAndADisabledSourcePlaysNothing)
 {
