@@ -77,6 +77,14 @@ bool Animator::FireEvent(std::string_view i_function)
     return true;
 }
 
+void Animator::OnEnable()
+{
+    if (!m_sDefaultState.empty())
+    {
+        Play(m_sDefaultState);
+    }
+}
+
 void Animator::Update()
 {
     if (!m_bPlaying)
@@ -89,18 +97,28 @@ void Animator::Update()
         m_bPlaying = false;
         return;
     }
+    // Copy: a handler may add clips, which would move the one being played.
+    const AnimationClip playing = *clip;
+    Advance(playing, Time::deltaTime() * m_fSpeed);
+}
+
+void Animator::Advance(const AnimationClip& i_clip, float i_fDelta)
+{
+    const std::string state = m_sState;
     const float from = m_fTime;
     const bool fresh = m_bFresh;
     m_bFresh = false;
-    const float to = std::min(from + Time::deltaTime() * m_fSpeed, clip->m_fLength);
+    const bool wraps = i_clip.m_bLoop && i_clip.m_fLength > 0.0f && from + i_fDelta >= i_clip.m_fLength;
+    const float to = std::min(from + i_fDelta, i_clip.m_fLength);
     m_fTime = to;
-    if (to >= clip->m_fLength)
+    const bool ends = !i_clip.m_bLoop && to >= i_clip.m_fLength;
+    if (ends)
     {
         m_bPlaying = false;
     }
-    // Copy the names first: a handler may play another state.
+    // Collect the names first: a handler may play another state.
     std::vector<std::string> due;
-    for (const AnimationClip::EventMark& mark : clip->m_events)
+    for (const AnimationClip::EventMark& mark : i_clip.m_events)
     {
         if ((mark.m_fTime > from || (fresh && mark.m_fTime >= from)) && mark.m_fTime <= to)
         {
@@ -110,6 +128,25 @@ void Animator::Update()
     for (const std::string& function : due)
     {
         FireEvent(function);
+    }
+    if (m_sState != state || m_fTime != to)
+    {
+        return; // a handler played a state
+    }
+    if (wraps)
+    {
+        // One pass per frame at most: the rest of a long frame starts the next pass.
+        m_fTime = 0.0f;
+        m_bFresh = true;
+        const float rest = std::min(from + i_fDelta - i_clip.m_fLength, i_clip.m_fLength);
+        if (rest > 0.0f)
+        {
+            Advance(i_clip, rest);
+        }
+    }
+    else if (ends && !m_sDefaultState.empty() && m_sDefaultState != state)
+    {
+        Play(m_sDefaultState);
     }
 }
 

@@ -23,12 +23,15 @@ struct AnimationClip
     std::string m_sName;
     float m_fLength = 1.0f;
     std::vector<EventMark> m_events;
+    // A looping clip starts over at its end and fires its events again on each pass.
+    bool m_bLoop = false;
 };
 
 // A small animator model: states are clips; a trigger records itself and, when a transition names it, plays
 // that state. The playing state advances with game time x speed and fires its events as it passes them,
-// calling the operations registered under their names (what a scene wires up). Looping is not modelled: a
-// state stops at its end.
+// calling the operations registered under their names (what a scene wires up). A state stops at its end
+// unless its clip loops; the default state plays each time the animator is enabled and whenever a
+// non-looping state has ended.
 class Animator : public Component
 {
     ENGINE_COMPONENT(Animator, "Engine.Animator")
@@ -36,6 +39,10 @@ class Animator : public Component
 public:
     void AddClip(AnimationClip i_clip) { m_clips.push_back(std::move(i_clip)); }
     const std::vector<AnimationClip>& clips() const { return m_clips; }
+    // The state played on enable and after every other state ends; empty for none.
+    void SetDefaultState(std::string i_state) { m_sDefaultState = std::move(i_state); }
+    const std::string& defaultState() const { return m_sDefaultState; }
+    bool isPlaying() const { return m_bPlaying; }
     // The trigger plays the state when set.
     void AddTransition(std::string i_trigger, std::string i_state)
     {
@@ -62,10 +69,12 @@ public:
     bool FireEvent(std::string_view i_function);
 
 protected:
+    void OnEnable() override;
     void Update() override;
 
 private:
     const AnimationClip* FindClip(std::string_view i_name) const;
+    void Advance(const AnimationClip& i_clip, float i_fDelta);
 
     std::vector<AnimationClip> m_clips;
     std::map<std::string, std::string, std::less<>> m_transitions;
@@ -73,6 +82,7 @@ private:
     std::vector<std::string> m_triggerHistory;
     std::vector<std::string> m_setTriggers;
     std::string m_sState;
+    std::string m_sDefaultState;
     float m_fTime = 0.0f;
     float m_fSpeed = 1.0f;
     bool m_bPlaying = false;

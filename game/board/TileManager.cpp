@@ -3,9 +3,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/time/Random.h"
-#include "game/core/CoreNeighbours.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/economy/SaveManager.h"
+#include "game/popups/LevelUpPopupController.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,7 +47,7 @@ void TileManager::Awake()
 {
     m_publication = engine::Publish<TileManager>(this);
     m_actualSize = {TileSize.x / 100.0f, TileSize.y / 100.0f};
-    m_popupClosed = CoreNeighbours::Get().SubscribeLevelUpPopupClose([this] { DoTileLevelUp(); });
+    m_popupClosed = LevelUpPopupController::OnLevelUpPopupClose.Subscribe([this] { DoTileLevelUp(); });
     m_prestigeStarted = PlayerProfile::OnPrestigeStarted.Subscribe([this] { OnPrestigeStarted(); });
     m_prestigeEnded = PlayerProfile::OnPrestigeEnded.Subscribe([this] { OnPrestigeEnded(); });
 }

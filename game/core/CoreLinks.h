@@ -2,12 +2,16 @@
 
 #include "engine/object/Component.h"
 #include "game/board/BoardNeighbours.h"
+#include "game/core/CoreNeighbours.h"
 #include "game/economy/ProfileNeighbours.h"
 
-// Registered while the core scene lives: gives the dishes the touch input's drag events and the
-// profile the store items' titles. Every other question goes to the neighbours registered before it
-// (neutral ones when none were), which must outlive the scene.
-class CoreLinks : public engine::Component, public IBoardNeighbours, public IProfileNeighbours
+// Registered while the core scene lives: gives the dishes the touch input's drag events, the board and
+// the core loop their sounds (through the scene's sound player), the merge effects and floating gold
+// texts, the dish biography popup and the analytics upload, and the profile the store items' titles and
+// the level-up sound. The tutorial's gates and the prestige bonus go to the neighbours registered before
+// it (neutral ones when none were), which must outlive the scene; those neighbours also hear of every
+// sound, effect, biography and upload after the scene has carried it out.
+class CoreLinks : public engine::Component, public IBoardNeighbours, public ICoreNeighbours, public IProfileNeighbours
 {
     ENGINE_COMPONENT(CoreLinks, "CoreLinks")
 
@@ -16,17 +20,21 @@ public:
     bool TutorialAfterFirstPartEnd() override { return m_pBoard->TutorialAfterFirstPartEnd(); }
     bool TutorialBeforeMerge() override { return m_pBoard->TutorialBeforeMerge(); }
     float PrestigeBonus() override { return m_pBoard->PrestigeBonus(); }
-    void PlaySound(ESound i_sound) override { m_pBoard->PlaySound(i_sound); }
-    void PlayElementSound(int i_level) override { m_pBoard->PlayElementSound(i_level); }
-    void CreateMergeVFX(engine::Vector3 i_world) override { m_pBoard->CreateMergeVFX(i_world); }
-    void ShowGoldText(engine::Vector3 i_world, const std::string& i_text) override
-    {
-        m_pBoard->ShowGoldText(i_world, i_text);
-    }
+    void PlaySound(IBoardNeighbours::ESound i_sound) override;
+    void PlayElementSound(int i_level) override;
+    void CreateMergeVFX(engine::Vector3 i_world) override;
+    void ShowGoldText(engine::Vector3 i_world, const std::string& i_text) override;
     engine::Subscription SubscribeTouchMove(std::function<void(engine::Vector2)> i_handler) override;
     engine::Subscription SubscribeTouchReleased(std::function<void(engine::Vector2)> i_handler) override;
 
-    void PlayLevelUpSound() override { m_pProfile->PlayLevelUpSound(); }
+    bool TutorialHoldsSpawner() override { return m_pCore->TutorialHoldsSpawner(); }
+    bool TutorialInStorePurchase() override { return m_pCore->TutorialInStorePurchase(); }
+    bool TutorialFromStorePurchase() override { return m_pCore->TutorialFromStorePurchase(); }
+    void PlaySound(ICoreNeighbours::ESound i_sound) override;
+    void ShowDishBio(int i_level) override;
+    void UploadAnalytics() override;
+
+    void PlayLevelUpSound() override;
     std::string StoreItemTitle(int i_level) override;
 
 protected:
@@ -35,7 +43,9 @@ protected:
 
 private:
     IBoardNeighbours* m_pBoard = &BoardNeighbours::Get();
+    ICoreNeighbours* m_pCore = &CoreNeighbours::Get();
     IProfileNeighbours* m_pProfile = &ProfileNeighbours::Get();
     engine::ServiceToken m_boardPublication;
+    engine::ServiceToken m_corePublication;
     engine::ServiceToken m_profilePublication;
 };

@@ -14,7 +14,6 @@ public:
     void PlayElementSound(int) override {}
     void ShowDishBio(int) override {}
     void UploadAnalytics() override {}
-    engine::Subscription SubscribeLevelUpPopupClose(std::function<void()>) override { return {}; }
 };
 
 NoNeighbours s_none;

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "engine/event/Event.h"
 #include "engine/object/ServiceRegistry.h"
 
-#include <functional>
-
-// What the core loop (spawner, store, camera) asks of the game parts built around it: the tutorial's
-// gates, sounds, the dish biography popup, the level-up popup's close and the analytics upload. Until
-// those parts register, no tutorial exists, nothing sounds or opens, no close arrives and nothing is
-// uploaded.
+// What the core loop (spawner, store, popups) asks of the game parts built around it: the tutorial's
+// gates, sounds, the dish biography popup and the analytics upload. Until those parts register, no
+// tutorial exists, nothing sounds or opens and nothing is uploaded.
 class ICoreNeighbours
 {
 public:
@@ -35,7 +31,6 @@ public:
     virtual void PlayElementSound(int i_level) = 0;
     virtual void ShowDishBio(int i_level) = 0;
     virtual void UploadAnalytics() = 0;
-    virtual engine::Subscription SubscribeLevelUpPopupClose(std::function<void()> i_handler) = 0;
 };
 
 class CoreNeighbours

@@ -19,6 +19,7 @@
 #include "game/economy/PlayerProfile.h"
 #include "game/presentation/ButtonBinding.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/CorePresentation.h"
 #include "game/presentation/InputManager.h"
 #include "game/presentation/UiLayout.h"
 #include "game/store/StoreButtonController.h"
@@ -65,7 +66,7 @@ engine::Prefab CoreScene::TileTemplate()
                               io_root.SetLayer(CoreScene::kTileLayer);
                               io_root.AddComponent<engine::BoxCollider2D>();
                               io_root.AddComponent<engine::SpriteRenderer>();
-                              io_root.AddComponent<engine::Animator>();
+                              CorePresentation::SetupTileAnimator(io_root.AddComponent<engine::Animator>());
                               TileScript& tile = io_root.AddComponent<TileScript>();
                               tile.TileBase = &Child(io_root, "Base");
                               tile.TileSame = &Child(io_root, "Same", false);
@@ -80,11 +81,11 @@ engine::Prefab CoreScene::DishTemplate()
                           {
                               io_root.SetLayer(CoreScene::kElementLayer);
                               io_root.AddComponent<engine::BoxCollider2D>();
-                              io_root.AddComponent<engine::Animator>();
+                              CorePresentation::SetupDishAnimator(io_root.AddComponent<engine::Animator>());
                               ElementScript& dish = io_root.AddComponent<ElementScript>();
                               engine::GameObject& cover = Child(io_root, "Cover");
                               cover.AddComponent<engine::SpriteRenderer>();
-                              cover.AddComponent<engine::Animator>();
+                              CorePresentation::SetupCoverAnimator(cover.AddComponent<engine::Animator>());
                               cover.AddComponent<DishCoverScript>();
                               engine::GameObject& picture = Child(io_root, "Element");
                               picture.AddComponent<engine::SpriteRenderer>();
@@ -128,13 +129,7 @@ engine::Prefab StoreItemTemplate()
                               item.AssetTitleText = &Widget<engine::Text>(shown, "Title");
                               item.AssetBodyText = &Widget<engine::Text>(shown, "Body");
                               item.FullTextPosition = &Child(shown, "FullTextPosition");
-                              item.FullTextTemplate =
-                                  engine::Prefab("FullText",
-                                                 [](engine::GameObject& io_text)
-                                                 {
-                                                     io_text.AddComponent<engine::Text>().SetText("Board full!");
-                                                     engine::Destroy(&io_text, 1.0f);
-                                                 });
+                              item.FullTextTemplate = CorePresentation::FullTextTemplate();
                               Bind(Child(shown, "BioButton"),
                                    [ref = engine::ObjectRef<StoreAssetScript>(&item)]
                                    {
@@ -190,6 +185,7 @@ void BuildCore(engine::Scene)
     tap.DishButtonMask = &mask;
     tap.FullTextGO = &Child(spawner, "FullText", false);
     tap.ButtonAnimator = &spawner.AddComponent<engine::Animator>();
+    CorePresentation::SetupSpawnerAnimator(*tap.ButtonAnimator);
     tap.DishSilhouette = &Widget<engine::Image>(spawner, "DishSilhouette");
     tap.DishImage = &Widget<engine::Image>(spawner, "DishImage");
     tap.TapFinger = &Child(spawner, "TapFinger", false);
@@ -229,6 +225,7 @@ void BuildCore(engine::Scene)
          });
 
     engine::GameObject::Create("GameManager").AddComponent<GameManager>();
+    CorePresentation::Place(canvas);
 }
 } // namespace
 

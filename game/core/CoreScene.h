@@ -7,7 +7,7 @@
 class ElementManager;
 
 // The core scene "CoreMaster": board, camera, touch input, spawner, store and game manager, with the
-// scene values they take.
+// scene values they take, and the sound, HUD and popups that CorePresentation places around them.
 class CoreScene
 {
 public:

@@ -4,8 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "game/board/TileManager.h"
-#include "game/core/CoreNeighbours.h"
 #include "game/economy/PlayerProfile.h"
+#include "game/popups/LevelUpPopupController.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ void CameraManager::Awake()
     m_tileInitialised = TileManager::OnTileInitialised.Subscribe([this] { InitCamera(); });
     m_tileCreated =
         TileManager::OnTileCreated.Subscribe([this](int i_line, int i_row) { DelayCameraUpdate(i_line, i_row); });
-    m_popupClosed = CoreNeighbours::Get().SubscribeLevelUpPopupClose([this] { UnlockCameraUpdate(); });
+    m_popupClosed = LevelUpPopupController::OnLevelUpPopupClose.Subscribe([this] { UnlockCameraUpdate(); });
     m_prestigeEnded = PlayerProfile::OnPrestigeEnded.Subscribe([this] { PrestigeEnded(); });
 }
 

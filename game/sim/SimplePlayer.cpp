@@ -2,11 +2,15 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/ElementManager.h"
 #include "game/board/TapButton.h"
 #include "game/board/TileManager.h"
 #include "game/economy/PlayerProfile.h"
+#include "game/popups/LevelUpPopupController.h"
+#include "game/popups/UnlockPopupController.h"
 #include "game/store/StoreAssetScript.h"
 #include "game/store/StoreButtonController.h"
 #include "game/store/StoreManager.h"
@@ -41,32 +45,8 @@ void Press(engine::GameObject* i_object)
 }
 } // namespace
 
-SimNeighbours::SimNeighbours(ICoreNeighbours& io_next) : m_next(io_next)
-{
-    m_tileLevelUp = PlayerProfile::OnTileLevelUp.Subscribe([this] { ++m_iPending; });
-}
-
-engine::Subscription SimNeighbours::SubscribeLevelUpPopupClose(std::function<void()> i_handler)
-{
-    return m_popupClosed.Subscribe(std::move(i_handler));
-}
-
-bool SimNeighbours::ClosePendingPopups()
-{
-    if (m_iPending == 0)
-    {
-        return false;
-    }
-    // The tile manager unlocks a tile on each close.
-    for (; m_iPending > 0; --m_iPending)
-    {
-        m_popupClosed.Raise();
-    }
-    return true;
-}
-
-SimplePlayer::SimplePlayer(engine::backend::HeadlessRunner& io_runner, SimNeighbours& io_neighbours, float i_fFrame)
-    : m_runner(io_runner), m_neighbours(io_neighbours), m_fFrame(i_fFrame)
+SimplePlayer::SimplePlayer(engine::backend::HeadlessRunner& io_runner, float i_fFrame)
+    : m_runner(io_runner), m_fFrame(i_fFrame)
 {
 }
 
@@ -95,7 +75,7 @@ bool SimplePlayer::Step(std::int64_t i_end)
 
 void SimplePlayer::Think(std::int64_t i_end)
 {
-    if (m_neighbours.ClosePendingPopups())
+    if (ClosePopup(i_end))
     {
         return;
     }
@@ -229,6 +209,44 @@ void SimplePlayer::Shop(std::int64_t i_end)
     {
         Press(store->Group->FindChild("CloseButton"));
     }
+    Step(i_end);
+}
+
+bool SimplePlayer::ClosePopup(std::int64_t i_end)
+{
+    // The new-food popup lies over the level-up popup: the one on top first, as a player sees them.
+    const engine::GameObject* group = nullptr;
+    if (const auto* unlock = engine::FindObjectOfType<UnlockPopupController>();
+        unlock != nullptr && unlock->Group && unlock->Group->activeSelf())
+    {
+        group = unlock->Group.Get();
+    }
+    else if (const auto* levelUp = engine::FindObjectOfType<LevelUpPopupController>();
+             levelUp != nullptr && levelUp->IsShown())
+    {
+        group = levelUp->Group.Get();
+    }
+    const engine::GameObject* close = group != nullptr ? group->FindChild("CloseButton") : nullptr;
+    if (close == nullptr)
+    {
+        return false;
+    }
+    TouchButton(*close, i_end);
+    return true;
+}
+
+void SimplePlayer::TouchButton(const engine::GameObject& i_button, std::int64_t i_end)
+{
+    const auto* rect = i_button.GetComponent<engine::RectTransform>();
+    const std::optional<engine::Vector2> screen =
+        rect != nullptr ? engine::RectTransformUtility::ScreenCentre(*rect) : std::nullopt;
+    if (!screen || m_iFrames + kTapFrames > i_end)
+    {
+        return;
+    }
+    m_runner.TouchBegin(*screen);
+    Step(i_end);
+    m_runner.TouchEnd();
     Step(i_end);
 }
 

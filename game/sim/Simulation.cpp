@@ -86,11 +86,9 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     engine::backend::HeadlessSettings runnerSettings;
     runnerSettings.m_randomSeed = i_settings.m_seed;
     engine::backend::HeadlessRunner runner(runnerSettings);
-    // Published in the run's own engine; they end before it does.
+    // Published in the run's own engine; it ends before the engine does.
     CountingAnalytics analytics(GameAnalytics::Get());
-    SimNeighbours neighbours(CoreNeighbours::Get());
     const engine::ServiceToken analyticsPublication = engine::Publish<IGameAnalytics>(&analytics);
-    const engine::ServiceToken neighboursPublication = engine::Publish<ICoreNeighbours>(&neighbours);
     // A longer frame would be cut to the engine's longest and the game time would fall short.
     if (!(i_settings.m_fFrame > 0.0f) || i_settings.m_fFrame > engine::Time::maximumDeltaTime())
     {
@@ -121,7 +119,7 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     const int boughtBefore = Purchases();
     const double startTime = engine::Time::timeAsDouble();
 
-    SimplePlayer player(runner, neighbours, i_settings.m_fFrame);
+    SimplePlayer player(runner, i_settings.m_fFrame);
     player.Play(static_cast<std::int64_t>(std::ceil(i_settings.m_dGameSeconds / i_settings.m_fFrame - 1e-6)));
 
     SimulationSummary summary;

@@ -99,6 +99,8 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         const auto& unlockValues =
             world.m_analytics.m_sent[static_cast<std::size_t>(unlocked - world.m_analytics.m_events.begin())];
         EXPECT_EQ(unlockValues.at("MeasureId_FOOD_UNLOCKED_NAME"), "Grilled Cheese");
+        // The new-food popup holds the board until it is closed.
+        ASSERT_TRUE(world.TapClose("NewFoodPopup"));
 
         // An unequal dish swaps places with the dragged one.
         const LineRow other = world.Elements().GetEmptySpace().front();
@@ -146,7 +148,8 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         quitTime = world.Runner().deviceClock().UtcNow();
         world.Quit();
         const std::vector<std::string>& events = world.m_analytics.m_events;
-        EXPECT_EQ(std::count(events.begin(), events.end(), "EventId_UiInteraction"), 1);
+        // The new-food popup's close and the store's opening.
+        EXPECT_EQ(std::count(events.begin(), events.end(), "EventId_UiInteraction"), 2);
         ASSERT_GE(events.size(), 3u);
         EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
                   (std::vector<std::string>{"EventId_GameSuspended", "EventId_GameEnded", "EventId_CoreFinished"}));

@@ -1,10 +1,13 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/AudioClipTable.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -46,6 +49,23 @@ TEST_F(AudioTest, OneShotsAreRecordedAndADisabledSourcePlaysNothing)
     ASSERT_EQ(m_source.history().size(), 1u);
     EXPECT_EQ(m_source.history()[0].m_sClip, "merge");
     EXPECT_FLOAT_EQ(m_source.history()[0].m_fVolume, 0.25f);
+}
+
+TEST(AudioClipTable, ClipsKeepTheirPlacesAndBadEntriesReadAsNone)
+{
+    const std::string table = R"({"misc": [{"name": "pop", "length": 0.5}, {"name": "", "length": 1},
+                                           {"name": "late", "length": -1}, 7, {"name": "tail", "length": 2}]})";
+    const std::vector<engine::AudioClipRef> clips = engine::ReadAudioClipList(table, "misc");
+    ASSERT_EQ(clips.size(), 5u);
+    EXPECT_EQ(clips[0]->m_sName, "pop");
+    EXPECT_FLOAT_EQ(clips[0]->m_fLength, 0.5f);
+    EXPECT_EQ(clips[1], nullptr);
+    EXPECT_EQ(clips[2], nullptr);
+    EXPECT_EQ(clips[3], nullptr);
+    EXPECT_EQ(clips[4]->m_sName, "tail");
+
+    EXPECT_TRUE(engine::ReadAudioClipList(table, "music").empty());
+    EXPECT_TRUE(engine::ReadAudioClipList("not json", "misc").empty());
 }
 
 } // namespace

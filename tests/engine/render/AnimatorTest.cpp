@@ -35,6 +35,38 @@ TEST_F(AnimatorTest, ATriggerPlaysItsStateWhoseEventsCallTheWiredOperations)
     EXPECT_FLOAT_EQ(animator.normalizedTime(), 1.0f);
 }
 
+TEST_F(AnimatorTest, ALoopingDefaultStateRepeatsItsEventsAndComesBackAfterATriggeredState)
+{
+    auto& animator = engine::GameObject::Create("cover").AddComponent<engine::Animator>();
+    animator.AddClip({"Idle", 1.0f, {{0.5f, "Wobble"}}, true});
+    animator.AddClip({"Tap", 0.25f, {{0.25f, "TapEnd"}}});
+    animator.AddTransition("tap", "Tap");
+    animator.SetDefaultState("Idle");
+    int wobbles = 0;
+    int ends = 0;
+    animator.SetEventHandler("Wobble", [&wobbles] { ++wobbles; });
+    animator.SetEventHandler("TapEnd", [&ends] { ++ends; });
+    animator.gameObject().SetActive(false);
+    animator.gameObject().SetActive(true); // enabling plays the default state
+
+    StepFrames(30, 0.1f); // three passes of the loop
+    EXPECT_EQ(wobbles, 3);
+    EXPECT_EQ(animator.currentState(), "Idle");
+
+    animator.SetTrigger("tap");
+    StepFrames(3, 0.1f);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_TRUE(animator.isPlaying());
+
+    // The time past the end of a pass carries into the next one.
+    wobbles = 0;
+    StepFrames(4, 0.3f); // 1.2 s: one pass and 0.2 s
+    EXPECT_EQ(wobbles, 1);
+    StepFrames(1, 0.3f); // 0.5 s into the second pass
+    EXPECT_EQ(wobbles, 2);
+}
+
 TEST_F(AnimatorTest, ParticlesPlayForTheirDurationOfGameTime)
 {
     auto& particles = engine::GameObject::Create("fx").AddComponent<engine::ParticleSystem>();

@@ -1,6 +1,8 @@
 #include "CoreWorld.h"
 
 #include "engine/object/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,26 @@ engine::Vector2 CoreWorld::ScreenOf(LineRow i_cell) const
 void CoreWorld::Tap(LineRow i_cell)
 {
     m_runner.Tap(ScreenOf(i_cell));
+}
+
+bool CoreWorld::TapUi(const engine::GameObject& i_button)
+{
+    const auto* rect = i_button.GetComponent<engine::RectTransform>();
+    const std::optional<engine::Vector2> screen =
+        rect != nullptr ? engine::RectTransformUtility::ScreenCentre(*rect) : std::nullopt;
+    if (!screen)
+    {
+        return false;
+    }
+    m_runner.Tap(*screen);
+    return true;
+}
+
+bool CoreWorld::TapClose(std::string_view i_popup)
+{
+    const engine::GameObject* popup = engine::GameObject::Find(i_popup);
+    const engine::GameObject* button = popup != nullptr ? popup->FindChild("Group/CloseButton") : nullptr;
+    return button != nullptr && TapUi(*button);
 }
 
 void CoreWorld::Drag(LineRow i_from, LineRow i_to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/backend/HeadlessRunner.h"
+#include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/board/ElementManager.h"
 #include "game/board/LineRow.h"
@@ -19,8 +20,9 @@
 #include <vector>
 
 // The core scene run headless for tests: a recording analytics front, scriptable core neighbours
-// (tutorial gates, sounds, the level-up popup's close) and touches given at board cells through the
-// main camera. Several worlds may run one after another on one data folder (a quit and a restart).
+// (tutorial gates; they also hear of sounds, voices, biographies and uploads) and touches given at board
+// cells through the main camera or at buttons on the HUD canvas. Several worlds may run one after another on one data
+// folder (a quit and a restart).
 namespace test
 {
 class RecordingAnalytics final : public IGameAnalytics
@@ -60,10 +62,6 @@ public:
     void PlayElementSound(int i_level) override { m_voices.push_back(i_level); }
     void ShowDishBio(int i_level) override { m_bios.push_back(i_level); }
     void UploadAnalytics() override { ++m_iUploads; }
-    engine::Subscription SubscribeLevelUpPopupClose(std::function<void()> i_handler) override
-    {
-        return m_popupClosed.Subscribe(std::move(i_handler));
-    }
 
     bool m_bHoldSpawner = false;
     bool m_bStorePurchase = false;
@@ -71,7 +69,6 @@ public:
     std::vector<int> m_voices;
     std::vector<int> m_bios;
     int m_iUploads = 0;
-    engine::Event<> m_popupClosed;
 };
 
 struct CoreWorldSettings
@@ -109,6 +106,11 @@ public:
     engine::Vector2 ScreenOf(LineRow i_cell) const;
     // Down on the cell in one frame, up in the next.
     void Tap(LineRow i_cell);
+    // Down on the button's centre in one frame, up in the next; false when it is on no canvas.
+    bool TapUi(const engine::GameObject& i_button);
+    // Taps the close button of the scene's popup ("LevelUpPopup", "NewFoodPopup", "BioPopup"); false when
+    // the popup has none.
+    bool TapClose(std::string_view i_popup);
     // Down on one cell, a move to the other and a release there, a frame each.
     void Drag(LineRow i_from, LineRow i_to);
     // Puts a dish on the cell, uncovered when asked.

@@ -2,6 +2,7 @@
 
 #include "../core/CoreWorld.h"
 #include "engine/device/Screen.h"
+#include "game/popups/LevelUpPopupController.h"
 #include "game/presentation/DeviceType.h"
 #include "support/TempDataFolder.h"
 
@@ -39,7 +40,7 @@ TEST_F(CameraManagerTest, AnUnlockGlidesOnceThePopupHasClosed)
     EXPECT_FLOAT_EQ(Size(), 4.0f);
     EXPECT_TRUE(CameraManager::Instance()->IsCameraUpdateBlocked());
 
-    m_world.m_neighbours.m_popupClosed.Raise();
+    LevelUpPopupController::OnLevelUpPopupClose.Raise();
     m_world.Step(0.125f);
     EXPECT_NEAR(Size(), 4.25f, 1e-4f);
     m_world.Step(0.125f);
@@ -52,7 +53,7 @@ TEST_F(CameraManagerTest, AnUnlockGlidesOnceThePopupHasClosed)
 TEST_F(CameraManagerTest, ThePopupCloseUnlocksATileBeforeTheCameraIsReleased)
 {
     m_world.Profile().SetTileLevel(2);
-    m_world.m_neighbours.m_popupClosed.Raise();
+    LevelUpPopupController::OnLevelUpPopupClose.Raise();
     const int unlocked = static_cast<int>(
         std::ranges::count_if(std::vector<int>{21, 22, 23}, [&](int i_cell)
                               { return m_world.Tiles().Data().grid[static_cast<std::size_t>(i_cell)] != 0; }));
@@ -65,7 +66,7 @@ TEST_F(CameraManagerTest, ThePopupCloseUnlocksATileBeforeTheCameraIsReleased)
 TEST_F(CameraManagerTest, APrestigeJumpsBackToTheDefaultTiles)
 {
     m_world.Tiles().CreateTile(5, 2);
-    m_world.m_neighbours.m_popupClosed.Raise();
+    LevelUpPopupController::OnLevelUpPopupClose.Raise();
     m_world.StepSeconds(1.0f);
     ASSERT_FLOAT_EQ(Size(), 5.0f);
 

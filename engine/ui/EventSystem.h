@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/object/Component.h"
+#include "engine/object/ObjectRef.h"
+#include "engine/object/Vector.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine
+{
+
+// Turns the finger into button presses, as a player's tap on the screen: the topmost button under a
+// touch-down (drawn last: later in the hierarchy) is pressed when the touch ends over it. Only buttons
+// with a RectTransform under a Canvas can be hit; a CanvasGroup that does not block raycasts hides its
+// subtree. Place one per scene.
+class EventSystem : public Component
+{
+    ENGINE_COMPONENT(EventSystem, "Engine.EventSystem")
+
+public:
+    // The topmost active, enabled button whose rectangle holds the screen point; null when none does.
+    static Button* ButtonAt(Vector2 i_screen);
+
+protected:
+    void Update() override;
+
+private:
+    ObjectRef<Button> m_pressed;
+};
+
+} // namespace engine

@@ -1,0 +1,292 @@
+#include "game/presentation/CorePresentation.h"
+
+#include "engine/audio/AudioClipTable.h"
+#include "engine/io/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/popups/LevelUpPopupController.h"
+#include "game/popups/SettingsController.h"
+#include "game/popups/UnlockPopupController.h"
+#include "game/presentation/BannerManager.h"
+#include "game/presentation/BlockerController.h"
+#include "game/presentation/ButtonBinding.h"
+#include "game/presentation/ExperienceFXController.h"
+#include "game/presentation/FadePanel.h"
+#include "game/presentation/FastCoinsButonController.h"
+#include "game/presentation/GoldBar.h"
+#include "game/presentation/GoldFarmCreator.h"
+#include "game/presentation/LevelBar.h"
+#include "game/presentation/SoundFactory.h"
+#include "game/presentation/WorldToCanvas.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace
+{
+constexpr engine::Vector2 kScreenSize{1080.0f, 1920.0f};
+constexpr engine::Vector2 kButtonSize{400.0f, 150.0f};
+constexpr engine::Vector2 kIconSize{120.0f, 120.0f};
+constexpr engine::Vector3 kCloseButtonAt{0.0f, -500.0f};
+constexpr float kMergeParticles = 1.0f;
+
+engine::AnimationClip Clip(std::string i_name, float i_fLength,
+                           std::vector<engine::AnimationClip::EventMark> i_events = {}, bool i_bLoop = false)
+{
+    return {std::move(i_name), i_fLength, std::move(i_events), i_bLoop};
+}
+
+// A UI object at its place on the canvas (pixels from the parent's pivot).
+engine::GameObject& UiChild(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at,
+                            engine::Vector2 i_size, bool i_bActive = true)
+{
+    engine::GameObject& child = engine::GameObject::Create(std::move(i_name), &io_parent);
+    child.transform().SetLocalPosition(i_at);
+    child.AddComponent<engine::RectTransform>().SetSizeDelta(i_size);
+    child.SetActive(i_bActive);
+    return child;
+}
+
+template <class T>
+T& UiWidget(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at = {})
+{
+    return UiChild(io_parent, std::move(i_name), i_at, kIconSize).AddComponent<T>();
+}
+
+// A button at its place whose press runs the action on the component while it lives.
+template <class T>
+engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at,
+                             engine::Vector2 i_size, T& i_target, void (T::*i_action)())
+{
+    engine::GameObject& button = UiChild(io_parent, std::move(i_name), i_at, i_size);
+    button.AddComponent<engine::Button>();
+    button.AddComponent<ButtonBinding>().Action = [target = engine::ObjectRef<T>(&i_target), i_action]
+    {
+        if (target)
+        {
+            (target.Get()->*i_action)();
+        }
+    };
+    return button;
+}
+
+// A full-screen popup panel, hidden, that holds the board's input while it is shown.
+engine::GameObject& PopupGroup(engine::GameObject& io_parent, std::string i_name)
+{
+    engine::GameObject& group = UiChild(io_parent, std::move(i_name), {}, kScreenSize, false);
+    group.AddComponent<BlockerController>();
+    return group;
+}
+
+std::string ResourceText(std::string_view i_name)
+{
+    const auto asset = engine::Resources::Load(i_name);
+    return asset ? asset->Text() : std::string();
+}
+
+engine::AudioSource& Source(engine::GameObject& io_parent, std::string i_name, float i_fVolume)
+{
+    engine::AudioSource& source =
+        engine::GameObject::Create(std::move(i_name), &io_parent).AddComponent<engine::AudioSource>();
+    source.SetVolume(i_fVolume);
+    return source;
+}
+
+void PlaceSound()
+{
+    engine::GameObject& object = engine::GameObject::Create("SoundFactory");
+    const std::string table = ResourceText("AudioClips");
+    SoundFactory& sounds = object.AddComponent<SoundFactory>();
+    sounds.ElementSounds = engine::ReadAudioClipList(table, "element");
+    sounds.MiscSounds = engine::ReadAudioClipList(table, "misc");
+    sounds.MusicClips = engine::ReadAudioClipList(table, "music");
+    sounds.MenuSource = &Source(object, "MenuSource", CorePresentation::kMenuVolume);
+    sounds.VoiceSource = &Source(object, "VoiceSource", CorePresentation::kVoiceVolume);
+    sounds.MusicSource = &Source(object, "MusicSource", CorePresentation::kMusicVolume);
+}
+
+engine::Prefab GoldTextTemplate()
+{
+    return engine::Prefab("GoldProd",
+                          [](engine::GameObject& io_root)
+                          {
+                              io_root.AddComponent<engine::RectTransform>().SetSizeDelta({200.0f, 60.0f});
+                              engine::Animator& animator = io_root.AddComponent<engine::Animator>();
+                              animator.AddClip(Clip("Rise", 1.0f, {{1.0f, "AnimEventEnd"}}));
+                              animator.SetDefaultState("Rise");
+                              GoldProdController& text = io_root.AddComponent<GoldProdController>();
+                              text.AmountText = &UiWidget<engine::Text>(io_root, "Amount");
+                          });
+}
+
+engine::Prefab MergeEffectTemplate()
+{
+    return engine::Prefab("MergeVFX",
+                          [](engine::GameObject& io_root)
+                          {
+                              io_root.AddComponent<ExperienceFXController>();
+                              engine::GameObject::Create("Particles", &io_root)
+                                  .AddComponent<engine::ParticleSystem>()
+                                  .SetDuration(kMergeParticles);
+                          });
+}
+
+engine::GameObject& PlaceHud(engine::GameObject& io_canvas)
+{
+    engine::GameObject& hud = UiChild(io_canvas, "Hud", {}, kScreenSize);
+
+    GoldBar& gold = hud.AddComponent<GoldBar>();
+    engine::GameObject& goldBar = UiChild(hud, "GoldBar", {0.0f, 780.0f}, {600.0f, 100.0f});
+    gold.TotalCoinsText = &UiWidget<engine::Text>(goldBar, "TotalCoins", {0.0f, 20.0f});
+    gold.CoinsPerSecondText = &UiWidget<engine::Text>(goldBar, "CoinsPerSecond", {0.0f, -30.0f});
+    gold.DoubleMask = &UiChild(goldBar, "DoubleMask", {250.0f, 0.0f}, kIconSize, false);
+
+    engine::GameObject& fastCoins = UiChild(hud, "FastCoinsButton", {-460.0f, 780.0f}, kIconSize);
+    fastCoins.AddComponent<engine::Button>();
+    FastCoinsButonController& icons = fastCoins.AddComponent<FastCoinsButonController>();
+    icons.InactiveIcon = &UiChild(fastCoins, "InactiveIcon", {}, kIconSize);
+    icons.ActiveIcon = &UiChild(fastCoins, "ActiveIcon", {}, kIconSize, false);
+
+    engine::GameObject& levelBar = UiChild(hud, "LevelBar", {0.0f, 880.0f}, {600.0f, 80.0f});
+    LevelBar& level = levelBar.AddComponent<LevelBar>();
+    engine::GameObject& icon = UiChild(levelBar, "LevelIcon", {-300.0f, 0.0f}, kIconSize);
+    engine::Animator& iconAnimator = icon.AddComponent<engine::Animator>();
+    iconAnimator.AddClip(Clip("XP", 0.4f));
+    iconAnimator.AddTransition("xp", "XP");
+    level.LevelIconAnimator = &iconAnimator;
+    level.LevelText = &UiWidget<engine::Text>(icon, "Level");
+    level.XP_bar = UiChild(levelBar, "XPBar", {}, {400.0f, 40.0f}).GetComponent<engine::RectTransform>();
+    level.ExperienceText = &UiWidget<engine::Text>(levelBar, "Experience");
+
+    engine::GameObject& effects = UiChild(hud, "Effects", {}, kScreenSize);
+    VFXManager& vfx = effects.AddComponent<VFXManager>();
+    vfx.MergeVFXTemplate = MergeEffectTemplate();
+    vfx.MergeVFXParent = &effects;
+    vfx.MergeVFXTarget = &icon;
+    GoldFarmCreator& goldTexts = effects.AddComponent<GoldFarmCreator>();
+    goldTexts.ParentObject = &effects;
+    goldTexts.GoldProdTemplate = GoldTextTemplate();
+    return hud;
+}
+
+void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
+{
+    engine::GameObject& popup = PopupGroup(io_canvas, "SettingsPopup");
+    SettingsController& settings = popup.AddComponent<SettingsController>();
+    settings.SupportAddress = std::string(CorePresentation::kSupportAddress);
+    UiButton(io_hud, "SettingsButton", {460.0f, 880.0f}, kIconSize, settings, &SettingsController::OpenSettings);
+
+    engine::GameObject& music =
+        UiButton(popup, "MusicToggle", {-200.0f, 100.0f}, kButtonSize, settings, &SettingsController::MusicToggled);
+    settings.MusicToggleOn = &UiChild(music, "On", {}, kButtonSize);
+    settings.MusicToggleOff = &UiChild(music, "Off", {}, kButtonSize, false);
+    engine::GameObject& sfx =
+        UiButton(popup, "SFXToggle", {200.0f, 100.0f}, kButtonSize, settings, &SettingsController::SFXToggled);
+    settings.SFXToggleOn = &UiChild(sfx, "On", {}, kButtonSize);
+    settings.SFXToggleOff = &UiChild(sfx, "Off", {}, kButtonSize, false);
+    UiButton(popup, "CreditsButton", {0.0f, -150.0f}, kButtonSize, settings, &SettingsController::OpenCredits);
+    UiButton(popup, "ContactButton", {0.0f, -300.0f}, kButtonSize, settings, &SettingsController::ContactSupport);
+    UiButton(popup, "CloseButton", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseSettings);
+
+    engine::GameObject& credits = UiChild(popup, "CreditsPopup", {}, kScreenSize, false);
+    UiWidget<engine::Text>(credits, "Credits").SetText("Skillet Stack");
+    UiButton(credits, "CloseButton", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseCredits);
+    settings.CreditsPopup = &credits;
+}
+
+void PlacePopups(engine::GameObject& io_canvas)
+{
+    engine::GameObject& levelUpObject = UiChild(io_canvas, "LevelUpPopup", {}, kScreenSize);
+    LevelUpPopupController& levelUp = levelUpObject.AddComponent<LevelUpPopupController>();
+    levelUp.DelayOnClose = CorePresentation::kLevelUpCloseDelay;
+    levelUp.Group = &PopupGroup(levelUpObject, "Group");
+    levelUp.LevelText = &UiWidget<engine::Text>(*levelUp.Group, "Level", {0.0f, 200.0f});
+    UiButton(*levelUp.Group, "CloseButton", kCloseButtonAt, kButtonSize, levelUp, &LevelUpPopupController::ClosePopup);
+
+    engine::GameObject& unlockObject = UiChild(io_canvas, "NewFoodPopup", {}, kScreenSize);
+    UnlockPopupController& unlock = unlockObject.AddComponent<UnlockPopupController>();
+    unlock.Group = &PopupGroup(unlockObject, "Group");
+    unlock.FoodImage = &UiWidget<engine::Image>(*unlock.Group, "FoodImage", {0.0f, 300.0f});
+    unlock.FoodName = &UiWidget<engine::Text>(*unlock.Group, "FoodName", {0.0f, 100.0f});
+    unlock.FoodBio = &UiWidget<engine::Text>(*unlock.Group, "FoodBio", {0.0f, -100.0f});
+    UiButton(*unlock.Group, "CloseButton", kCloseButtonAt, kButtonSize, unlock, &UnlockPopupController::ClosePopup);
+
+    engine::GameObject& bioObject = UiChild(io_canvas, "BioPopup", {}, kScreenSize);
+    BioPopupController& bio = bioObject.AddComponent<BioPopupController>();
+    bio.Group = &PopupGroup(bioObject, "Group");
+    bio.FoodImage = &UiWidget<engine::Image>(*bio.Group, "FoodImage", {0.0f, 300.0f});
+    bio.FoodName = &UiWidget<engine::Text>(*bio.Group, "FoodName", {0.0f, 100.0f});
+    bio.FoodBio = &UiWidget<engine::Text>(*bio.Group, "FoodBio", {0.0f, -100.0f});
+    UiButton(*bio.Group, "CloseButton", kCloseButtonAt, kButtonSize, bio, &BioPopupController::ClosePopup);
+}
+} // namespace
+
+void CorePresentation::Place(engine::GameObject& io_canvas)
+{
+    engine::RectTransform& canvasRect = io_canvas.AddComponent<engine::RectTransform>();
+    engine::Canvas& canvas = io_canvas.AddComponent<engine::Canvas>();
+    engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+    PlaceSound();
+    PlaceSettings(io_canvas, PlaceHud(io_canvas));
+    PlacePopups(io_canvas);
+
+    WorldToCanvas& converter = engine::GameObject::Create("WorldToCanvas").AddComponent<WorldToCanvas>();
+    converter.TargetCanvas = &canvas;
+    converter.CanvasRect = &canvasRect;
+    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera"))
+    {
+        converter.TargetCamera = camera->GetComponent<engine::Camera>();
+    }
+
+    // Over everything until the game has started.
+    engine::GameObject& fade = UiChild(io_canvas, "FadePanel", {}, kScreenSize);
+    fade.AddComponent<FadePanel>();
+    engine::GameObject::Create("BannerManager").AddComponent<BannerManager>();
+}
+
+void CorePresentation::SetupTileAnimator(engine::Animator& io_animator)
+{
+    io_animator.AddClip(Clip("Glow", 0.5f));
+    io_animator.AddTransition("glow", "Glow");
+}
+
+void CorePresentation::SetupDishAnimator(engine::Animator& io_animator)
+{
+    io_animator.AddClip(Clip("Merge", 0.3f));
+    io_animator.AddTransition("merge", "Merge");
+}
+
+void CorePresentation::SetupCoverAnimator(engine::Animator& io_animator)
+{
+    // The cover wobbles while it waits; the uncover shakes it once more, sounds and removes it.
+    io_animator.AddClip(Clip("Idle", 1.5f, {{0.75f, "AnimEventWobble"}}, true));
+    io_animator.AddClip(
+        Clip("Uncover", 0.6f, {{0.0f, "AnimEventWobble"}, {0.2f, "AnimEventUncover"}, {0.6f, "AnimEventUncoverEnd"}}));
+    io_animator.AddTransition("uncover", "Uncover");
+    io_animator.SetDefaultState("Idle");
+}
+
+void CorePresentation::SetupSpawnerAnimator(engine::Animator& io_animator)
+{
+    io_animator.AddClip(Clip("Tap", 0.2f));
+    io_animator.AddTransition("tap", "Tap");
+}
+
+engine::Prefab CorePresentation::FullTextTemplate()
+{
+    return engine::Prefab("FullText",
+                          [](engine::GameObject& io_text)
+                          {
+                              io_text.AddComponent<engine::Text>().SetText("Board full!");
+                              engine::Animator& animator = io_text.AddComponent<engine::Animator>();
+                              animator.AddClip(Clip("Show", 1.0f, {{1.0f, "AnimEventDone"}}));
+                              animator.SetDefaultState("Show");
+                              io_text.AddComponent<FullTextController>();
+                          });
+}

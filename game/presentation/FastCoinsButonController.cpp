@@ -1,0 +1,37 @@
+#include "game/presentation/FastCoinsButonController.h"
+
+#include "game/core/GameManager.h"
+#include "game/economy/PlayerProfile.h"
+
+void FastCoinsButonController::Awake()
+{
+    m_gameInitialised = GameManager::OnGameInitialised.Subscribe([this] { GameInit(); });
+}
+
+void FastCoinsButonController::OnDestroy()
+{
+    StopAllCoroutines();
+    m_gameInitialised.Reset();
+}
+
+void FastCoinsButonController::Update()
+{
+    if (m_gameStarted)
+    {
+        UpdateIcon();
+    }
+}
+
+void FastCoinsButonController::UpdateIcon()
+{
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    const bool active = profile != nullptr && profile->CoinDoublerActive();
+    if (ActiveIcon)
+    {
+        ActiveIcon->SetActive(active);
+    }
+    if (InactiveIcon)
+    {
+        InactiveIcon->SetActive(!active);
+    }
+}
