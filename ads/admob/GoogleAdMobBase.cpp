@@ -1,6 +1,8 @@
 #include "ads/admob/GoogleAdMobBase.h"
 
+#include "ads/admob/BannerAdPlacement.h"
 #include "ads/admob/GoogleAdMobAdapterConstants.h"
+#include "ads/admob/InterstitialAdPlacement.h"
 #include "ads/admob/RewardAdPlacement.h"
 #include "core/assets/AssetLoadingUtil.h"
 #include "core/toolbox/logging/BriskoLogger.h"
@@ -13,6 +15,8 @@
 namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob
 {
 using namespace GoogleAdMobPlacementsFeature;
+using AdFormats::BannerAdPlacement;
+using AdFormats::InterstitialAdPlacement;
 using AdFormats::RewardAdPlacement;
 using engine::text::Format;
 using Services::Ads::AdsModelLayer::AdPlacementIDsByAdType;
@@ -149,34 +153,85 @@ void GoogleAdMobBase::LoadAdPlacementSettingsFile()
     m_placementInstancesByID.clear();
     for (AdPlacementSettings& settings : m_placementSettingsStructure.GetListOfAllAdPlacementSettings())
     {
-        // Banner and interstitial placements get no object in this adapter: only rewarded
-        // adverts are served.
-        if (settings.GetAdFormat() != EAdFormat::Rewarded)
+        switch (settings.GetAdFormat())
         {
-            continue;
+        case EAdFormat::Banner:
+            AddBannerAdPlacement(settings);
+            break;
+        case EAdFormat::Interstitial:
+            AddInterstitialAdPlacement(settings);
+            break;
+        case EAdFormat::Rewarded:
+            AddRewardAdPlacement(settings);
+            break;
+        default:
+            break;
         }
-        auto placement = std::make_shared<RewardAdPlacement>(settings, m_kit, m_inbox);
-        m_placementSubscriptions.push_back(
-            placement->OnAdLoaded.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdLoaded(i_ID); }));
-        m_placementSubscriptions.push_back(placement->OnAdFailedToLoad.Subscribe(
-            [this](const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error)
-            { HandleOnRewardAdFailedToLoad(i_ID, i_error); }));
-        m_placementSubscriptions.push_back(
-            placement->OnAdOpening.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdOpening(i_ID); }));
-        m_placementSubscriptions.push_back(placement->OnAdFailedToShow.Subscribe(
-            [this](const std::string& i_ID, const engine::kits::admob::AdError& i_error)
-            { HandleOnRewardAdFailedToShow(i_ID, i_error); }));
-        m_placementSubscriptions.push_back(placement->OnAdDidRecordImpression.Subscribe(
-            [this](const std::string& i_ID) { HandleOnRewardAdRecordedImpression(i_ID); }));
-        m_placementSubscriptions.push_back(placement->OnAdGrantedUserAReward.Subscribe(
-            [this](const std::string& i_ID, const engine::kits::admob::RewardItem& i_reward)
-            { HandleOnRewardAdRewarded(i_ID, i_reward); }));
-        m_placementSubscriptions.push_back(
-            placement->OnAdClosed.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdClosed(i_ID); }));
-        m_placementSubscriptions.push_back(
-            placement->OnAdPaidEventDetected.Subscribe([this](const std::string& i_ID) { HandleOnAdPaidEvent(i_ID); }));
-        m_placementInstancesByID[settings.GetID()] = std::move(placement);
     }
+}
+
+void GoogleAdMobBase::AddRewardAdPlacement(AdPlacementSettings& io_settings)
+{
+    auto placement = std::make_shared<RewardAdPlacement>(io_settings, m_kit, m_inbox);
+    m_placementSubscriptions.push_back(
+        placement->OnAdLoaded.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdLoaded(i_ID); }));
+    m_placementSubscriptions.push_back(placement->OnAdFailedToLoad.Subscribe(
+        [this](const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error)
+        { HandleOnRewardAdFailedToLoad(i_ID, i_error); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdOpening.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdOpening(i_ID); }));
+    m_placementSubscriptions.push_back(placement->OnAdFailedToShow.Subscribe(
+        [this](const std::string& i_ID, const engine::kits::admob::AdError& i_error)
+        { HandleOnRewardAdFailedToShow(i_ID, i_error); }));
+    m_placementSubscriptions.push_back(placement->OnAdDidRecordImpression.Subscribe(
+        [this](const std::string& i_ID) { HandleOnRewardAdRecordedImpression(i_ID); }));
+    m_placementSubscriptions.push_back(placement->OnAdGrantedUserAReward.Subscribe(
+        [this](const std::string& i_ID, const engine::kits::admob::RewardItem& i_reward)
+        { HandleOnRewardAdRewarded(i_ID, i_reward); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdClosed.Subscribe([this](const std::string& i_ID) { HandleOnRewardAdClosed(i_ID); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdPaidEventDetected.Subscribe([this](const std::string& i_ID) { HandleOnAdPaidEvent(i_ID); }));
+    m_placementInstancesByID[io_settings.GetID()] = std::move(placement);
+}
+
+void GoogleAdMobBase::AddInterstitialAdPlacement(AdPlacementSettings& io_settings)
+{
+    auto placement = std::make_shared<InterstitialAdPlacement>(io_settings, m_kit, m_inbox);
+    m_placementSubscriptions.push_back(
+        placement->OnAdLoaded.Subscribe([this](const std::string& i_ID) { HandleOnInterstitialAdLoaded(i_ID); }));
+    m_placementSubscriptions.push_back(placement->OnAdFailedToLoad.Subscribe(
+        [this](const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error)
+        { HandleOnInterstitialAdFailedToLoad(i_ID, i_error); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdOpening.Subscribe([this](const std::string& i_ID) { HandleOnInterstitialAdOpening(i_ID); }));
+    m_placementSubscriptions.push_back(placement->OnAdFailedToShow.Subscribe(
+        [this](const std::string& i_ID, const engine::kits::admob::AdError& i_error)
+        { HandleOnInterstitialAdFailedToShow(i_ID, i_error); }));
+    m_placementSubscriptions.push_back(placement->OnAdDidRecordImpression.Subscribe(
+        [this](const std::string& i_ID) { HandleOnInterstitialAdRecordedImpression(i_ID); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdClosed.Subscribe([this](const std::string& i_ID) { HandleOnInterstitialAdClosed(i_ID); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdPaidEventDetected.Subscribe([this](const std::string& i_ID) { HandleOnAdPaidEvent(i_ID); }));
+    m_placementInstancesByID[io_settings.GetID()] = std::move(placement);
+}
+
+void GoogleAdMobBase::AddBannerAdPlacement(AdPlacementSettings& io_settings)
+{
+    auto placement = std::make_shared<BannerAdPlacement>(io_settings, m_kit, m_inbox);
+    m_placementSubscriptions.push_back(
+        placement->OnAdLoaded.Subscribe([this](const std::string& i_ID) { HandleOnBannerAdLoaded(i_ID); }));
+    m_placementSubscriptions.push_back(placement->OnAdFailedToLoad.Subscribe(
+        [this](const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error)
+        { HandleOnBannerAdFailedToLoad(i_ID, i_error); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdOpening.Subscribe([this](const std::string& i_ID) { HandleOnBannerAdOpening(i_ID); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdClosed.Subscribe([this](const std::string& i_ID) { HandleOnBannerAdClosed(i_ID); }));
+    m_placementSubscriptions.push_back(
+        placement->OnAdPaidEventDetected.Subscribe([this](const std::string& i_ID) { HandleOnAdPaidEvent(i_ID); }));
+    m_placementInstancesByID[io_settings.GetID()] = std::move(placement);
 }
 
 void GoogleAdMobBase::Update()
@@ -247,16 +302,6 @@ bool GoogleAdMobBase::AdService_IsAdTypeSupported(EAdType i_eAdType)
     return i_eAdType == EAdType::Banner || i_eAdType == EAdType::Interstitial || i_eAdType == EAdType::Reward;
 }
 
-bool GoogleAdMobBase::AdService_IsBannerAdAvailable(const std::string&)
-{
-    return false;
-}
-
-bool GoogleAdMobBase::AdService_IsInterstitialAvailable(const std::string&)
-{
-    return false;
-}
-
 bool GoogleAdMobBase::AdService_IsAdAvailable(EAdType i_eAdType, const std::string& i_adPlacementID)
 {
     if (!AdService_IsInitialised())
@@ -276,33 +321,12 @@ bool GoogleAdMobBase::AdService_IsAdAvailable(EAdType i_eAdType, const std::stri
     }
 }
 
-void GoogleAdMobBase::AdService_LoadBanner(const std::string&) {}
-
-void GoogleAdMobBase::AdService_LoadInterstitial(const std::string&) {}
-
-void GoogleAdMobBase::AdService_ShowBanner(const AdRequestPtr&, bool) {}
-
-bool GoogleAdMobBase::AdService_ShowInterstitial(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
-{
-    // No interstitial placements are served: the caller learns so at once.
-    if (i_callback)
-    {
-        i_callback(CreateAdShowResultObject(i_request, EAdResultOutcome::Failed));
-    }
-    return false;
-}
-
 void GoogleAdMobBase::AdService_SetAdRequestReference(const AdRequestPtr& i_request)
 {
     if (m_commonAdServiceBaseCode)
     {
         m_commonAdServiceBaseCode->SetAdRequestReference(i_request);
     }
-}
-
-void GoogleAdMobBase::AdService_SetBannerPosition(Services::Ads::AdsModelLayer::EBannerPosition i_ePosition)
-{
-    m_eBannerAdPosition = i_ePosition;
 }
 
 IAdPlacement* GoogleAdMobBase::GetPlacementInstanceByID(const std::string& i_ID) const
@@ -314,6 +338,16 @@ IAdPlacement* GoogleAdMobBase::GetPlacementInstanceByID(const std::string& i_ID)
 RewardAdPlacement* GoogleAdMobBase::GetRewardAdPlacementInstanceByID(const std::string& i_ID) const
 {
     return dynamic_cast<RewardAdPlacement*>(GetPlacementInstanceByID(i_ID));
+}
+
+BannerAdPlacement* GoogleAdMobBase::GetBannerAdPlacementInstanceByID(const std::string& i_ID) const
+{
+    return dynamic_cast<BannerAdPlacement*>(GetPlacementInstanceByID(i_ID));
+}
+
+InterstitialAdPlacement* GoogleAdMobBase::GetInterstitialAdPlacementInstanceByID(const std::string& i_ID) const
+{
+    return dynamic_cast<InterstitialAdPlacement*>(GetPlacementInstanceByID(i_ID));
 }
 
 // ---- progress stores ----
@@ -421,15 +455,28 @@ bool GoogleAdMobBase::AdService_IsAdBeingShown(EAdType i_eAdType,
 
 bool GoogleAdMobBase::InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType i_eAdType) const
 {
-    if (!m_inProgressAdShowStore || i_eAdType != EAdType::Reward)
+    if (!m_inProgressAdShowStore)
     {
         return false;
     }
+    const auto isOfType = [i_eAdType](const IAdPlacement* i_placement)
+    {
+        switch (i_eAdType)
+        {
+        case EAdType::Banner:
+            return dynamic_cast<const BannerAdPlacement*>(i_placement) != nullptr;
+        case EAdType::Interstitial:
+            return dynamic_cast<const InterstitialAdPlacement*>(i_placement) != nullptr;
+        case EAdType::Reward:
+            return dynamic_cast<const RewardAdPlacement*>(i_placement) != nullptr;
+        default:
+            return false;
+        }
+    };
     // Any placement of the format showing makes the format showing.
     for (const auto& [id, placement] : m_placementInstancesByID)
     {
-        if (dynamic_cast<const RewardAdPlacement*>(placement.get()) != nullptr &&
-            m_inProgressAdShowStore->HasEntryWithAdPlacementID(id))
+        if (isOfType(placement.get()) && m_inProgressAdShowStore->HasEntryWithAdPlacementID(id))
         {
             return true;
         }
@@ -461,6 +508,303 @@ void GoogleAdMobBase::LogAdError(const std::string& i_placementID, const std::st
     {
         m_logger->LogWarning(Format("Brisko.Ads: {0} '{1}'.", "otherInfo", i_error->m_sMessage));
     }
+}
+
+// ---- banners ----
+
+namespace
+{
+engine::kits::admob::AdPosition ToKitPosition(Services::Ads::AdsModelLayer::EBannerPosition i_ePosition)
+{
+    const int value = static_cast<int>(i_ePosition);
+    return value >= 0 && value <= 6 ? static_cast<engine::kits::admob::AdPosition>(value)
+                                    : engine::kits::admob::AdPosition::Bottom;
+}
+} // namespace
+
+bool GoogleAdMobBase::AdService_IsBannerAdAvailable(const std::string& i_adPlacementID)
+{
+    if (!AdService_IsInitialised())
+    {
+        return false;
+    }
+    const BannerAdPlacement* placement = GetBannerAdPlacementInstanceByID(i_adPlacementID);
+    return placement != nullptr && placement->IsAdLoaded();
+}
+
+void GoogleAdMobBase::AdService_LoadBanner(const std::string& i_adPlacementID)
+{
+    if (!AdService_IsInitialised() || !m_inProgressAdLoadStore)
+    {
+        return;
+    }
+    if (m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID))
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: Tried to LoadBanner at Placement '{0}', but an Ad is already being "
+                                    "loaded for this placement.",
+                                    i_adPlacementID));
+        return;
+    }
+    if (i_adPlacementID.empty())
+    {
+        m_logger->LogWarning("Brisko.Ads: Tried to LoadBanner but the provided Placement ID was empty/null.");
+        return;
+    }
+    m_inProgressAdLoadStore->SetInProgressRequestData(i_adPlacementID, nullptr,
+                                                      engine::Time::realtimeSinceStartupAsDouble());
+    BannerAdPlacement* placement = GetBannerAdPlacementInstanceByID(i_adPlacementID);
+    if (placement == nullptr)
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: Tried to LoadBanner at Placement '{0}', but placement does not exist.",
+                                    i_adPlacementID));
+        BuildAndSendAdLoadResult(i_adPlacementID, false);
+        return;
+    }
+    m_logger->LogInfo(Format("Brisko.Ads: Loading BannerAd '{0}'.", i_adPlacementID));
+    const bool bAdaptive = placement->GetSettings().GetPropertyValue("BannerType") == "AdaptiveBanner";
+    placement->SetBannerSize(bAdaptive ? engine::kits::admob::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(
+                                             engine::kits::admob::AdSize::kFullWidth)
+                                       : engine::kits::admob::AdSize::Banner());
+    placement->SetBannerPosition(ToKitPosition(m_eBannerAdPosition));
+    StartPlacementLoad(*placement, i_adPlacementID, "LoadBanner");
+    // A loading or loaded banner stays out of sight until it is shown.
+    placement->HideBanner();
+}
+
+void GoogleAdMobBase::AdService_ShowBanner(const AdRequestPtr& i_request, bool i_bShow)
+{
+    if (!AdService_IsInitialised() || !m_inProgressAdShowStore)
+    {
+        m_logger->LogWarning("Brisko.Ads: Tried to ShowBanner but Ads Service is not initialised.");
+        BuildAndSendAdShowResult("", EAdResultOutcome::Failed);
+        return;
+    }
+    AdRequestPtr request = i_request;
+    if (!request && i_bShow)
+    {
+        m_logger->LogWarning("Brisko Ads: Tried to ShowBanner but was not supplied AdRequest settings.");
+        BuildAndSendAdShowResult("", EAdResultOutcome::Failed);
+        return;
+    }
+    if (!request)
+    {
+        const AdProgress::AdShowRequestProgressData* shown =
+            m_inProgressAdShowStore->GetFirstFoundInProgressDataOfAdType(EAdType::Banner);
+        if (shown == nullptr)
+        {
+            m_logger->LogWarning("Brisko Ads: Tried to HideBanner but no banners are currently being shown.");
+            return;
+        }
+        request = shown->GetAdRequest();
+    }
+    const std::string id =
+        request->GetAdPlacementID().empty() ? std::string(kDefaultBannerAd) : request->GetAdPlacementID();
+    BannerAdPlacement* placement = GetBannerAdPlacementInstanceByID(id);
+    if (placement == nullptr)
+    {
+        m_logger->LogWarning(
+            Format("Brisko.Ads: Tried to ShowBanner at Placement '{0}', but placement does not exist.", id));
+        return;
+    }
+    if (!i_bShow)
+    {
+        BuildAndSendAdShowResult(id, EAdResultOutcome::Finished);
+        m_logger->LogInfo(Format("Brisko.Ads: Hiding BannerAd at Placement '{0}'.", id));
+        placement->HideBanner();
+        m_bBannerShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Banner);
+        return;
+    }
+    m_inProgressAdShowStore->SetInProgressRequestData(id, request, nullptr);
+    m_logger->LogInfo(Format("Brisko.Ads: Showing BannerAd at Placement '{0}'.", id));
+    try
+    {
+        if (!placement->IsAdLoaded())
+        {
+            m_logger->LogInfo(
+                Format("Brisko.Ads: Failed to invoke Show BannerAd as it wasn't loaded. Placement: '{0}'.", id));
+            BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
+            return;
+        }
+        m_inProgressAdLoadStore->DeleteInProgressRequestData(id);
+        m_logger->LogInfo(Format("Brisko.Ads: Showing BannerAd at Placement '{0}'.", id));
+        if (placement->ShowAdIfLoaded() && !m_bBannerShowing)
+        {
+            m_bBannerShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Banner);
+        }
+    }
+    catch (const std::exception&)
+    {
+        m_logger->LogInfo(Format("Brisko.Ads: Failed to invoke Show BannerAd at Placement '{0}'.", id));
+        BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
+    }
+}
+
+void GoogleAdMobBase::AdService_SetBannerPosition(Services::Ads::AdsModelLayer::EBannerPosition i_ePosition)
+{
+    if (!AdService_IsInitialised())
+    {
+        return;
+    }
+    const engine::kits::admob::AdPosition position = ToKitPosition(i_ePosition);
+    m_eBannerAdPosition = static_cast<Services::Ads::AdsModelLayer::EBannerPosition>(position);
+    for (const auto& [id, placement] : m_placementInstancesByID)
+    {
+        if (auto* banner = dynamic_cast<BannerAdPlacement*>(placement.get()))
+        {
+            banner->SetBannerPosition(position);
+        }
+    }
+}
+
+void GoogleAdMobBase::HandleOnBannerAdLoaded(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: Banner ad loaded. Placement '{0}'.", i_ID));
+    BuildAndSendAdLoadResult(i_ID, true);
+}
+
+void GoogleAdMobBase::HandleOnBannerAdFailedToLoad(const std::string& i_ID,
+                                                   const engine::kits::admob::LoadAdError& i_error)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdFailedToLoad event received: Placement '{0}'.", i_ID));
+    LogAdError(i_ID, "OnBannerAdFailedToLoad", &i_error);
+    BuildAndSendAdLoadResult(i_ID, false);
+}
+
+void GoogleAdMobBase::HandleOnBannerAdOpening(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: Opening banner ad. Placement '{0}'.", i_ID));
+    m_bBannerShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Banner);
+}
+
+void GoogleAdMobBase::HandleOnBannerAdClosed(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: Closing banner ad. Placement '{0}'.", i_ID));
+    BuildAndSendAdShowResult(i_ID, EAdResultOutcome::Finished);
+    m_bBannerShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Banner);
+}
+
+// ---- interstitials ----
+
+bool GoogleAdMobBase::AdService_IsInterstitialAvailable(const std::string& i_adPlacementID)
+{
+    if (!AdService_IsInitialised())
+    {
+        return false;
+    }
+    const InterstitialAdPlacement* placement = GetInterstitialAdPlacementInstanceByID(i_adPlacementID);
+    return placement != nullptr && placement->IsAdLoaded();
+}
+
+void GoogleAdMobBase::AdService_LoadInterstitial(const std::string& i_adPlacementID)
+{
+    if (!AdService_IsInitialised() || !m_inProgressAdLoadStore)
+    {
+        return;
+    }
+    if (m_inProgressAdLoadStore->HasEntryWithAdPlacementID(i_adPlacementID))
+    {
+        m_logger->LogWarning(Format("Brisko.Ads: Tried to LoadInterstitial at Placement '{0}', but an Ad is already "
+                                    "being loaded for this placement.",
+                                    i_adPlacementID));
+        return;
+    }
+    if (i_adPlacementID.empty())
+    {
+        m_logger->LogWarning("Brisko.Ads: Tried to LoadInterstitial but the provided Placement ID was empty/null.");
+        return;
+    }
+    m_inProgressAdLoadStore->SetInProgressRequestData(i_adPlacementID, nullptr,
+                                                      engine::Time::realtimeSinceStartupAsDouble());
+    InterstitialAdPlacement* placement = GetInterstitialAdPlacementInstanceByID(i_adPlacementID);
+    if (placement == nullptr)
+    {
+        m_logger->LogWarning(
+            Format("Brisko.Ads: Tried to LoadInterstitial at Placement '{0}', but placement does not exist.",
+                   i_adPlacementID));
+        BuildAndSendAdLoadResult(i_adPlacementID, false);
+        return;
+    }
+    m_logger->LogInfo(Format("Brisko.Ads: Loading InterstitialAd '{0}'.", i_adPlacementID));
+    StartPlacementLoad(*placement, i_adPlacementID, "LoadInterstitial");
+}
+
+bool GoogleAdMobBase::AdService_ShowInterstitial(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback)
+{
+    if (!AdService_IsInitialised() || !m_inProgressAdShowStore)
+    {
+        m_logger->LogWarning("Brisko.Ads: Tried to ShowInterstitial but Ads Service is not initialised.");
+        BuildAndSendAdShowResult("", EAdResultOutcome::Failed);
+        return false;
+    }
+    if (!i_request)
+    {
+        return false;
+    }
+    const std::string id =
+        i_request->GetAdPlacementID().empty() ? std::string(kDefaultInterstitialAd) : i_request->GetAdPlacementID();
+    m_inProgressAdShowStore->SetInProgressRequestData(id, i_request, std::move(i_callback));
+    InterstitialAdPlacement* placement = GetInterstitialAdPlacementInstanceByID(id);
+    if (placement == nullptr)
+    {
+        m_logger->LogWarning(
+            Format("Brisko.Ads: Tried to ShowInterstitial at Placement '{0}', but placement does not exist.", id));
+        BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
+        return false;
+    }
+    if (!placement->IsAdLoaded())
+    {
+        m_logger->LogInfo(
+            Format("Brisko.Ads: Failed to invoke Show InterstitialAd as it wasn't loaded. Placement: '{0}'.", id));
+        BuildAndSendAdShowResult(id, EAdResultOutcome::Failed);
+        return false;
+    }
+    try
+    {
+        m_inProgressAdLoadStore->DeleteInProgressRequestData(id);
+        m_logger->LogInfo(Format("Brisko.Ads: Showing InterstitialAd at Placement '{0}'.", id));
+        return placement->ShowAdIfLoaded();
+    }
+    catch (const std::exception&)
+    {
+        m_logger->LogInfo(Format("Brisko.Ads: Failed to invoke Show InterstitialAd. Placement: '{0}'.", id));
+        return false;
+    }
+}
+
+void GoogleAdMobBase::HandleOnInterstitialAdLoaded(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdLoaded event received. Placement '{0}'.", i_ID));
+    BuildAndSendAdLoadResult(i_ID, true);
+}
+
+void GoogleAdMobBase::HandleOnInterstitialAdFailedToLoad(const std::string& i_ID,
+                                                         const engine::kits::admob::LoadAdError& i_error)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdFailedToLoad event received: Placement '{0}'.", i_ID));
+    LogAdError(i_ID, "OnInterstitialAdFailedToLoad", &i_error);
+    BuildAndSendAdLoadResult(i_ID, false);
+}
+
+void GoogleAdMobBase::HandleOnInterstitialAdOpening(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdOpening event received. Placement '{0}'.", i_ID));
+    m_bInterstitialAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Interstitial);
+}
+
+void GoogleAdMobBase::HandleOnInterstitialAdFailedToShow(const std::string& i_ID,
+                                                         const engine::kits::admob::AdError& i_error)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: OnAdFailedToShow event received: Placement '{0}'.", i_ID));
+    LogAdError(i_ID, "OnInterstitialAdFailedToShow", &i_error);
+    BuildAndSendAdShowResult(i_ID, EAdResultOutcome::Failed);
+    m_bInterstitialAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Interstitial);
+}
+
+void GoogleAdMobBase::HandleOnInterstitialAdClosed(const std::string& i_ID)
+{
+    m_logger->LogInfo(Format("Brisko.Ads: HandleOnInterstitialAdClosed. Placement '{0}'.", i_ID));
+    BuildAndSendAdShowResult(i_ID, EAdResultOutcome::Finished);
+    m_bInterstitialAdShowing = InternalLoopThroughAndCheckIfAnyAdOfTypeIsVisible(EAdType::Interstitial);
 }
 
 // ---- rewarded adverts ----
@@ -503,21 +847,25 @@ void GoogleAdMobBase::AdService_LoadRewardVideo(const std::string& i_adPlacement
         BuildAndSendAdLoadResult(i_adPlacementID, false);
         return;
     }
+    m_logger->LogInfo(Format("Brisko.Ads: Loading RewardAd '{0}'.", i_adPlacementID));
+    StartPlacementLoad(*placement, i_adPlacementID, "LoadRewardAd");
+}
+
+void GoogleAdMobBase::StartPlacementLoad(IAdPlacement& io_placement, const std::string& i_ID, const char* i_operation)
+{
     try
     {
-        m_logger->LogInfo(Format("Brisko.Ads: Loading RewardAd '{0}'.", i_adPlacementID));
-        if (!placement->LoadAd(MakeKitRequest()))
+        if (!io_placement.LoadAd(MakeKitRequest()))
         {
             // Nothing was asked of the kit, so no answer will come to clear the record.
-            m_logger->LogWarning(
-                Format("Brisko.Ads: Could not start LoadRewardAd at Placement '{0}'.", i_adPlacementID));
-            BuildAndSendAdLoadResult(i_adPlacementID, false);
+            m_logger->LogWarning(Format("Brisko.Ads: Could not start {0} at Placement '{1}'.", i_operation, i_ID));
+            BuildAndSendAdLoadResult(i_ID, false);
         }
     }
     catch (const std::exception&)
     {
-        m_logger->LogWarning(Format("Brisko.Ads: Failed to invoke LoadRewardAd at Placement '{0}'.", i_adPlacementID));
-        BuildAndSendAdLoadResult(i_adPlacementID, false);
+        m_logger->LogWarning(Format("Brisko.Ads: Failed to invoke {0} at Placement '{1}'.", i_operation, i_ID));
+        BuildAndSendAdLoadResult(i_ID, false);
     }
 }
 

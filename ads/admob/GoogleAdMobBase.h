@@ -23,12 +23,14 @@ namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob
 {
 namespace AdFormats
 {
+class BannerAdPlacement;
+class InterstitialAdPlacement;
 class RewardAdPlacement;
-}
+} // namespace AdFormats
 
 // The AdMob advert adapter: a scene component added to its hook's object. It reads its
-// placements from the placement file at AdService_Init, starts the kit and serves rewarded
-// adverts through it.
+// placements from the placement file at AdService_Init, starts the kit and serves banners,
+// interstitials and rewarded adverts through it.
 //
 // Threads: the kit may report on its own threads. Initialisation completion only sets the
 // atomic state; every advert event is posted to the inbox and handled at the start of the
@@ -112,10 +114,22 @@ public:
     [[nodiscard]] bool AdService_IsAdBeingShown(EAdType i_eAdType,
                                                 const std::optional<std::string>& i_adPlacementID) const;
     [[nodiscard]] bool AdService_IsAnyRewardVideoBeingShown() const { return m_bRewardAdShowing; }
+    [[nodiscard]] bool AdService_IsAnyInterstitialBeingShown() const { return m_bInterstitialAdShowing; }
     [[nodiscard]] bool ShouldWeOnlyUseGoogleAdMobTestAdUnits() const { return false; }
 
     [[nodiscard]] GoogleAdMobPlacementsFeature::IAdPlacement* GetPlacementInstanceByID(const std::string& i_ID) const;
     [[nodiscard]] AdFormats::RewardAdPlacement* GetRewardAdPlacementInstanceByID(const std::string& i_ID) const;
+    [[nodiscard]] AdFormats::BannerAdPlacement* GetBannerAdPlacementInstanceByID(const std::string& i_ID) const;
+    [[nodiscard]] AdFormats::InterstitialAdPlacement*
+    GetInterstitialAdPlacementInstanceByID(const std::string& i_ID) const;
+    [[nodiscard]] std::string FilterBannerPlacementID(const std::optional<std::string>& i_ID) const
+    {
+        return i_ID.value_or(kDefaultBannerAd);
+    }
+    [[nodiscard]] std::string FilterInterstitialPlacementID(const std::optional<std::string>& i_ID) const
+    {
+        return i_ID.value_or(kDefaultInterstitialAd);
+    }
     [[nodiscard]] std::string FilterRewardVideoPlacementID(const std::optional<std::string>& i_ID) const
     {
         return i_ID.value_or(kDefaultRewardAd);
@@ -149,6 +163,25 @@ private:
     void LogAdError(const std::string& i_placementID, const std::string& i_operation,
                     const engine::kits::admob::AdError* i_error);
 
+    void AddRewardAdPlacement(GoogleAdMobPlacementsFeature::AdPlacementSettings& io_settings);
+    void AddInterstitialAdPlacement(GoogleAdMobPlacementsFeature::AdPlacementSettings& io_settings);
+    void AddBannerAdPlacement(GoogleAdMobPlacementsFeature::AdPlacementSettings& io_settings);
+    // Starts a placement's load; a load the kit was never asked for fails at once.
+    void StartPlacementLoad(GoogleAdMobPlacementsFeature::IAdPlacement& io_placement, const std::string& i_ID,
+                            const char* i_operation);
+
+    void HandleOnBannerAdLoaded(const std::string& i_ID);
+    void HandleOnBannerAdFailedToLoad(const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error);
+    void HandleOnBannerAdOpening(const std::string& i_ID);
+    void HandleOnBannerAdClosed(const std::string& i_ID);
+
+    void HandleOnInterstitialAdLoaded(const std::string& i_ID);
+    void HandleOnInterstitialAdFailedToLoad(const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error);
+    void HandleOnInterstitialAdOpening(const std::string& i_ID);
+    void HandleOnInterstitialAdFailedToShow(const std::string& i_ID, const engine::kits::admob::AdError& i_error);
+    void HandleOnInterstitialAdRecordedImpression(const std::string&) {}
+    void HandleOnInterstitialAdClosed(const std::string& i_ID);
+
     void HandleOnRewardAdLoaded(const std::string& i_ID);
     void HandleOnRewardAdFailedToLoad(const std::string& i_ID, const engine::kits::admob::LoadAdError& i_error);
     void HandleOnRewardAdOpening(const std::string& i_ID);
@@ -170,7 +203,7 @@ private:
         Services::Ads::AdsModelLayer::EBannerPosition::Bottom;
     bool m_bBannerShowing = false;
     bool m_bRewardAdShowing = false;
-    [[maybe_unused]] bool m_bInterstitialAdShowing = false; // not yet kept by the interstitial events
+    bool m_bInterstitialAdShowing = false;
     std::string m_currentShownRewardAdPlacementID;
     bool m_bCurrentShownRewardAdCloseEventReceived = false;
     bool m_bCurrentShownRewardAdOnRewardGrantedEventReceived = false;

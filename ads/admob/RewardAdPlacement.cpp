@@ -1,5 +1,6 @@
 #include "ads/admob/RewardAdPlacement.h"
 
+#include "ads/admob/PlacementEventPost.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 
 namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob::AdFormats
@@ -78,26 +79,7 @@ void RewardAdPlacement::RegisterCallbacks()
     {
         return;
     }
-    // Each receiver runs on the kit's thread: it only posts the raise to the main thread, where
-    // the placement may be gone or already hold a newer advert, whose events these are not.
-    std::weak_ptr<RewardAdPlacement> self = weak_from_this();
-    std::weak_ptr<KitEventInbox> inbox = m_inbox;
-    const std::uint64_t source = m_iAdGeneration;
-    const auto post = [self, inbox, source](auto i_raise)
-    {
-        if (auto target = inbox.lock())
-        {
-            target->Post(
-                [self, source, raise = std::move(i_raise)]
-                {
-                    auto placement = self.lock();
-                    if (placement && placement->m_iAdGeneration == source)
-                    {
-                        raise(*placement);
-                    }
-                });
-        }
-    };
+    const auto post = MakeMainThreadPoster(shared_from_this(), m_inbox);
     RewardedAdEvents events;
     events.m_onAdLoaded = [post]
     { post([](RewardAdPlacement& io_p) { io_p.OnAdLoaded.Raise(io_p.GetAdPlacementID()); }); };

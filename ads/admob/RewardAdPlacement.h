@@ -36,6 +36,8 @@ public:
     {
         return m_ad;
     }
+    // Counts the kit adverts made so far; events are matched to the one they came from.
+    [[nodiscard]] std::uint64_t GetAdGeneration() const { return m_iAdGeneration; }
 
     engine::Event<const std::string&> OnAdLoaded;
     engine::Event<const std::string&, const engine::kits::admob::LoadAdError&> OnAdFailedToLoad;
@@ -54,7 +56,6 @@ private:
     std::shared_ptr<engine::kits::admob::IAdMobKit> m_kit;
     std::shared_ptr<KitEventInbox> m_inbox;
     std::shared_ptr<engine::kits::admob::IRewardedAd> m_ad;
-    // Which kit advert posted events belong to.
     std::uint64_t m_iAdGeneration = 0;
 };
 } // namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob::AdFormats

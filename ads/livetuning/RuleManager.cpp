@@ -92,7 +92,7 @@ void RuleManager::Init(std::shared_ptr<Brisko::Toolbox::AssetUtils::IAssetSource
     {
         return;
     }
-    for (RuleData& rule : m_rulesDatabase->m_ruleList)
+    for (RuleData& rule : *m_rulesDatabase->m_ruleList)
     {
         rule.PostLoadFixup();
     }
@@ -112,8 +112,13 @@ bool RuleManager::LoadRulesDatabase()
     std::optional<RulesDatabase> database =
         Brisko::Toolbox::AssetUtils::AssetLoadingUtil::LoadXMLDataFromAssetSource<RulesDatabase>(m_assetSource.get(),
                                                                                                  kRulesItemName);
-    m_rulesDatabase = database ? std::make_shared<RulesDatabase>(std::move(*database)) : nullptr;
-    return m_rulesDatabase != nullptr;
+    // A document without its rule list leaves the rules as they were (none before the first load).
+    if (!database || !database->m_ruleList)
+    {
+        return false;
+    }
+    m_rulesDatabase = std::make_shared<RulesDatabase>(std::move(*database));
+    return true;
 }
 
 void RuleManager::SetAssetSource(std::shared_ptr<Brisko::Toolbox::AssetUtils::IAssetSource> i_assetSource)
@@ -129,7 +134,7 @@ void RuleManager::RebuildRuleCache()
     }
     m_ruleCache->clear();
     m_cachedDatabase = m_rulesDatabase;
-    for (RuleData& rule : m_cachedDatabase->m_ruleList)
+    for (RuleData& rule : *m_cachedDatabase->m_ruleList)
     {
         if (!m_ruleCache->emplace(rule.m_ruleName, &rule).second)
         {

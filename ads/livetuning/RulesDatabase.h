@@ -2,6 +2,7 @@
 
 #include "ads/livetuning/RuleData.h"
 
+#include <optional>
 #include <vector>
 
 namespace Brisko::Services::Rules
@@ -12,6 +13,7 @@ class RulesDatabase
 public:
     static void DescribeXml(engine::xml::Schema<RulesDatabase>& io_schema);
 
-    std::vector<RuleData> m_ruleList;
+    // Absent when the document has no "Rules" element: such a document holds no rules to use.
+    std::optional<std::vector<RuleData>> m_ruleList;
 };
 } // namespace Brisko::Services::Rules

@@ -223,6 +223,44 @@ void OfferwallSale::DescribeXml(Schema<OfferwallSale>& io_schema)
         .Attribute("EndDateUTC", &OfferwallSale::m_endDateUTCAsString);
 }
 
+void OfferwallSale::Prep() const
+{
+    if (m_bPrepped)
+    {
+        return;
+    }
+    m_bPrepped = true;
+    // The exact pattern only: ParseExact would also take a fraction of a second.
+    constexpr std::size_t kPatternLength = std::string_view("yyyy-MM-dd HH:mm:ss").size();
+    const auto parse = [](const std::string& i_text) -> std::optional<engine::DateTime>
+    { return i_text.size() == kPatternLength ? engine::DateTime::ParseExact(i_text) : std::nullopt; };
+    m_startDateUTC = parse(m_startDateUTCAsString);
+    m_endDateUTC = parse(m_endDateUTCAsString);
+}
+
+bool OfferwallSale::DoesIncludeThisDate(engine::DateTime i_date) const
+{
+    Prep();
+    return m_startDateUTC && m_endDateUTC && m_startDateUTC->Ticks() <= i_date.Ticks() &&
+           i_date.Ticks() <= m_endDateUTC->Ticks();
+}
+
+const OfferwallSale* OfferwallStructure::FindActiveOfferwallSale(engine::DateTime i_date) const
+{
+    if (!m_saleList)
+    {
+        return nullptr;
+    }
+    for (const OfferwallSale& sale : *m_saleList)
+    {
+        if (sale.DoesIncludeThisDate(i_date))
+        {
+            return &sale;
+        }
+    }
+    return nullptr;
+}
+
 void OfferwallStructure::DescribeXml(Schema<OfferwallStructure>& io_schema)
 {
     io_schema.Array("AdIDList", "OfferwallAdID", &OfferwallStructure::m_adIDList)

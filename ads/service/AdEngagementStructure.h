@@ -4,6 +4,7 @@
 #include "core/services/ServiceIdentifiers.h"
 #include "core/toolbox/rewards/Reward.h"
 #include "core/toolbox/rewards/UnlockRequirement.h"
+#include "engine/time/DateTime.h"
 #include "engine/xml/XmlBinding.h"
 
 #include <map>
@@ -187,7 +188,18 @@ public:
     std::string m_saleType;
     std::string m_startDateUTCAsString;
     std::string m_endDateUTCAsString;
+
+    // Both ends parsed (exact "yyyy-MM-dd HH:mm:ss", on first use) and start <= date <= end,
+    // compared as plain date-times.
+    [[nodiscard]] bool DoesIncludeThisDate(engine::DateTime i_date) const;
     static void DescribeXml(engine::xml::Schema<OfferwallSale>& io_schema);
+
+private:
+    void Prep() const;
+
+    mutable bool m_bPrepped = false;
+    mutable std::optional<engine::DateTime> m_startDateUTC;
+    mutable std::optional<engine::DateTime> m_endDateUTC;
 };
 
 class OfferwallStructure
@@ -195,6 +207,9 @@ class OfferwallStructure
 public:
     std::optional<std::vector<OfferwallAdID>> m_adIDList;
     std::optional<std::vector<OfferwallSale>> m_saleList;
+
+    // The first sale of the list that includes the date.
+    [[nodiscard]] const OfferwallSale* FindActiveOfferwallSale(engine::DateTime i_date) const;
     static void DescribeXml(engine::xml::Schema<OfferwallStructure>& io_schema);
 };
 

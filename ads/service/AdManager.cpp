@@ -112,6 +112,7 @@ void AdManager::Update()
     {
         ProcessResult(returned);
     }
+    RelayOfferwallNotices();
     m_saveSchedule.Tick();
 }
 
@@ -526,9 +527,145 @@ bool AdManager::ShowRequestOn(const AdRequestPtr& i_request, const ServiceProvid
         tellShowStart();
         return true;
     }
+    case EAdType::Offerwall:
+        service->AdService_SetAdRequestReference(i_request);
+        if (!service->AdService_ShowOfferwall(i_request, this))
+        {
+            return false;
+        }
+        tellShowStart();
+        return true;
     default:
         return false;
     }
+}
+
+bool AdManager::ShowOfferwall(const AdID& i_adID, IOfferwallListener* i_listener)
+{
+    if (!m_bInitialised || !UsesAdEngagementStructure())
+    {
+        return false;
+    }
+    const AdInfo* info = GetAdInfo(i_adID);
+    if (info == nullptr)
+    {
+        return false;
+    }
+    const ServiceProviderID provider = info->GetAdServiceIDAsIDObj();
+    auto request = std::make_shared<AdRequest>(info->GetAdPlacementID(), provider, info->GetAdTypeAsEnum(),
+                                               info->GetAdPlacementID());
+    m_tOfferwallCallback = i_listener;
+    return ShowRequestOn(request, provider, nullptr);
+}
+
+bool AdManager::ShowAd_Offerwall(const AdRequestPtr& i_request, IOfferwallListener* i_listener)
+{
+    if (!m_bInitialised || !i_request)
+    {
+        return false;
+    }
+    i_request->SetAdType(EAdType::Offerwall);
+    m_tOfferwallCallback = i_listener;
+    return ShowRequestOn(i_request, i_request->GetAdServiceID(), nullptr);
+}
+
+void AdManager::QueueOfferwallNotice(std::function<void(IOfferwallListener&)> i_notice, bool i_bCloses)
+{
+    std::lock_guard lock(m_resultInbox->m_mutex);
+    m_resultInbox->m_offerwallNotices.emplace_back(
+        [this, notice = std::move(i_notice), i_bCloses]
+        {
+            IOfferwallListener* listener = m_tOfferwallCallback;
+            if (i_bCloses)
+            {
+                m_tOfferwallCallback = nullptr;
+            }
+            if (listener != nullptr)
+            {
+                notice(*listener);
+            }
+        });
+}
+
+void AdManager::RelayOfferwallNotices()
+{
+    std::vector<std::function<void()>> notices;
+    {
+        std::lock_guard lock(m_resultInbox->m_mutex);
+        notices.swap(m_resultInbox->m_offerwallNotices);
+    }
+    for (const auto& notice : notices)
+    {
+        notice();
+    }
+}
+
+void AdManager::OnOfferwallOpened()
+{
+    QueueOfferwallNotice([](IOfferwallListener& io_listener) { io_listener.OnOfferwallOpened(); }, false);
+}
+
+void AdManager::OnOfferwallClosed()
+{
+    QueueOfferwallNotice([](IOfferwallListener& io_listener) { io_listener.OnOfferwallClosed(); }, true);
+}
+
+void AdManager::OnOfferwallAwardedUserWithCredits(const AdResultPtr& i_result, int i_credits)
+{
+    QueueOfferwallNotice([i_result, i_credits](IOfferwallListener& io_listener)
+                         { io_listener.OnOfferwallAwardedUserWithCredits(i_result, i_credits); },
+                         false);
+}
+
+void AdManager::AddOfferwallRewards(int i_iCredits, const std::vector<AdsModelLayer::Reward>* i_rewards)
+{
+    if (!m_adMangSaveData)
+    {
+        return;
+    }
+    m_adMangSaveData->AddOfferwallRewards(i_iCredits, i_rewards);
+    SetDirty();
+}
+
+void AdManager::ClearQueuedOfferwallRewards()
+{
+    if (!m_adMangSaveData)
+    {
+        return;
+    }
+    m_adMangSaveData->ClearQueuedOfferwallRewards();
+    SetDirty();
+}
+
+engine::nrbf::List<AdsModelLayer::OfferwallOfferRewards>* AdManager::GetAllQueuedOfferwallRewards()
+{
+    return m_adMangSaveData ? &m_adMangSaveData->GetAllQueuedOfferwallRewards() : nullptr;
+}
+
+int AdManager::GetTotalOfferwallCreditsReceived() const
+{
+    return m_adMangSaveData ? m_adMangSaveData->GetTotalOfferwallCreditsReceived() : 0;
+}
+
+const AdsModelLayer::OfferwallStructure* AdManager::GetOfferwallStructure() const
+{
+    return m_bInitialised && m_adEngagementStructure ? m_adEngagementStructure->GetOfferwallStructure() : nullptr;
+}
+
+const AdsModelLayer::OfferwallSale* AdManager::FindOfferwallSale(engine::DateTime i_dateUTC) const
+{
+    const AdsModelLayer::OfferwallStructure* structure = GetOfferwallStructure();
+    return structure != nullptr ? structure->FindActiveOfferwallSale(i_dateUTC) : nullptr;
+}
+
+bool AdManager::IsOfferwallSaleActive(engine::DateTime i_dateUTC, const AdsModelLayer::OfferwallSale** o_sale) const
+{
+    const AdsModelLayer::OfferwallSale* sale = FindOfferwallSale(i_dateUTC);
+    if (o_sale != nullptr)
+    {
+        *o_sale = sale;
+    }
+    return sale != nullptr;
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): shaped as the other ShowAd_ calls; banners call none back

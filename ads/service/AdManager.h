@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,7 +42,12 @@ namespace Brisko::Services::Ads
 // which only queues the result; the frame update processes every queued result in arrival
 // order. Each show keeps its caller's callback until that show's own result comes back, so no
 // callback is lost or handed another show's result when two shows or results come before a frame.
-class AdManager : public engine::Component, public Toolbox::DeviceStorage::IDeviceStorageUser
+//
+// Offerwall notices an adapter gives the manager (from any thread) are queued the same way and
+// relayed to the caller's listener in the frame update, in arrival order.
+class AdManager : public engine::Component,
+                  public Toolbox::DeviceStorage::IDeviceStorageUser,
+                  public AdsModelLayer::IOfferwallListener
 {
     ENGINE_COMPONENT(AdManager, "Brisko.Services.Ads.AdManager")
 
@@ -122,6 +128,22 @@ public:
     bool ShowAd_Banner(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
     bool ShowAd_Interstital(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
     bool ShowAd_RewardVideo(const AdRequestPtr& i_request, OnAdReturnedCallback i_callback);
+    // Only an advert configured as an offerwall opens one; the listener hears of it.
+    bool ShowOfferwall(const AdID& i_adID, AdsModelLayer::IOfferwallListener* i_listener);
+    bool ShowAd_Offerwall(const AdRequestPtr& i_request, AdsModelLayer::IOfferwallListener* i_listener);
+    // Queued for the frame update, which relays them to the listener of the latest offerwall show.
+    void OnOfferwallOpened() override;
+    void OnOfferwallClosed() override;
+    void OnOfferwallAwardedUserWithCredits(const AdResultPtr& i_result, int i_credits) override;
+    void AddOfferwallRewards(int i_iCredits, const std::vector<AdsModelLayer::Reward>* i_rewards);
+    void ClearQueuedOfferwallRewards();
+    [[nodiscard]] engine::nrbf::List<AdsModelLayer::OfferwallOfferRewards>* GetAllQueuedOfferwallRewards();
+    [[nodiscard]] int GetTotalOfferwallCreditsReceived() const;
+    [[nodiscard]] const AdsModelLayer::OfferwallStructure* GetOfferwallStructure() const;
+    [[nodiscard]] virtual const AdsModelLayer::OfferwallSale* FindOfferwallSale(engine::DateTime i_dateUTC) const;
+    [[nodiscard]] virtual bool IsOfferwallSaleActive(engine::DateTime i_dateUTC,
+                                                     const AdsModelLayer::OfferwallSale** o_sale) const;
+
     void HideBannerAd();
     void HideBannerAd(const ServiceProviderID& i_providerID);
     void SetBannerPosition(EBannerPosition i_ePosition);
@@ -191,6 +213,7 @@ private:
     {
         std::mutex m_mutex;
         std::deque<ReturnedResult> m_results;
+        std::vector<std::function<void()>> m_offerwallNotices;
 
         [[nodiscard]] bool HoldsAnswerTo(std::uint64_t i_showNumber);
     };
@@ -205,6 +228,8 @@ private:
     // The callback the adapter receives for one show: queues its result for the next frame update (any thread).
     [[nodiscard]] OnAdReturnedCallback MakeOnAdReturnedCallback(std::uint64_t i_showNumber);
     void ProcessResult(const ReturnedResult& i_returned);
+    void QueueOfferwallNotice(std::function<void(AdsModelLayer::IOfferwallListener&)> i_notice, bool i_bCloses);
+    void RelayOfferwallNotices();
     template <typename Notify>
     void TellListeners(Notify&& i_notify) const;
     void UpdateServicesWithPlacementIDs();
@@ -224,6 +249,8 @@ private:
     std::map<std::uint64_t, OnAdReturnedCallback> m_callbacksByShow;
     std::uint64_t m_lastShowNumber = 0;
     std::shared_ptr<ResultInbox> m_resultInbox = std::make_shared<ResultInbox>();
+    // The caller of the latest offerwall show; main thread only.
+    AdsModelLayer::IOfferwallListener* m_tOfferwallCallback = nullptr;
     bool m_bRequestImmediateAutoReload = false;
     std::shared_ptr<Toolbox::SaverAndLoaderWrapper::ISaverAndLoader> m_saverAndLoader;
     std::optional<Toolbox::DesignPatterns::ObserverDesignPattern::KeyedObserverList<std::string,

@@ -1,5 +1,7 @@
 #include "ads/service/AdManagerSaveData.h"
 
+#include "engine/time/DeviceClock.h"
+
 namespace Brisko::Services::Ads::AdsModelLayer
 {
 void AdInfoSaveData::Init(std::string i_adID, engine::DateTime i_lastShownTimestampUTC)
@@ -43,6 +45,24 @@ AdInfoSaveData* AdManagerSaveData::CreateAdInfoSaveData(const std::string& i_ID)
 {
     auto [it, inserted] = m_adInfoSaveDataMap.try_emplace(i_ID, i_ID, engine::DateTime::MinValue());
     return &it->second;
+}
+
+void AdManagerSaveData::AddOfferwallRewards(int i_iCredits, const std::vector<Toolbox::RewardsBase::Reward>* i_rewards)
+{
+    // The credits count even without rewards to queue: they were earned all the same.
+    m_totalOfferwallCreditsReceived += i_iCredits;
+    if (i_rewards == nullptr || i_rewards->empty())
+    {
+        return;
+    }
+    OfferwallOfferRewards entry;
+    entry.m_dateReceived = engine::DeviceClock::LocalNow();
+    entry.m_rewardList.emplace();
+    for (const Toolbox::RewardsBase::Reward& reward : *i_rewards)
+    {
+        entry.m_rewardList->push_back({reward.m_rewardType, reward.m_id, reward.m_amount});
+    }
+    m_queuedOfferwallRewards.push_back(std::move(entry));
 }
 
 void AdManagerSaveData::OnNewSessionStart()

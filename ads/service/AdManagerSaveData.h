@@ -94,6 +94,8 @@ public:
     [[nodiscard]] virtual engine::nrbf::List<OfferwallOfferRewards>& GetAllQueuedOfferwallRewards() = 0;
     virtual void ClearQueuedOfferwallRewards() = 0;
     [[nodiscard]] virtual int GetTotalOfferwallCreditsReceived() const = 0;
+    // Queues a copy of the rewards (when there are any) with the local time and counts the credits.
+    virtual void AddOfferwallRewards(int i_iCredits, const std::vector<Toolbox::RewardsBase::Reward>* i_rewards) = 0;
     virtual void OnNewSessionStart() = 0;
 };
 
@@ -115,6 +117,7 @@ public:
     }
     void ClearQueuedOfferwallRewards() override { m_queuedOfferwallRewards.clear(); }
     [[nodiscard]] int GetTotalOfferwallCreditsReceived() const override { return m_totalOfferwallCreditsReceived; }
+    void AddOfferwallRewards(int i_iCredits, const std::vector<Toolbox::RewardsBase::Reward>* i_rewards) override;
     void OnNewSessionStart() override;
     // The existing record, or a new one (minimum date-time, count 0) filed under the id.
     virtual AdInfoSaveData* CreateAdInfoSaveData(const std::string& i_ID);

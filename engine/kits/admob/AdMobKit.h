@@ -9,8 +9,8 @@
 #include <vector>
 
 // The AdMob advert-network kit as the adapter sees it: initialisation with a status per network,
-// and rewarded adverts made for an ad unit id. Every callback may arrive on a thread of the kit's
-// own; receivers must hand the work to their main thread themselves.
+// banner views, interstitial and rewarded adverts made for an ad unit id. Every callback may arrive on a thread of the
+// kit's own; receivers must hand the work to their main thread themselves.
 namespace engine::kits::admob
 {
 struct AdapterStatus
@@ -84,6 +84,91 @@ struct RewardedAdEvents
     std::function<void(const AdValue&)> m_onPaidEvent;
 };
 
+// The receivers of one interstitial's events; an empty function is not called.
+struct InterstitialAdEvents
+{
+    std::function<void()> m_onAdLoaded;
+    std::function<void(const LoadAdError&)> m_onAdFailedToLoad;
+    std::function<void()> m_onAdOpening;
+    std::function<void(const AdError&)> m_onAdFailedToShow;
+    std::function<void()> m_onAdDidRecordImpression;
+    std::function<void()> m_onAdClosed;
+    std::function<void(const AdValue&)> m_onPaidEvent;
+};
+
+// The receivers of one banner view's events; opening and closed follow the player's tap.
+struct BannerViewEvents
+{
+    std::function<void()> m_onAdLoaded;
+    std::function<void(const LoadAdError&)> m_onAdFailedToLoad;
+    std::function<void()> m_onAdOpening;
+    std::function<void()> m_onAdClosed;
+    std::function<void(const AdValue&)> m_onPaidEvent;
+};
+
+// Where a banner sits; the numbers are the advert service's banner positions.
+enum class AdPosition
+{
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6,
+};
+
+struct AdSize
+{
+    enum class EType
+    {
+        Standard,
+        AnchoredAdaptive,
+    };
+    // The width that asks for the whole screen.
+    static constexpr int kFullWidth = -1;
+
+    EType m_eType = EType::Standard;
+    int m_iWidth = 320;
+    int m_iHeight = 50;
+
+    static AdSize Banner() { return {}; }
+    static AdSize GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(int i_iWidth)
+    {
+        return {EType::AnchoredAdaptive, i_iWidth, 0};
+    }
+    bool operator==(const AdSize&) const = default;
+};
+
+class IBannerView
+{
+public:
+    virtual ~IBannerView() = default;
+    [[nodiscard]] virtual const std::string& GetAdUnitId() const = 0;
+    // Replaces the receivers; events raised after ClearEvents (or Destroy) reach nobody.
+    virtual void SetEvents(BannerViewEvents i_events) = 0;
+    virtual void ClearEvents() = 0;
+    virtual void Load(const AdRequest& i_request) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void SetPosition(AdPosition i_ePosition) = 0;
+    virtual void SetPosition(int i_iX, int i_iY) = 0;
+    virtual void Destroy() = 0;
+};
+
+class IInterstitialAd
+{
+public:
+    virtual ~IInterstitialAd() = default;
+    [[nodiscard]] virtual const std::string& GetAdUnitId() const = 0;
+    virtual void SetEvents(InterstitialAdEvents i_events) = 0;
+    virtual void ClearEvents() = 0;
+    virtual void Load(const AdRequest& i_request) = 0;
+    [[nodiscard]] virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
+    virtual void Destroy() = 0;
+};
+
 class IRewardedAd
 {
 public:
@@ -105,6 +190,11 @@ public:
     // Reports completion once, with a status per network.
     virtual void Initialize(std::function<void(const InitializationStatus&)> i_onComplete) = 0;
     [[nodiscard]] virtual std::shared_ptr<IRewardedAd> CreateRewardedAd(const std::string& i_adUnitId) = 0;
+    [[nodiscard]] virtual std::shared_ptr<IInterstitialAd> CreateInterstitialAd(const std::string& i_adUnitId) = 0;
+    [[nodiscard]] virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& i_adUnitId, AdSize i_size,
+                                                                        AdPosition i_ePosition) = 0;
+    [[nodiscard]] virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& i_adUnitId, AdSize i_size,
+                                                                        int i_iX, int i_iY) = 0;
 };
 
 // The kit the app talks to: the local simulation unless one was set (tests set a fake).

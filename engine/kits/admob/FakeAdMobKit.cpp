@@ -31,9 +31,9 @@ void FakeAdMobKit::CompleteInitialization(InitializationStatus i_status, Ms i_de
     }
 }
 
-std::shared_ptr<IRewardedAd> FakeAdMobKit::CreateRewardedAd(const std::string& i_adUnitId)
+SimulatedAd::Hook FakeAdMobKit::MakeLoadHook()
 {
-    const auto onLoad = [this](SimulatedRewardedAd& io_ad)
+    return [this](SimulatedAd& io_ad)
     {
         {
             std::lock_guard lock(m_mutex);
@@ -43,7 +43,7 @@ std::shared_ptr<IRewardedAd> FakeAdMobKit::CreateRewardedAd(const std::string& i
         {
             return;
         }
-        std::weak_ptr<SimulatedRewardedAd> ad = io_ad.weak_from_this();
+        std::weak_ptr<SimulatedAd> ad = io_ad.weak_from_this();
         const bool bSucceed = m_script.m_bLoadsSucceed;
         m_thread.Post(m_script.m_loadDelay,
                       [ad, bSucceed]
@@ -65,15 +65,40 @@ std::shared_ptr<IRewardedAd> FakeAdMobKit::CreateRewardedAd(const std::string& i
                           }
                       });
     };
-    auto ad = std::make_shared<SimulatedRewardedAd>(i_adUnitId, onLoad, nullptr);
-    std::lock_guard lock(m_mutex);
-    m_ads.push_back(ad);
-    return ad;
 }
 
-void FakeAdMobKit::PostTo(const std::string& i_adUnitId, Ms i_delay, std::function<void(SimulatedRewardedAd&)> i_raise)
+std::shared_ptr<SimulatedAd> FakeAdMobKit::Keep(std::shared_ptr<SimulatedAd> i_ad)
 {
-    std::shared_ptr<SimulatedRewardedAd> ad = GetLatestAd(i_adUnitId);
+    std::lock_guard lock(m_mutex);
+    m_ads.push_back(i_ad);
+    return i_ad;
+}
+
+std::shared_ptr<IRewardedAd> FakeAdMobKit::CreateRewardedAd(const std::string& i_adUnitId)
+{
+    return Keep(std::make_shared<SimulatedAd>(i_adUnitId, SimulatedAd::EFormat::Rewarded, MakeLoadHook(), nullptr));
+}
+
+std::shared_ptr<IInterstitialAd> FakeAdMobKit::CreateInterstitialAd(const std::string& i_adUnitId)
+{
+    return Keep(std::make_shared<SimulatedAd>(i_adUnitId, SimulatedAd::EFormat::Interstitial, MakeLoadHook(), nullptr));
+}
+
+std::shared_ptr<IBannerView> FakeAdMobKit::CreateBannerView(const std::string& i_adUnitId, AdSize i_size,
+                                                            AdPosition i_ePosition)
+{
+    return Keep(std::make_shared<SimulatedAd>(i_adUnitId, i_size, i_ePosition, 0, 0, MakeLoadHook()));
+}
+
+std::shared_ptr<IBannerView> FakeAdMobKit::CreateBannerView(const std::string& i_adUnitId, AdSize i_size, int i_iX,
+                                                            int i_iY)
+{
+    return Keep(std::make_shared<SimulatedAd>(i_adUnitId, i_size, std::nullopt, i_iX, i_iY, MakeLoadHook()));
+}
+
+void FakeAdMobKit::PostTo(const std::string& i_adUnitId, Ms i_delay, std::function<void(SimulatedAd&)> i_raise)
+{
+    std::shared_ptr<SimulatedAd> ad = GetLatestAd(i_adUnitId);
     if (!ad)
     {
         return;
@@ -83,40 +108,38 @@ void FakeAdMobKit::PostTo(const std::string& i_adUnitId, Ms i_delay, std::functi
 
 void FakeAdMobKit::FireLoaded(const std::string& i_adUnitId, Ms i_delay)
 {
-    PostTo(i_adUnitId, i_delay, [](SimulatedRewardedAd& io_ad) { io_ad.RaiseLoaded(); });
+    PostTo(i_adUnitId, i_delay, [](SimulatedAd& io_ad) { io_ad.RaiseLoaded(); });
 }
 
 void FakeAdMobKit::FireFailedToLoad(const std::string& i_adUnitId, LoadAdError i_error, Ms i_delay)
 {
-    PostTo(i_adUnitId, i_delay,
-           [error = std::move(i_error)](SimulatedRewardedAd& io_ad) { io_ad.RaiseFailedToLoad(error); });
+    PostTo(i_adUnitId, i_delay, [error = std::move(i_error)](SimulatedAd& io_ad) { io_ad.RaiseFailedToLoad(error); });
 }
 
 void FakeAdMobKit::FireOpening(const std::string& i_adUnitId, Ms i_delay)
 {
-    PostTo(i_adUnitId, i_delay, [](SimulatedRewardedAd& io_ad) { io_ad.RaiseOpening(); });
+    PostTo(i_adUnitId, i_delay, [](SimulatedAd& io_ad) { io_ad.RaiseOpening(); });
 }
 
 void FakeAdMobKit::FireFailedToShow(const std::string& i_adUnitId, AdError i_error, Ms i_delay)
 {
-    PostTo(i_adUnitId, i_delay,
-           [error = std::move(i_error)](SimulatedRewardedAd& io_ad) { io_ad.RaiseFailedToShow(error); });
+    PostTo(i_adUnitId, i_delay, [error = std::move(i_error)](SimulatedAd& io_ad) { io_ad.RaiseFailedToShow(error); });
 }
 
 void FakeAdMobKit::FireEarnedReward(const std::string& i_adUnitId, RewardItem i_reward, Ms i_delay)
 {
     PostTo(i_adUnitId, i_delay,
-           [reward = std::move(i_reward)](SimulatedRewardedAd& io_ad) { io_ad.RaiseEarnedReward(reward); });
+           [reward = std::move(i_reward)](SimulatedAd& io_ad) { io_ad.RaiseEarnedReward(reward); });
 }
 
 void FakeAdMobKit::FireClosed(const std::string& i_adUnitId, Ms i_delay)
 {
-    PostTo(i_adUnitId, i_delay, [](SimulatedRewardedAd& io_ad) { io_ad.RaiseClosed(); });
+    PostTo(i_adUnitId, i_delay, [](SimulatedAd& io_ad) { io_ad.RaiseClosed(); });
 }
 
 void FakeAdMobKit::FirePaid(const std::string& i_adUnitId, Ms i_delay)
 {
-    PostTo(i_adUnitId, i_delay, [](SimulatedRewardedAd& io_ad) { io_ad.RaisePaid({1000, "USD"}); });
+    PostTo(i_adUnitId, i_delay, [](SimulatedAd& io_ad) { io_ad.RaisePaid({1000, "USD"}); });
 }
 
 int FakeAdMobKit::GetInitializeCount() const
@@ -131,7 +154,7 @@ std::vector<std::string> FakeAdMobKit::GetLoadLog() const
     return m_loadLog;
 }
 
-std::shared_ptr<SimulatedRewardedAd> FakeAdMobKit::GetLatestAd(const std::string& i_adUnitId) const
+std::shared_ptr<SimulatedAd> FakeAdMobKit::GetLatestAd(const std::string& i_adUnitId) const
 {
     std::lock_guard lock(m_mutex);
     for (auto it = m_ads.rbegin(); it != m_ads.rend(); ++it)

@@ -2,7 +2,7 @@
 
 #include "engine/kits/admob/AdMobKit.h"
 #include "engine/kits/admob/KitEventThread.h"
-#include "engine/kits/admob/SimulatedRewardedAd.h"
+#include "engine/kits/admob/SimulatedAd.h"
 
 #include <chrono>
 #include <mutex>
@@ -13,7 +13,8 @@ namespace engine::kits::admob
 {
 // A scriptable kit for tests. It records every call and raises events only from its own
 // thread, after the chosen delay: automatically as scripted, or when a test fires one. Fire
-// calls target the latest advert made for an ad unit. WaitIdle blocks until every event
+// calls target the latest advert object (banner view, interstitial or rewarded) made for an ad
+// unit. WaitIdle blocks until every event
 // posted so far has been raised, so a test then steps frames without guessing at timing.
 class FakeAdMobKit : public IAdMobKit
 {
@@ -34,6 +35,11 @@ public:
 
     void Initialize(std::function<void(const InitializationStatus&)> i_onComplete) override;
     [[nodiscard]] std::shared_ptr<IRewardedAd> CreateRewardedAd(const std::string& i_adUnitId) override;
+    [[nodiscard]] std::shared_ptr<IInterstitialAd> CreateInterstitialAd(const std::string& i_adUnitId) override;
+    [[nodiscard]] std::shared_ptr<IBannerView> CreateBannerView(const std::string& i_adUnitId, AdSize i_size,
+                                                                AdPosition i_ePosition) override;
+    [[nodiscard]] std::shared_ptr<IBannerView> CreateBannerView(const std::string& i_adUnitId, AdSize i_size, int i_iX,
+                                                                int i_iY) override;
 
     // Completes an initialisation that the script held back.
     void CompleteInitialization(InitializationStatus i_status = {}, Ms i_delay = Ms(0));
@@ -49,16 +55,18 @@ public:
     [[nodiscard]] int GetInitializeCount() const;
     // Ad units in the order their adverts were loaded (one entry per Load).
     [[nodiscard]] std::vector<std::string> GetLoadLog() const;
-    [[nodiscard]] std::shared_ptr<SimulatedRewardedAd> GetLatestAd(const std::string& i_adUnitId) const;
+    [[nodiscard]] std::shared_ptr<SimulatedAd> GetLatestAd(const std::string& i_adUnitId) const;
 
 private:
-    void PostTo(const std::string& i_adUnitId, Ms i_delay, std::function<void(SimulatedRewardedAd&)> i_raise);
+    [[nodiscard]] SimulatedAd::Hook MakeLoadHook();
+    std::shared_ptr<SimulatedAd> Keep(std::shared_ptr<SimulatedAd> i_ad);
+    void PostTo(const std::string& i_adUnitId, Ms i_delay, std::function<void(SimulatedAd&)> i_raise);
 
     Script m_script;
     mutable std::mutex m_mutex;
     int m_iInitializeCount = 0;
     std::function<void(const InitializationStatus&)> m_pendingInit;
-    std::vector<std::shared_ptr<SimulatedRewardedAd>> m_ads;
+    std::vector<std::shared_ptr<SimulatedAd>> m_ads;
     std::vector<std::string> m_loadLog;
     // Last: its thread stops before the rest goes.
     KitEventThread m_thread;

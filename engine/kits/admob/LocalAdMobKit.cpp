@@ -1,7 +1,5 @@
 #include "engine/kits/admob/LocalAdMobKit.h"
 
-#include "engine/kits/admob/SimulatedRewardedAd.h"
-
 namespace engine::kits::admob
 {
 void LocalAdMobKit::Initialize(std::function<void(const InitializationStatus&)> i_onComplete)
@@ -19,11 +17,11 @@ void LocalAdMobKit::Initialize(std::function<void(const InitializationStatus&)> 
                   });
 }
 
-std::shared_ptr<IRewardedAd> LocalAdMobKit::CreateRewardedAd(const std::string& i_adUnitId)
+SimulatedAd::Hook LocalAdMobKit::MakeLoadHook()
 {
-    const auto onLoad = [this](SimulatedRewardedAd& io_ad)
+    return [this](SimulatedAd& io_ad)
     {
-        std::weak_ptr<SimulatedRewardedAd> ad = io_ad.weak_from_this();
+        std::weak_ptr<SimulatedAd> ad = io_ad.weak_from_this();
         m_thread.Post(m_settings.m_loadDelay,
                       [ad]
                       {
@@ -33,9 +31,15 @@ std::shared_ptr<IRewardedAd> LocalAdMobKit::CreateRewardedAd(const std::string& 
                           }
                       });
     };
-    const auto onShow = [this](SimulatedRewardedAd& io_ad)
+}
+
+std::shared_ptr<SimulatedAd> LocalAdMobKit::MakeFullScreenAd(const std::string& i_adUnitId,
+                                                             SimulatedAd::EFormat i_eFormat)
+{
+    const bool bRewarded = i_eFormat == SimulatedAd::EFormat::Rewarded;
+    const auto onShow = [this, bRewarded](SimulatedAd& io_ad)
     {
-        std::weak_ptr<SimulatedRewardedAd> ad = io_ad.weak_from_this();
+        std::weak_ptr<SimulatedAd> ad = io_ad.weak_from_this();
         ++m_iShowing;
         m_thread.Post(std::chrono::milliseconds(0),
                       [ad]
@@ -47,16 +51,41 @@ std::shared_ptr<IRewardedAd> LocalAdMobKit::CreateRewardedAd(const std::string& 
                           }
                       });
         m_thread.Post(m_settings.m_adLength,
-                      [this, ad]
+                      [this, ad, bRewarded]
                       {
                           --m_iShowing;
                           if (auto target = ad.lock())
                           {
-                              target->RaiseEarnedReward({"Reward", 1.0});
+                              if (bRewarded)
+                              {
+                                  target->RaiseEarnedReward({"Reward", 1.0});
+                              }
                               target->RaiseClosed();
                           }
                       });
     };
-    return std::make_shared<SimulatedRewardedAd>(i_adUnitId, onLoad, onShow);
+    return std::make_shared<SimulatedAd>(i_adUnitId, i_eFormat, MakeLoadHook(), onShow);
+}
+
+std::shared_ptr<IRewardedAd> LocalAdMobKit::CreateRewardedAd(const std::string& i_adUnitId)
+{
+    return MakeFullScreenAd(i_adUnitId, SimulatedAd::EFormat::Rewarded);
+}
+
+std::shared_ptr<IInterstitialAd> LocalAdMobKit::CreateInterstitialAd(const std::string& i_adUnitId)
+{
+    return MakeFullScreenAd(i_adUnitId, SimulatedAd::EFormat::Interstitial);
+}
+
+std::shared_ptr<IBannerView> LocalAdMobKit::CreateBannerView(const std::string& i_adUnitId, AdSize i_size,
+                                                             AdPosition i_ePosition)
+{
+    return std::make_shared<SimulatedAd>(i_adUnitId, i_size, i_ePosition, 0, 0, MakeLoadHook());
+}
+
+std::shared_ptr<IBannerView> LocalAdMobKit::CreateBannerView(const std::string& i_adUnitId, AdSize i_size, int i_iX,
+                                                             int i_iY)
+{
+    return std::make_shared<SimulatedAd>(i_adUnitId, i_size, std::nullopt, i_iX, i_iY, MakeLoadHook());
 }
 } // namespace engine::kits::admob

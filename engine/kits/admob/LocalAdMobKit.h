@@ -2,6 +2,7 @@
 
 #include "engine/kits/admob/AdMobKit.h"
 #include "engine/kits/admob/KitEventThread.h"
+#include "engine/kits/admob/SimulatedAd.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,8 +10,9 @@
 namespace engine::kits::admob
 {
 // The offline stand-in for the network: initialisation completes after a moment, every load
-// succeeds after a short delay, and a shown advert opens at once, then earns its reward and
-// closes after its length, all in real time on the kit's own thread.
+// succeeds after a short delay, and a shown full-screen advert opens at once, then (rewarded)
+// earns its reward and closes after its length, all in real time on the kit's own thread. A
+// banner view is visible between its Show and Hide.
 class LocalAdMobKit : public IAdMobKit
 {
 public:
@@ -26,6 +28,11 @@ public:
 
     void Initialize(std::function<void(const InitializationStatus&)> i_onComplete) override;
     [[nodiscard]] std::shared_ptr<IRewardedAd> CreateRewardedAd(const std::string& i_adUnitId) override;
+    [[nodiscard]] std::shared_ptr<IInterstitialAd> CreateInterstitialAd(const std::string& i_adUnitId) override;
+    [[nodiscard]] std::shared_ptr<IBannerView> CreateBannerView(const std::string& i_adUnitId, AdSize i_size,
+                                                                AdPosition i_ePosition) override;
+    [[nodiscard]] std::shared_ptr<IBannerView> CreateBannerView(const std::string& i_adUnitId, AdSize i_size, int i_iX,
+                                                                int i_iY) override;
 
     // An advert is on screen (for a backend that draws one).
     [[nodiscard]] bool IsAdShowing() const { return m_iShowing > 0; }
@@ -33,6 +40,10 @@ public:
     void WaitIdle() { m_thread.WaitIdle(); }
 
 private:
+    [[nodiscard]] SimulatedAd::Hook MakeLoadHook();
+    [[nodiscard]] std::shared_ptr<SimulatedAd> MakeFullScreenAd(const std::string& i_adUnitId,
+                                                                SimulatedAd::EFormat i_eFormat);
+
     Settings m_settings;
     std::atomic<int> m_iShowing{0};
     // Last: its thread stops before the rest goes.

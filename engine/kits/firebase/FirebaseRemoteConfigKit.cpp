@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <set>
 
 namespace engine::kits::firebase
 {
@@ -195,6 +196,23 @@ ConfigValue RemoteConfigStore::GetValue(const std::string& i_key) const
         return ConfigValue{it->second, ValueSource::DefaultValue};
     }
     return ConfigValue{};
+}
+
+std::vector<std::string> RemoteConfigStore::GetKeysByPrefix(const std::string& i_prefix) const
+{
+    std::lock_guard lock(m_mutex);
+    std::set<std::string> keys;
+    for (const auto* values : {&m_active, &m_defaults})
+    {
+        for (const auto& [key, value] : *values)
+        {
+            if (key.starts_with(i_prefix))
+            {
+                keys.insert(key);
+            }
+        }
+    }
+    return {keys.begin(), keys.end()};
 }
 
 std::optional<std::map<std::string, std::string>> LocalFirebaseRemoteConfigKit::ParseValues(const std::string& i_text)

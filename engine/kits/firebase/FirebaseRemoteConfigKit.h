@@ -91,6 +91,8 @@ public:
     virtual Task<bool> ActivateAsync() = 0;
     [[nodiscard]] virtual ConfigInfo Info() const = 0;
     [[nodiscard]] virtual ConfigValue GetValue(const std::string& i_key) const = 0;
+    // The keys of active and default values that begin with the prefix, each once, sorted.
+    [[nodiscard]] virtual std::vector<std::string> GetKeysByPrefix(const std::string& i_prefix) const = 0;
 };
 
 // The bookkeeping both kits share: defaults, fetched and active values, the last fetch and the
@@ -120,6 +122,7 @@ public:
 
     [[nodiscard]] ConfigInfo Info() const;
     [[nodiscard]] ConfigValue GetValue(const std::string& i_key) const;
+    [[nodiscard]] std::vector<std::string> GetKeysByPrefix(const std::string& i_prefix) const;
     [[nodiscard]] ConfigSettings Settings() const;
 
 private:
@@ -149,6 +152,10 @@ public:
     Task<bool> ActivateAsync() override;
     [[nodiscard]] ConfigInfo Info() const override { return m_store.Info(); }
     [[nodiscard]] ConfigValue GetValue(const std::string& i_key) const override { return m_store.GetValue(i_key); }
+    [[nodiscard]] std::vector<std::string> GetKeysByPrefix(const std::string& i_prefix) const override
+    {
+        return m_store.GetKeysByPrefix(i_prefix);
+    }
 
     // The values of a file's text: strings as they are, other JSON values in their JSON text;
     // nothing when the text is not one JSON object.
@@ -176,6 +183,10 @@ public:
     Task<bool> ActivateAsync() override;
     [[nodiscard]] ConfigInfo Info() const override { return m_store.Info(); }
     [[nodiscard]] ConfigValue GetValue(const std::string& i_key) const override { return m_store.GetValue(i_key); }
+    [[nodiscard]] std::vector<std::string> GetKeysByPrefix(const std::string& i_prefix) const override
+    {
+        return m_store.GetKeysByPrefix(i_prefix);
+    }
 
     void SetRemoteValue(const std::string& i_key, std::string i_text);
     void SetFetchOutcome(EFetchOutcome i_eOutcome);

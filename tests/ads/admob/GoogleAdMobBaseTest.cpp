@@ -294,3 +294,196 @@ TEST_F(GoogleAdMobBaseTest, HookOffersAdsOnlyAndKeepsOneAdapter)
     EXPECT_EQ(other.GetComponents<GoogleAdMobBase>().size(), 1u);
 }
 } // namespace
+
+namespace
+{
+using adstest::Model::AdRequestPtr;
+using adstest::Model::EBannerPosition;
+using engine::kits::admob::AdPosition;
+using engine::kits::admob::AdSize;
+
+class GoogleAdMobBannerTest : public GoogleAdMobBaseTest
+{
+protected:
+    static AdRequestPtr BannerRequest(const std::string& i_placement)
+    {
+        return std::make_shared<AdRequest>("dp", ServiceProviderID("GoogleAdMob"), EAdType::Banner, i_placement);
+    }
+};
+
+TEST_F(GoogleAdMobBannerTest, LoadKeepsTheViewHiddenWithTheSizeOfItsProperty)
+{
+    InitAdapter();
+    m_adapter->AdService_LoadBanner("DefaultBannerAd");
+    EXPECT_TRUE(m_adapter->AdService_IsBannerAdAvailable("DefaultBannerAd")) << "available once the load started";
+    m_adapter->AdService_LoadBanner("DefaultBannerAd");
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to LoadBanner at Placement 'DefaultBannerAd', but an Ad is "
+                                   "already being loaded for this placement."));
+    m_adapter->AdService_LoadBanner("WideBanner");
+    m_adapter->AdService_LoadBanner("OddBanner");
+    Pump();
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Banner ad loaded. Placement 'DefaultBannerAd'."));
+    EXPECT_FALSE(m_adapter->AdService_IsBannerAdBeingLoaded(std::string("DefaultBannerAd")));
+
+    const struct
+    {
+        const char* m_unit;
+        AdSize m_size;
+    } cases[] = {
+        {"unit-banner", AdSize::Banner()},
+        {"unit-wide-banner", AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::kFullWidth)},
+        {"unit-odd-banner", AdSize::Banner()},
+    };
+    for (const auto& c : cases)
+    {
+        auto view = m_kit->GetLatestAd(c.m_unit);
+        ASSERT_TRUE(view) << c.m_unit;
+        EXPECT_EQ(view->GetSize(), c.m_size) << c.m_unit;
+        EXPECT_FALSE(view->IsVisible()) << c.m_unit;
+        EXPECT_EQ(view->GetPosition(), AdPosition::Bottom) << c.m_unit;
+    }
+    m_adapter->AdService_LoadBanner("Missing");
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to LoadBanner at Placement 'Missing', but placement does not "
+                                   "exist."));
+    EXPECT_FALSE(m_adapter->AdService_IsBannerAdBeingLoaded(std::string("Missing")));
+    m_adapter->AdService_LoadBanner("");
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to LoadBanner but the provided Placement ID was empty/null."));
+}
+
+TEST_F(GoogleAdMobBannerTest, PositionsOutsideTheRangeBecomeBottomAndMoveEveryView)
+{
+    m_adapter->AdService_SetBannerPosition(EBannerPosition::Top);
+    InitAdapter();
+    m_adapter->AdService_LoadBanner("DefaultBannerAd");
+    EXPECT_EQ(m_kit->GetLatestAd("unit-banner")->GetPosition(), AdPosition::Bottom) << "ignored before Init";
+    const struct
+    {
+        int m_in;
+        AdPosition m_out;
+    } cases[] = {{0, AdPosition::Top},
+                 {6, AdPosition::Center},
+                 {9, AdPosition::Bottom},
+                 {-1, AdPosition::Bottom},
+                 {5, AdPosition::BottomRight}};
+    for (const auto& c : cases)
+    {
+        m_adapter->AdService_SetBannerPosition(static_cast<EBannerPosition>(c.m_in));
+        EXPECT_EQ(m_kit->GetLatestAd("unit-banner")->GetPosition(), c.m_out) << c.m_in;
+    }
+    Pump();
+    m_adapter->AdService_LoadBanner("WideBanner");
+    EXPECT_EQ(m_kit->GetLatestAd("unit-wide-banner")->GetPosition(), AdPosition::BottomRight)
+        << "a new view takes the adapter's position";
+}
+
+TEST_F(GoogleAdMobBannerTest, ShowThenHideThroughTheFirstBannerRecord)
+{
+    InitAdapter();
+    m_adapter->AdService_ShowBanner(nullptr, false);
+    EXPECT_TRUE(m_console.Contains("Brisko Ads: Tried to HideBanner but no banners are currently being shown."));
+    m_adapter->AdService_ShowBanner(nullptr, true);
+    EXPECT_TRUE(m_console.Contains("Brisko Ads: Tried to ShowBanner but was not supplied AdRequest settings."));
+    m_adapter->AdService_ShowBanner(BannerRequest("WideBanner"), true);
+    EXPECT_TRUE(
+        m_console.Contains("Brisko.Ads: Failed to invoke Show BannerAd as it wasn't loaded. Placement: 'WideBanner'."));
+    EXPECT_FALSE(m_adapter->AdService_IsBannerAdBeingShown(std::string("WideBanner")));
+
+    m_adapter->AdService_LoadBanner("DefaultBannerAd");
+    Pump();
+    m_adapter->AdService_ShowBanner(BannerRequest("DefaultBannerAd"), true);
+    EXPECT_TRUE(m_kit->GetLatestAd("unit-banner")->IsVisible());
+    EXPECT_TRUE(m_adapter->AdService_IsBannerShowing());
+    m_kit->FireOpening("unit-banner");
+    Pump();
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Opening banner ad. Placement 'DefaultBannerAd'."));
+    EXPECT_TRUE(m_adapter->AdService_IsBannerShowing());
+
+    m_adapter->AdService_ShowBanner(nullptr, false);
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Hiding BannerAd at Placement 'DefaultBannerAd'."));
+    EXPECT_FALSE(m_kit->GetLatestAd("unit-banner")->IsVisible());
+    EXPECT_FALSE(m_adapter->AdService_IsBannerShowing());
+    m_adapter->AdService_ShowBanner(BannerRequest("Missing"), true);
+    EXPECT_TRUE(
+        m_console.Contains("Brisko.Ads: Tried to ShowBanner at Placement 'Missing', but placement does not exist."));
+}
+
+TEST_F(GoogleAdMobBannerTest, ClosedBannerEndsItsRecord)
+{
+    InitAdapter();
+    m_adapter->AdService_LoadBanner("DefaultBannerAd");
+    Pump();
+    m_adapter->AdService_ShowBanner(BannerRequest("DefaultBannerAd"), true);
+    m_kit->FireClosed("unit-banner");
+    Pump();
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Closing banner ad. Placement 'DefaultBannerAd'."));
+    EXPECT_FALSE(m_adapter->AdService_IsBannerAdBeingShown(std::string("DefaultBannerAd")));
+    EXPECT_FALSE(m_adapter->AdService_IsBannerShowing());
+}
+
+class GoogleAdMobInterstitialTest : public GoogleAdMobBaseTest
+{
+protected:
+    bool ShowInterstitial(const std::string& i_placement)
+    {
+        auto request =
+            std::make_shared<AdRequest>("dp", ServiceProviderID("GoogleAdMob"), EAdType::Interstitial, i_placement);
+        return m_adapter->AdService_ShowInterstitial(request, [this](const AdResultPtr& i_result)
+                                                     { m_results.push_back(i_result->GetOutcome()); });
+    }
+
+    void LoadAndShow()
+    {
+        InitAdapter();
+        m_adapter->AdService_LoadInterstitial("DefaultInterstitialAd");
+        Pump();
+        ASSERT_TRUE(m_adapter->AdService_IsInterstitialAvailable("DefaultInterstitialAd"));
+        ASSERT_TRUE(ShowInterstitial("DefaultInterstitialAd"));
+        m_kit->FireOpening("unit-interstitial");
+        Pump();
+        ASSERT_TRUE(m_adapter->AdService_IsAnyInterstitialBeingShown());
+    }
+};
+
+TEST_F(GoogleAdMobInterstitialTest, ClosedSettlesFinishedAndClearsTheShowingFlag)
+{
+    LoadAndShow();
+    EXPECT_TRUE(m_console.Contains("[InterstitialAdPlacement]: Found AdUnitID 'unit-interstitial' for Placement "
+                                   "'DefaultInterstitialAd' during LoadAd."));
+    m_kit->FireClosed("unit-interstitial");
+    Pump();
+    EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished});
+    EXPECT_FALSE(m_adapter->AdService_IsAnyInterstitialBeingShown());
+    m_kit->FireClosed("unit-interstitial");
+    Pump();
+    EXPECT_EQ(m_results.size(), 1u) << "a close without a show record reaches nobody";
+}
+
+TEST_F(GoogleAdMobInterstitialTest, FailedToShowSettlesFailed)
+{
+    LoadAndShow();
+    m_kit->FireFailedToShow("unit-interstitial", {1, "fake", "Ad was reused."});
+    Pump();
+    EXPECT_EQ(m_results, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
+    EXPECT_TRUE(m_console.Contains(
+        "Brisko.Ads: ErrorLogged 'OnInterstitialAdFailedToShow' for Placement 'DefaultInterstitialAd'."));
+    EXPECT_FALSE(m_adapter->AdService_IsAnyInterstitialBeingShown());
+}
+
+TEST_F(GoogleAdMobInterstitialTest, MissingOrUnloadedFailsBeforeTheCallReturns)
+{
+    m_kit->GetScript().m_bAutoAnswerLoads = false;
+    InitAdapter();
+    EXPECT_FALSE(ShowInterstitial("Missing"));
+    EXPECT_FALSE(ShowInterstitial("DefaultInterstitialAd"));
+    EXPECT_EQ(m_results, (std::vector<EAdResultOutcome>{EAdResultOutcome::Failed, EAdResultOutcome::Failed}));
+    m_adapter->AdService_LoadInterstitial("DefaultInterstitialAd");
+    m_adapter->AdService_LoadInterstitial("DefaultInterstitialAd");
+    EXPECT_TRUE(m_console.Contains("Brisko.Ads: Tried to LoadInterstitial at Placement 'DefaultInterstitialAd', but "
+                                   "an Ad is already being loaded for this placement."));
+    m_kit->FireFailedToLoad("unit-interstitial", {});
+    Pump();
+    EXPECT_FALSE(m_adapter->AdService_IsInterstitialBeingLoaded(std::nullopt));
+    EXPECT_TRUE(m_console.Contains(
+        "Brisko.Ads: ErrorLogged 'OnInterstitialAdFailedToLoad' for Placement 'DefaultInterstitialAd'."));
+}
+} // namespace

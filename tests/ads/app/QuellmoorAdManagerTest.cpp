@@ -2,6 +2,7 @@
 
 #include "ads/admob/GoogleAdMobBase.h"
 #include "ads/admob/GoogleAdMobServiceHook.h"
+#include "ads/app/AdBannerManager.h"
 #include "ads/service/DefaultAdManagerSaverAndLoader.h"
 #include "analytics/catalogue/IPrimaryAdProviderMetaDataSource.h"
 #include "core/storage/BinSerializationUtils.h"
@@ -289,5 +290,76 @@ TEST_F(QuellmoorAdManagerTest, UnregisteredPrimaryHookFallsBackToTheBootPrimary)
     EXPECT_FALSE(manager.PrimaryAdProviderHook);
     StepFrames(3);
     EXPECT_FALSE(manager.HasDoneInitialAutoLoad());
+}
+} // namespace
+
+namespace
+{
+using adstest::Model::AdRequest;
+using adstest::Model::EAdType;
+using Brisko::Services::ServicesFoundation::ServiceProviderID;
+
+std::shared_ptr<AdRequest> RequestFor(EAdType i_eType, const std::string& i_placement)
+{
+    return std::make_shared<AdRequest>("dp", ServiceProviderID("GoogleAdMob"), i_eType, i_placement);
+}
+
+TEST_F(QuellmoorAdManagerTest, InterstitialPausesAudioUntilItsResultAndMissingOnesFailAtOnce)
+{
+    Build();
+    Pump(2);
+    m_manager->LoadAd(EAdType::Interstitial, "DefaultInterstitialAd");
+    Pump();
+    CallbackLog log;
+    ASSERT_TRUE(
+        m_manager->ShowAd_Interstital(RequestFor(EAdType::Interstitial, "DefaultInterstitialAd"), log.Callback()));
+    EXPECT_TRUE(engine::AudioListener::pause());
+    m_kit->FireOpening("unit-interstitial");
+    m_kit->FireClosed("unit-interstitial");
+    Pump(2);
+    EXPECT_EQ(log.m_outcomes, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished});
+    EXPECT_FALSE(engine::AudioListener::pause());
+
+    CallbackLog missing;
+    EXPECT_FALSE(
+        m_manager->ShowAd_Interstital(RequestFor(EAdType::Interstitial, "NoSuchInterstitial"), missing.Callback()));
+    EXPECT_FALSE(engine::AudioListener::pause());
+    Step();
+    EXPECT_EQ(missing.m_outcomes, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
+}
+
+TEST_F(QuellmoorAdManagerTest, BannerShownThroughTheManagerIsHiddenByTheBannerManager)
+{
+    Build();
+    Pump(2);
+    m_manager->LoadAd(EAdType::Banner, "DefaultBannerAd");
+    Pump();
+    EXPECT_FALSE(m_kit->GetLatestAd("unit-banner")->IsVisible()) << "loading never shows";
+    ASSERT_TRUE(m_manager->ShowAd(RequestFor(EAdType::Banner, "DefaultBannerAd")));
+    EXPECT_TRUE(m_manager->IsBannerShowing());
+    EXPECT_TRUE(m_kit->GetLatestAd("unit-banner")->IsVisible());
+
+    auto& banners = engine::GameObject::Create("Banners").AddComponent<AdBannerManager>();
+    banners.Init(EAdID::CoreSceneBanner);
+    banners.Init(EAdID::WatchAdToPrestige);
+    EXPECT_EQ(banners.GetAdIDToUse(), EAdID::CoreSceneBanner) << "a second Init changes nothing";
+    EXPECT_FALSE(banners.enabled());
+    EXPECT_FALSE(m_manager->IsBannerShowing());
+    EXPECT_FALSE(m_kit->GetLatestAd("unit-banner")->IsVisible());
+}
+
+TEST_F(QuellmoorAdManagerTest, ShippedConfigurationShowsNoBanner)
+{
+    engine::Resources::SetFolder("");
+    Build();
+    ASSERT_TRUE(StepUntilLoaded({"DoubleCoinProduction"}));
+    Pump(3);
+    const auto banner = m_kit->GetLatestAd("local-invalid-CoreSceneBanner");
+    ASSERT_TRUE(banner) << "the start-up load makes the banner's view";
+    EXPECT_EQ(banner->GetSize(), engine::kits::admob::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(
+                                     engine::kits::admob::AdSize::kFullWidth));
+    EXPECT_FALSE(banner->IsVisible());
+    EXPECT_FALSE(m_manager->IsOkToShowAD(EAdID::CoreSceneBanner));
+    EXPECT_FALSE(m_manager->IsBannerShowing());
 }
 } // namespace

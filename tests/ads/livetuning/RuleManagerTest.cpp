@@ -62,12 +62,13 @@ TEST(RuleManager, WithoutTrackingLogsStaysUninitialisedAndLogsUnderItsClassName)
 TEST_F(RuleManagerChecks, MissingOrMalformedRulesLeaveTheManagerUninitialised)
 {
     test::ConsoleCapture console(true);
-    for (const std::string& xml : {std::string(), std::string("<Rules/>"), std::string("<RulesDatabase><Rules>")})
+    for (const std::string& xml : {std::string(), std::string("<Rules/>"), std::string("<RulesDatabase><Rules>"),
+                                   std::string("<RulesDatabase/>")})
     {
         test::rules::InitFromXml(m_manager, xml);
         EXPECT_FALSE(m_manager.IsInitialised()) << xml;
     }
-    test::rules::InitFromXml(m_manager, "<RulesDatabase/>");
+    test::rules::InitFromXml(m_manager, "<RulesDatabase><Rules/></RulesDatabase>");
     EXPECT_TRUE(m_manager.IsInitialised());
     EXPECT_FALSE(Check("Yes"));
 }
@@ -113,7 +114,7 @@ TEST_F(RuleManagerChecks, InitialisesOnceUnlessReloaded)
     test::rules::InitFromXml(m_manager, kTrueRule);
     ASSERT_TRUE(Check("Yes"));
 
-    const std::string noRules = "<RulesDatabase/>";
+    const std::string noRules = "<RulesDatabase><Rules/></RulesDatabase>";
     test::rules::InitFromXml(m_manager, noRules);
     EXPECT_TRUE(Check("Yes"));
     test::rules::InitFromXml(m_manager, noRules, true);
@@ -125,6 +126,8 @@ TEST_F(RuleManagerChecks, AFailedReloadKeepsAnsweringFromTheRulesItHad)
     test::rules::InitFromXml(m_manager, kTrueRule);
     test::rules::InitFromXml(m_manager, "", true);
     EXPECT_TRUE(Check("Yes"));
+    test::rules::InitFromXml(m_manager, "<RulesDatabase/>", true);
+    EXPECT_TRUE(Check("Yes")) << "a document without its rule list keeps the rules";
 }
 
 TEST_F(RuleManagerChecks, FirstOfTwoRulesWithOneNameWins)

@@ -126,7 +126,7 @@ TEST_F(StatManagerDays, ResetSavesIntoThePublishedRuleManagersStats)
     test::rules::TrackingLogs logs(m_clock);
     test::rules::TrackingRuleManager manager(&logs);
     RuleManager::SetInstance(&manager);
-    test::rules::InitFromXml(manager, "<RulesDatabase/>");
+    test::rules::InitFromXml(manager, "<RulesDatabase><Rules/></RulesDatabase>");
     InternalStatEntry& entry = AddDailyStat(6);
     entry.m_tDateLastChanged = Utc(1, 0, 0);
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -408,5 +409,134 @@ TEST_F(AdManagerTest, SaverServesOnlyItsObjectIdAndResetWritesBlankData)
     EXPECT_TRUE(blank.GetAllRecords().empty());
     EXPECT_TRUE(blank.GetAllQueuedOfferwallRewards().empty());
     EXPECT_EQ(blank.GetTotalOfferwallCreditsReceived(), 0);
+}
+} // namespace
+
+namespace
+{
+// An adapter that opens offerwalls and keeps the listener it was given.
+class OfferwallAdService : public FakeAdService
+{
+public:
+    bool AdService_ShowOfferwall(const Model::AdRequestPtr&, Model::IOfferwallListener* i_listener) override
+    {
+        m_offerwallListener = i_listener;
+        return true;
+    }
+    Model::IOfferwallListener* m_offerwallListener = nullptr;
+};
+
+class OfferwallLog : public Model::IOfferwallListener
+{
+public:
+    void OnOfferwallOpened() override { Note("opened"); }
+    void OnOfferwallClosed() override { Note("closed"); }
+    void OnOfferwallAwardedUserWithCredits(const AdResultPtr&, int i_credits) override
+    {
+        Note("credits " + std::to_string(i_credits));
+    }
+    void Note(std::string i_what)
+    {
+        m_notes.push_back(std::move(i_what));
+        m_bAllOnMainThread = m_bAllOnMainThread && std::this_thread::get_id() == m_mainThread;
+    }
+    std::vector<std::string> m_notes;
+    std::thread::id m_mainThread = std::this_thread::get_id();
+    bool m_bAllOnMainThread = true;
+};
+
+class OfferwallTest : public AdManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        m_offerwalls = std::make_shared<OfferwallAdService>();
+        m_adapter = m_offerwalls;
+        AdManagerTest::SetUp();
+    }
+    std::shared_ptr<OfferwallAdService> m_offerwalls;
+};
+
+TEST_F(OfferwallTest, NoticesFromAnyThreadReachTheListenerOnTheMainThreadUntilItCloses)
+{
+    ListenerLog starts;
+    m_manager->RegisterListener(&starts);
+    OfferwallLog log;
+    auto request = std::make_shared<Model::AdRequest>("dp", Foundation::ServiceProviderID("GoogleAdMob"),
+                                                      EAdType::Reward, "default");
+    ASSERT_TRUE(m_manager->ShowAd_Offerwall(request, &log));
+    EXPECT_EQ(request->GetAdType(), EAdType::Offerwall);
+    EXPECT_FALSE(engine::AudioListener::pause());
+    EXPECT_EQ(starts.m_iStarts, 1);
+    ASSERT_NE(m_offerwalls->m_offerwallListener, nullptr);
+
+    Model::IOfferwallListener* relay = m_offerwalls->m_offerwallListener;
+    std::thread kit(
+        [relay]
+        {
+            relay->OnOfferwallOpened();
+            relay->OnOfferwallAwardedUserWithCredits(nullptr, 50);
+            relay->OnOfferwallClosed();
+            relay->OnOfferwallAwardedUserWithCredits(nullptr, 7);
+        });
+    kit.join();
+    EXPECT_TRUE(log.m_notes.empty());
+    Step();
+    EXPECT_EQ(log.m_notes, (std::vector<std::string>{"opened", "credits 50", "closed"}));
+    EXPECT_TRUE(log.m_bAllOnMainThread);
+    m_manager->UnregisterListener(&starts);
+}
+
+TEST_F(OfferwallTest, CreditsCountEvenWithoutRewardsAndTheQueueClears)
+{
+    Step();
+    m_manager->SetDirty(false);
+    const std::vector<Model::Reward> none;
+    m_manager->AddOfferwallRewards(50, &none);
+    EXPECT_EQ(m_manager->GetTotalOfferwallCreditsReceived(), 50);
+    EXPECT_TRUE(m_manager->IsDirty());
+    ASSERT_NE(m_manager->GetAllQueuedOfferwallRewards(), nullptr);
+    EXPECT_TRUE(m_manager->GetAllQueuedOfferwallRewards()->empty());
+
+    std::vector<Model::Reward> rewards(2);
+    rewards[0].m_rewardType = "Coins";
+    rewards[0].m_amount = 10;
+    m_manager->AddOfferwallRewards(5, &rewards);
+    EXPECT_EQ(m_manager->GetTotalOfferwallCreditsReceived(), 55);
+    ASSERT_EQ(m_manager->GetAllQueuedOfferwallRewards()->size(), 1u);
+    const auto& queued = m_manager->GetAllQueuedOfferwallRewards()->front();
+    ASSERT_TRUE(queued.m_rewardList);
+    EXPECT_EQ(queued.m_rewardList->size(), 2u);
+    EXPECT_EQ((*queued.m_rewardList)[0].m_rewardType, "Coins");
+    EXPECT_EQ(queued.m_dateReceived.Kind(), engine::DateTimeKind::Local);
+
+    m_manager->SetDirty(false);
+    m_manager->ClearQueuedOfferwallRewards();
+    EXPECT_TRUE(m_manager->GetAllQueuedOfferwallRewards()->empty());
+    EXPECT_TRUE(m_manager->IsDirty());
+}
+
+TEST_F(OfferwallTest, SalesIncludeBothEndsAndNeedTheExactPattern)
+{
+    const auto at = [](int i_month, int i_day, int i_hour, int i_minute, int i_second, int i_year = 2021)
+    { return *engine::DateTime::FromComponents(i_year, i_month, i_day, i_hour, i_minute, i_second, 0); };
+    const struct
+    {
+        engine::DateTime m_date;
+        const char* m_sale;
+    } cases[] = {
+        {at(12, 1, 0, 0, 0), "Christmas"},   {at(12, 24, 23, 59, 59), "Christmas"},
+        {at(12, 22, 12, 0, 0), "Christmas"}, {at(12, 25, 0, 0, 0), "Overlapping"},
+        {at(11, 30, 23, 59, 59), nullptr},   {at(1, 15, 0, 0, 0, 2022), nullptr},
+        {at(2, 15, 0, 0, 0, 2022), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        const Model::OfferwallSale* sale = nullptr;
+        const bool bActive = m_manager->IsOfferwallSaleActive(c.m_date, &sale);
+        EXPECT_EQ(bActive, c.m_sale != nullptr) << c.m_date.ToString();
+        EXPECT_EQ(sale != nullptr ? sale->m_saleType : std::string(), c.m_sale != nullptr ? c.m_sale : "")
+            << c.m_date.ToString();
+    }
 }
 } // namespace

@@ -1,0 +1,97 @@
+#include "engine/kits/admob/FakeAdMobKit.h"
+#include "engine/kits/admob/LocalAdMobKit.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace engine::kits::admob;
+using namespace std::chrono_literals;
+
+// Events as they arrive, from whichever thread.
+struct EventLog
+{
+    std::mutex m_mutex;
+    std::vector<std::string> m_events;
+    bool m_bAllOffCaller = true;
+    std::thread::id m_caller = std::this_thread::get_id();
+
+    auto Recorder(std::string i_name)
+    {
+        return [this, name = std::move(i_name)]
+        {
+            std::lock_guard lock(m_mutex);
+            m_events.push_back(name);
+            m_bAllOffCaller = m_bAllOffCaller && std::this_thread::get_id() != m_caller;
+        };
+    }
+};
+
+TEST(AdMobKitFormats, LocalInterstitialOpensAndClosesWithoutARewardOnTheKitThread)
+{
+    LocalAdMobKit kit(LocalAdMobKit::Settings{1ms, 1ms, 2ms});
+    EventLog log;
+    auto ad = kit.CreateInterstitialAd("unit");
+    InterstitialAdEvents events;
+    events.m_onAdLoaded = log.Recorder("loaded");
+    events.m_onAdOpening = log.Recorder("opening");
+    events.m_onAdClosed = log.Recorder("closed");
+    ad->SetEvents(events);
+    ad->Load({});
+    kit.WaitIdle();
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    kit.WaitIdle();
+    EXPECT_FALSE(ad->IsLoaded());
+    EXPECT_EQ(log.m_events, (std::vector<std::string>{"loaded", "opening", "closed"}));
+    EXPECT_TRUE(log.m_bAllOffCaller);
+}
+
+TEST(AdMobKitFormats, BannerViewsLoadHiddenAndMoveWhereTheyAreTold)
+{
+    LocalAdMobKit kit(LocalAdMobKit::Settings{1ms, 1ms, 2ms});
+    EventLog log;
+    auto view = kit.CreateBannerView("unit", AdSize::Banner(), AdPosition::Top);
+    BannerViewEvents events;
+    events.m_onAdLoaded = log.Recorder("loaded");
+    view->SetEvents(events);
+    view->Load({});
+    kit.WaitIdle();
+    auto& banner = dynamic_cast<SimulatedAd&>(*view);
+    EXPECT_FALSE(banner.IsVisible());
+    view->Show();
+    EXPECT_TRUE(banner.IsVisible());
+    view->SetPosition(AdPosition::Center);
+    EXPECT_EQ(banner.GetPosition(), AdPosition::Center);
+    view->SetPosition(10, 20);
+    EXPECT_EQ(banner.GetPosition(), std::nullopt);
+    EXPECT_EQ(banner.GetCustomPosition(), (std::pair<int, int>{10, 20}));
+    view->Hide();
+    EXPECT_FALSE(banner.IsVisible());
+    EXPECT_EQ(log.m_events, std::vector<std::string>{"loaded"});
+}
+
+TEST(AdMobKitFormats, FakeFiresAtTheLatestObjectOfAnAdUnitWhateverItsFormat)
+{
+    FakeAdMobKit kit;
+    kit.GetScript().m_bAutoAnswerLoads = false;
+    EventLog log;
+    auto first = kit.CreateBannerView("unit", AdSize::Banner(), 5, 6);
+    auto latest = kit.CreateBannerView("unit", AdSize::Banner(), AdPosition::Bottom);
+    BannerViewEvents events;
+    events.m_onAdOpening = log.Recorder("latest opening");
+    latest->SetEvents(events);
+    BannerViewEvents earlier;
+    earlier.m_onAdOpening = log.Recorder("first opening");
+    first->SetEvents(earlier);
+    kit.FireOpening("unit", 1ms);
+    kit.FireClosed("unit");
+    kit.WaitIdle();
+    EXPECT_EQ(log.m_events, std::vector<std::string>{"latest opening"});
+    EXPECT_EQ(kit.GetLatestAd("unit")->GetFormat(), SimulatedAd::EFormat::Banner);
+}
+} // namespace
