@@ -1,5 +1,6 @@
 #include "game/core/CoreNeighbours.h"
 
+#include "analytics/catalogue/QuellmoorAnalyticsManager.h"
 #include "engine/object/Services.h"
 
 namespace
@@ -13,7 +14,13 @@ public:
     void PlaySound(ESound) override {}
     void PlayElementSound(int) override {}
     void ShowDishBio(int) override {}
-    void UploadAnalytics() override {}
+    void UploadAnalytics() override
+    {
+        if (auto* analytics = Quellmoor::Services::Analytics::QuellmoorAnalyticsManager::Get())
+        {
+            analytics->Upload();
+        }
+    }
     engine::Subscription SubscribeLevelUpPopupClose(std::function<void()>) override { return {}; }
 };
 

@@ -7,8 +7,8 @@
 
 // What the core loop (spawner, store, camera) asks of the game parts built around it: the tutorial's
 // gates, sounds, the dish biography popup, the level-up popup's close and the analytics upload. Until
-// those parts register, no tutorial exists, nothing sounds or opens, no close arrives and nothing is
-// uploaded.
+// those parts register, no tutorial exists, nothing sounds or opens and no close arrives; the upload
+// goes to the app's analytics manager when one exists.
 class ICoreNeighbours
 {
 public:
