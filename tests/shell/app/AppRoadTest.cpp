@@ -1,4 +1,5 @@
 // The app's road headless on a fresh data folder: splash, terms, main scenes, and a restart.
+#include "analytics/catalogue/QuellmoorAnalyticsManager.h"
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
@@ -114,6 +115,11 @@ TEST_F(AppRoadTest, AFreshFolderPassesTheTermsAndARestartGoesStraightToTheRestor
         ASSERT_TRUE(runner.StepUntil([] { return AppScenes::TermsAcceptButton() != nullptr; }, kRoadFrames));
         EXPECT_EQ(OpenScenes(), (std::vector<std::string>{"TOSScene"}));
         EXPECT_NE(Quellmoor::Global::GlobalManager::Instance(), nullptr) << "the root object is kept";
+        // The app's analytics manager is the live one; no generic one was made before it.
+        ASSERT_NE(Quellmoor::Services::Analytics::QuellmoorAnalyticsManager::Get(), nullptr);
+        EXPECT_EQ(Brisko::Services::Analytics::AnalyticsManager::FindExisting(),
+                  Quellmoor::Services::Analytics::QuellmoorAnalyticsManager::Get());
+        EXPECT_EQ(engine::GameObject::Find("Singleton AnalyticsManager"), nullptr);
         EXPECT_FALSE(PlayerProfile::Instance()->GDPRConsent());
 
         runner.Tap(engine::ScreenRectOf(*AppScenes::TermsAcceptButton()).Centre());

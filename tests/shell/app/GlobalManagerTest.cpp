@@ -8,6 +8,7 @@
 #include "analytics/catalogue/QuellmoorAnalyticsManager.h"
 #include "engine/io/Resources.h"
 #include "shell/app/HalvexManager.h"
+#include "shell/app/SKUManager.h"
 #include "shell/save/SaveGameSystem.h"
 #include "shell/scenes/QuellmoorSceneManager.h"
 #include "shell/sprites/SpriteProviderManager.h"
@@ -92,6 +93,10 @@ TEST_F(GlobalManagerTest, InitCreatesTheManagersInOrderAndRegistersTheTwoSubsyst
     EXPECT_EQ(root.GetVideoSettingsManager(), nullptr);
     EXPECT_EQ(root.GetDeviceConfigData(), nullptr);
     EXPECT_NE(attachedSave.GetSaveData(), nullptr) << "Init loaded the app save file";
+
+    // The build-type subsystem is not one the root object looks for.
+    EXPECT_EQ(m_root.GetComponent<Quellmoor::Global::SKUManager>(), nullptr);
+    EXPECT_EQ(Quellmoor::Global::SKUManager().GetBuildType(), Quellmoor::Global::SKUManager::EBuildType::FullGame);
 
     // A second Init changes nothing.
     m_console.Clear();
