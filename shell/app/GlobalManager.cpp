@@ -8,8 +8,10 @@
 #include "analytics/attribution/QuellmoorAppAttributionManager.h"
 #include "analytics/catalogue/QuellmoorAnalyticsManager.h"
 #include "analytics/service/SessionManager.h"
+#include "analytics/telemetry/Analytics.h"
 #include "core/connectivity/QuellmoorConnectivityManager.h"
 #include "core/time/TimeService/QuellmoorTimeManager.h"
+#include "core/time/TimeUtil.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/object/Services.h"
 #include "engine/time/Time.h"
@@ -163,6 +165,25 @@ void GlobalManager::Shutdown()
         subSystem->Shutdown();
     }
     m_bIsActive = false;
+}
+
+void GlobalManager::SendSessionStartAnalyticEvent(bool i_bRestart)
+{
+    std::shared_ptr<Brisko::Services::Telemetry::TelemetryEvent> event =
+        Brisko::Services::Telemetry::Analytics::MakeEvent("sess_start");
+    if (!event)
+    {
+        return;
+    }
+    event->Add("state", i_bRestart ? "restarted" : "started");
+    const Quellmoor::Features::SaveSystem::SaveGameSystem* saves = m_saveGameSystem.Get();
+    const Quellmoor::Features::SaveSystem::SaveGameData* data = saves != nullptr ? saves->GetSaveData() : nullptr;
+    if (data != nullptr && data->GetFirstPlayedDate() != data->GetLastPlayedDate())
+    {
+        event->Add("last_session_timestamp",
+                   Brisko::Toolbox::TimeUtils::TimeUtil::DateTimeToUnixTimestamp(data->GetLastPlayedDate()));
+    }
+    event->Send();
 }
 
 void GlobalManager::Update()

@@ -94,6 +94,10 @@ public:
     const BuildInfo* GetBuildInfo() const { return m_buildInfo.get(); }
     void InitBuildInfo();
 
+    // The older-form "sess_start" event: state "restarted" or "started", and the last session's time when the
+    // app save record has been played before. Only the task-graph boot would call it.
+    void SendSessionStartAnalyticEvent(bool i_bRestart);
+
     const std::vector<IGlobalSubSystem*>& GetActiveSubSystems() const { return m_activeSubSystems; }
     const std::vector<IGlobalSubSystem*>& GetUpdatedSubSystems() const { return m_updatedSubSystems; }
 

@@ -6,6 +6,7 @@
 #include "ads/livetuning/RuleManager.h"
 #include "ads/livetuning/StatManager.h"
 #include "analytics/catalogue/QuellmoorAnalyticsManager.h"
+#include "analytics/telemetry/Analytics.h"
 #include "engine/io/Resources.h"
 #include "shell/app/HalvexManager.h"
 #include "shell/app/SKUManager.h"
@@ -124,6 +125,31 @@ TEST_F(GlobalManagerTest, QuitShutsTheSubsystemsDownSoTheAppSaveFileIsWritten)
     m_runner.Quit();
     EXPECT_TRUE(std::filesystem::exists(m_folder / "Save"));
     EXPECT_FALSE(std::filesystem::is_empty(m_folder / "Save"));
+}
+
+// Every event the analytics manager builds, by name.
+class BuiltEventNames final : public Brisko::Services::Analytics::IAnalyticEventBuildListener
+{
+public:
+    void AnalyticEventWasBuilt(Brisko::Services::Analytics::AnalyticEvent& i_event) override
+    {
+        m_names.push_back(i_event.GetName());
+    }
+    std::vector<std::string> m_names;
+};
+
+TEST_F(GlobalManagerTest, TheSessionStartEventGoesOutThroughTheTelemetryFront)
+{
+    m_root.AddComponent<Quellmoor::Services::Analytics::QuellmoorAnalyticsManager>();
+    m_root.AddComponent<Brisko::Services::Telemetry::Analytics>();
+    auto& root = m_root.AddComponent<GlobalManager>();
+    Step();
+    auto names = std::make_shared<BuiltEventNames>();
+    root.GetAnalyticsManager()->Register_AnalyticEventBuildListener("test", names);
+    root.SendSessionStartAnalyticEvent(false);
+    root.SendSessionStartAnalyticEvent(true);
+    Step();
+    EXPECT_EQ(names->m_names, (std::vector<std::string>{"sess_start", "sess_start"}));
 }
 
 class BuildInfoTest : public ::testing::Test
