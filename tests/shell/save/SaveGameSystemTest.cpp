@@ -42,7 +42,7 @@ protected:
         return system;
     }
 
-    InstantMessageSystem::InstantMessageListener Recorder(std::string i_key)
+    InstantMessageSystem::InstantMessageListener Recorder(const std::string& i_key)
     {
         return {this, this,
                 [this, i_key](InstantMessageSystem::Parameters* i_params)
