@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -175,6 +176,11 @@ struct ProbeCase
     double m_dProbeSeconds;
     int m_iNotAvailableEvents;
 };
+
+void PrintTo(const ProbeCase& i_case, std::ostream* o_stream)
+{
+    *o_stream << i_case.m_sName;
+}
 
 class AdvertProbeTest : public StartUpTest, public ::testing::WithParamInterface<ProbeCase>
 {
