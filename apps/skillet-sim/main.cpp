@@ -2,7 +2,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/log/Console.h"
-#include "game/sim/Simulation.h"
+#include "shell/sim/AppSimulation.h"
 
 #include <cerrno>
 #include <charconv>
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     engine::DataFolder::SetPath(dataFolder);
     engine::Prefs::Reload();
 
-    const std::optional<SimulationSummary> summary = RunSimulation(settings);
+    const std::optional<AppSimulationSummary> summary = RunAppSimulation(settings);
     engine::Console::RemoveSink(&console);
     engine::Console::SetStderrEnabled(true);
     if (temporary)
@@ -163,6 +163,6 @@ int main(int argc, char** argv)
     }
     std::cout << "seed           " << settings.m_seed << '\n'
               << "data folder    " << (temporary ? "fresh, removed" : dataFolder) << '\n'
-              << FormatSummary(*summary);
+              << FormatAppSummary(*summary);
     return 0;
 }

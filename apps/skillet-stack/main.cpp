@@ -1,29 +1,76 @@
-#include "engine/backend/HeadlessRunner.h"
-#include "game/board/ElementManager.h"
-#include "game/core/CoreScene.h"
-#include "game/core/GameManager.h"
-#include "game/economy/PlayerProfile.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Prefs.h"
+#include "shell/app/AppRunner.h"
 
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 
-int main()
+namespace
 {
-    // Until the start-up sequence exists, the app opens the core scene headless on the player's data
-    // folder, plays a minute of game time and quits (which saves).
-    engine::backend::HeadlessRunner runner;
-    CoreScene::Register();
-    CoreScene::PlaceProfileServices();
-    if (!runner.OpenScene(CoreScene::kName))
+constexpr std::string_view kUsage = "usage: skillet-stack [--data DIR] [--seconds S]\n"
+                                    "  --data DIR    the player's data folder (default: the user's data folder)\n"
+                                    "  --seconds S   quit after this much real time (default: run until interrupted)\n";
+
+std::atomic<bool> s_bQuit{false};
+
+extern "C" void RequestQuit(int)
+{
+    s_bQuit.store(true);
+}
+
+int Fail(std::string_view i_message)
+{
+    std::cerr << "skillet-stack: " << i_message << '\n' << kUsage;
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::optional<double> seconds;
+    for (int i = 1; i < argc; ++i)
     {
-        std::cerr << "Skillet Stack: the core scene could not be opened." << std::endl;
+        const std::string_view option = argv[i];
+        if (option == "--help" || option == "-h")
+        {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (i + 1 >= argc || (option != "--data" && option != "--seconds"))
+        {
+            return Fail("missing or unknown option: " + std::string(option));
+        }
+        const std::string value = argv[++i];
+        if (option == "--data")
+        {
+            engine::DataFolder::SetPath(value);
+        }
+        else
+        {
+            char* end = nullptr;
+            const double parsed = std::strtod(value.c_str(), &end);
+            if (value.empty() || end != value.c_str() + value.size() || !(parsed >= 0.0))
+            {
+                return Fail("the run time must be a number of seconds, 0 or more");
+            }
+            seconds = parsed;
+        }
+    }
+    engine::Prefs::Reload();
+    std::signal(SIGINT, RequestQuit);
+    std::signal(SIGTERM, RequestQuit);
+
+    const std::optional<AppExitReport> report = AppRunner::RunHeadless(seconds, s_bQuit);
+    if (!report)
+    {
+        std::cerr << "Skillet Stack: the splash scene could not be opened." << std::endl;
         return 1;
     }
-    runner.StepSeconds(60.0f);
-    const ElementManager* elements = ElementManager::Instance();
-    const PlayerProfile* profile = PlayerProfile::Instance();
-    std::cout << "Skillet Stack: core scene ran 60 s; dishes "
-              << (elements != nullptr ? elements->GetElementAsArray().size() : 0) << ", gold "
-              << (profile != nullptr ? profile->GetGoldForDisplay() : "-") << std::endl;
-    runner.Quit();
+    std::cout << AppRunner::FormatReport(*report);
     return 0;
 }

@@ -26,7 +26,9 @@ public:
 
     // Registers the scene builder with the current engine.
     static void Register();
-    // What the splash scene and the start-up sequence give the core scene: the tables and the loaded
-    // profile, kept across scene loads. Created only when missing; call it outside a scene build.
+    // A stand-in for the app's splash scene where the core scene is opened alone (tests, benchmarks, the
+    // core-only simulation): the tables and the loaded profile, kept across scene loads. Created only when
+    // missing; call it outside a scene build. In the app the splash scene places them and the start-up
+    // routine loads them.
     static void PlaceProfileServices();
 };

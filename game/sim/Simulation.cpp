@@ -76,42 +76,40 @@ void TakeBoard(SimulationSummary& io_summary)
 }
 } // namespace
 
-std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings)
+void SkipMissingTutorial(PlayerProfile& io_profile)
+{
+    if (!io_profile.FTUEFirstCompleted())
+    {
+        io_profile.SetFTUEFirstCompleted(true);
+    }
+    if (!io_profile.FTUEStoreCompleted())
+    {
+        io_profile.SetFTUEStoreCompleted(true);
+    }
+}
+
+bool CheckSimulationSettings(const SimulationSettings& i_settings)
 {
     if (!(i_settings.m_dGameSeconds >= 0.0))
     {
         engine::Console::Error("Simulation: the game time must not be negative");
-        return std::nullopt;
+        return false;
     }
-    engine::backend::HeadlessSettings runnerSettings;
-    runnerSettings.m_randomSeed = i_settings.m_seed;
-    engine::backend::HeadlessRunner runner(runnerSettings);
-    // Published in the run's own engine; it ends before the engine does.
-    CountingAnalytics analytics(GameAnalytics::Get());
-    const engine::ServiceToken analyticsPublication = engine::Publish<IGameAnalytics>(&analytics);
     // A longer frame would be cut to the engine's longest and the game time would fall short.
     if (!(i_settings.m_fFrame > 0.0f) || i_settings.m_fFrame > engine::Time::maximumDeltaTime())
     {
         engine::Console::Error("Simulation: the frame step must be more than 0 and at most " +
                                std::to_string(engine::Time::maximumDeltaTime()) + " s");
-        return std::nullopt;
+        return false;
     }
-    CoreScene::Register();
-    CoreScene::PlaceProfileServices();
-    // No tutorial exists yet: a new player starts as one who has been through it, so the board moves freely
-    // and is saved.
-    PlayerProfile& profile = *PlayerProfile::Instance();
-    if (!profile.FTUEFirstCompleted())
-    {
-        profile.SetFTUEFirstCompleted(true);
-    }
-    if (!profile.FTUEStoreCompleted())
-    {
-        profile.SetFTUEStoreCompleted(true);
-    }
-    if (!runner.OpenScene(CoreScene::kName) ||
-        !runner.StepUntil([] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); },
-                          kStartFrames, i_settings.m_fFrame))
+    return true;
+}
+
+std::optional<SimulationSummary> PlayCoreScene(engine::backend::HeadlessRunner& io_runner, const SimulationSettings& i_settings)
+{
+    if (!io_runner.StepUntil([]
+                             { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); },
+                             kStartFrames, i_settings.m_fFrame))
     {
         engine::Console::Error("Simulation: the core scene did not start");
         return std::nullopt;
@@ -119,9 +117,10 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     const int boughtBefore = Purchases();
     const double startTime = engine::Time::timeAsDouble();
 
-    SimplePlayer player(runner, i_settings.m_fFrame);
+    SimplePlayer player(io_runner, i_settings.m_fFrame);
     player.Play(static_cast<std::int64_t>(std::ceil(i_settings.m_dGameSeconds / i_settings.m_fFrame - 1e-6)));
 
+    const PlayerProfile& profile = *PlayerProfile::Instance();
     SimulationSummary summary;
     summary.m_dGameSeconds = engine::Time::timeAsDouble() - startTime;
     summary.m_iTileLevel = profile.TileLevel();
@@ -129,8 +128,35 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     summary.m_sGold = profile.GetGoldForDisplay();
     summary.m_iDishesBought = Purchases() - boughtBefore;
     TakeBoard(summary);
+    return summary;
+}
+
+std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings)
+{
+    engine::backend::HeadlessSettings runnerSettings;
+    runnerSettings.m_randomSeed = i_settings.m_seed;
+    engine::backend::HeadlessRunner runner(runnerSettings);
+    // Published in the run's own engine; it ends before the engine does.
+    CountingAnalytics analytics(GameAnalytics::Get());
+    const engine::ServiceToken analyticsPublication = engine::Publish<IGameAnalytics>(&analytics);
+    if (!CheckSimulationSettings(i_settings))
+    {
+        return std::nullopt;
+    }
+    CoreScene::Register();
+    CoreScene::PlaceProfileServices();
+    SkipMissingTutorial(*PlayerProfile::Instance());
+    if (!runner.OpenScene(CoreScene::kName))
+    {
+        engine::Console::Error("Simulation: the core scene did not start");
+        return std::nullopt;
+    }
+    std::optional<SimulationSummary> summary = PlayCoreScene(runner, i_settings);
     runner.Quit();
-    summary.m_iEventsSent = analytics.m_iEvents;
+    if (summary)
+    {
+        summary->m_iEventsSent = analytics.m_iEvents;
+    }
     return summary;
 }
 

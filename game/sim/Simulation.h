@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/backend/HeadlessRunner.h"
+#include "game/sim/SimplePlayer.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+class PlayerProfile;
 
 struct SimulationSettings
 {
@@ -36,6 +39,19 @@ struct SimulationSummary
 // the frame is not positive or longer than the engine's longest frame, or the scene did not start. Events
 // go on to the game's analytics front and are counted on the way.
 std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_settings);
+
+// No tutorial exists yet: a new player plays as one who has been through it, so the board moves freely and is
+// saved.
+void SkipMissingTutorial(PlayerProfile& io_profile);
+
+// Whether the settings can be played (else a log line): game time not negative, frame more than 0 and at most
+// the engine's longest frame.
+bool CheckSimulationSettings(const SimulationSettings& i_settings);
+
+// On a runner that is opening the core scene: waits for its game manager, then lets a SimplePlayer play it for
+// the game time and takes the summary before the quit (events not counted). Null (and a log line) when the
+// core scene did not start.
+std::optional<SimulationSummary> PlayCoreScene(engine::backend::HeadlessRunner& io_runner, const SimulationSettings& i_settings);
 
 // A few lines: game time, tile level, highest dish, gold, dishes bought, events sent and the board.
 std::string FormatSummary(const SimulationSummary& i_summary);
