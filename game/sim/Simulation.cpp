@@ -105,7 +105,8 @@ bool CheckSimulationSettings(const SimulationSettings& i_settings)
     return true;
 }
 
-std::optional<SimulationSummary> PlayCoreScene(engine::backend::HeadlessRunner& io_runner, const SimulationSettings& i_settings)
+std::optional<SimulationSummary> PlayCoreScene(engine::backend::HeadlessRunner& io_runner,
+                                               const SimulationSettings& i_settings)
 {
     if (!io_runner.StepUntil([]
                              { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); },

@@ -51,7 +51,8 @@ bool CheckSimulationSettings(const SimulationSettings& i_settings);
 // On a runner that is opening the core scene: waits for its game manager, then lets a SimplePlayer play it for
 // the game time and takes the summary before the quit (events not counted). Null (and a log line) when the
 // core scene did not start.
-std::optional<SimulationSummary> PlayCoreScene(engine::backend::HeadlessRunner& io_runner, const SimulationSettings& i_settings);
+std::optional<SimulationSummary> PlayCoreScene(engine::backend::HeadlessRunner& io_runner,
+                                               const SimulationSettings& i_settings);
 
 // A few lines: game time, tile level, highest dish, gold, dishes bought, events sent and the board.
 std::string FormatSummary(const SimulationSummary& i_summary);
