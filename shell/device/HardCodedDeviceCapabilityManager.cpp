@@ -271,6 +271,20 @@ std::vector<std::pair<std::string, std::string>> HardCodedDeviceCapabilityManage
     };
 }
 
+void HardCodedDeviceCapabilityManager::AddAnalyticsEventData(Analytics::AEvent& io_event) const
+{
+    using engine::SystemInfo;
+    using engine::text::EnumToString;
+    io_event.Add("gpu_name", SystemInfo::GraphicsDeviceName())
+        .Add("cpu_name", SystemInfo::ProcessorType())
+        .Add("vram", SystemInfo::GraphicsMemorySize())
+        .Add("ram", SystemInfo::SystemMemorySize())
+        .Add("gpu_capability", EnumToString(GPUCapability()))
+        .Add("cpu_capability", EnumToString(CPUCapability()))
+        .Add("vram_capability", EnumToString(VRAMCapability()))
+        .Add("ram_capability", EnumToString(RAMCapability()));
+}
+
 DeviceCapability HardCodedDeviceCapabilityManager::DetermineGPUCapability()
 {
     return ClassifyGPU(engine::SystemInfo::GraphicsDeviceName());

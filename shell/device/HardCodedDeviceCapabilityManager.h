@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/analytics/AnalyticsWrapper.h"
 #include "shell/device/DeviceCapabilityManagerBase.h"
 
 #include <string>
@@ -27,6 +28,8 @@ public:
 
     // "gpu_name", "cpu_name", "vram", "ram", read from the device now.
     static std::vector<std::pair<std::string, std::string>> GetCapabilityData();
+    // The device facts ("vram" and "ram" as ints) and the four capability names.
+    void AddAnalyticsEventData(Analytics::AEvent& io_event) const;
 
 protected:
     DeviceCapability DetermineGPUCapability() override;

@@ -195,6 +195,13 @@ void VideoSettingsManager::SettingsUpdated()
     m_settingsHaveBeenSet = true;
 }
 
+void VideoSettingsManager::AddAnalyticsEventData(Analytics::AEvent& io_event) const
+{
+    io_event.Add("quality", SavedQuality().value_or(""))
+        .Add("screen_dpi", m_screenDPI)
+        .Add("screen_height", m_screenHeight);
+}
+
 std::vector<std::pair<std::string, std::string>> VideoSettingsManager::GetSettingsData() const
 {
     using engine::text::EnumToString;

@@ -4,6 +4,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Services.h"
 #include "engine/render/QualitySettings.h"
+#include "shell/analytics/AnalyticsWrapper.h"
 #include "shell/device/DeviceCapability.h"
 
 #include <optional>
@@ -57,6 +58,9 @@ public:
     void Dirty() { m_dirty = true; }
     void Clean() { m_dirty = false; }
     bool CheckDirty() { return std::exchange(m_dirty, false); }
+
+    // "quality" (the saved choice), "screen_dpi" and "screen_height".
+    void AddAnalyticsEventData(Analytics::AEvent& io_event) const;
 
     // Name and value text, in declaration order.
     std::vector<std::pair<std::string, std::string>> GetSettingsData() const;

@@ -147,6 +147,16 @@ TEST_F(DeviceCapabilityManagerTest, ClassifiesTheDeviceAndPublishesTheLastClassi
                                    "CPU: Medium, VRAM: Medium, RAM High from: \ngpu_name: Mali-G71 MP2\n"
                                    "cpu_name: Helio P60\nvram: 512\nram: 3000\n"));
 
+    Quellmoor::Analytics::AnalyticsWrap1::AnalyticsXMLEvent spec;
+    spec.m_name = "device";
+    spec.m_bDynamicParameters = true;
+    Quellmoor::Analytics::AEvent event(spec);
+    manager.AddAnalyticsEventData(event);
+    EXPECT_EQ(std::get<std::string>(*event.Find("gpu_name")), "Mali-G71 MP2");
+    EXPECT_EQ(std::get<std::int32_t>(*event.Find("vram")), 512);
+    EXPECT_EQ(std::get<std::string>(*event.Find("gpu_capability")), "Low");
+    EXPECT_EQ(std::get<std::string>(*event.Find("ram_capability")), "High");
+
     auto& fake = engine::GameObject::Create("Fake").AddComponent<TestDeviceCapabilityManager>();
     fake.m_fakeCPUCapability = C::Low;
     fake.DetermineCapabilities();

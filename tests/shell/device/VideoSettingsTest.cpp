@@ -1,3 +1,4 @@
+#include "engine/device/Screen.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
@@ -166,6 +167,12 @@ TEST_F(VideoSettingsTest, AForcedChoiceIsAddedSavedAndReadAfterARestart)
     VideoSettingsManager& manager = StartManager();
     EXPECT_EQ(VideoSettingsManager::SavedQuality(), "low");
     manager.SetFromPersistence();
+    Quellmoor::Analytics::AnalyticsWrap1::AnalyticsXMLEvent spec;
+    spec.m_bDynamicParameters = true;
+    Quellmoor::Analytics::AEvent event(spec);
+    manager.AddAnalyticsEventData(event);
+    EXPECT_EQ(std::get<std::string>(*event.Find("quality")), "low");
+    EXPECT_EQ(std::get<std::int32_t>(*event.Find("screen_height")), engine::Screen::Height());
     EXPECT_EQ(manager.GPUCapability(), C::Low);
 
     manager.ForceToAuto();
