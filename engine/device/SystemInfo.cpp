@@ -1,6 +1,7 @@
 #include "engine/device/SystemInfo.h"
 
 #include "engine/device/DeviceState.h"
+#include "engine/device/MachineInfo.h"
 
 namespace engine
 {
@@ -12,10 +13,11 @@ struct SystemInfoState
     std::string m_sDeviceName = "headless";
     std::string m_sDeviceUniqueIdentifier = "00000000000000000000000000000000";
     std::string m_sOperatingSystem = "Linux (headless)";
-    std::string m_sGraphicsDeviceName = "Null Device";
-    std::string m_sProcessorType = "Generic CPU";
-    int m_iGraphicsMemorySize = 1024;
-    int m_iSystemMemorySize = 4096;
+    // No graphics device until a renderer with a window reports one.
+    std::string m_sGraphicsDeviceName;
+    std::string m_sProcessorType = MachineInfo::ProcessorName();
+    int m_iGraphicsMemorySize = 0;
+    int m_iSystemMemorySize = MachineInfo::SystemMemoryMegabytes();
     SystemLanguage m_eLanguage = SystemLanguage::English;
     std::string m_sRegionIso3 = "USA";
 };

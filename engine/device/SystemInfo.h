@@ -56,9 +56,11 @@ enum class SystemLanguage
 
 const text::EnumTable<SystemLanguage>& GetEnumTable(SystemLanguage);
 
-// Facts about the device. Data only, with fixed headless defaults (so
-// tests are deterministic) until the backend or a test sets them;
-// ResetToDefaults restores them. Memory sizes are in megabytes.
+// Facts about the device. Data only, with headless defaults until the
+// backend or a test sets them; ResetToDefaults restores them. The
+// processor name and system memory come from the machine, the graphics
+// device is empty (0 MB) until a renderer reports one; the rest are fixed.
+// Memory sizes are in megabytes.
 class SystemInfo
 {
 public:

@@ -3,6 +3,8 @@
 #include "engine/object/Component.h"
 #include "engine/object/Vector.h"
 
+#include <array>
+
 namespace engine
 {
 
@@ -30,10 +32,17 @@ public:
     Vector3 WorldToScreenPoint(Vector3 i_world) const;
     Vector3 forward() const { return {0.0f, 0.0f, 1.0f}; }
 
+    // Per-layer far distances, recorded for a renderer (0 = the far plane); all 0 until set.
+    static constexpr int kLayerCount = 32;
+    using LayerDistances = std::array<float, kLayerCount>;
+    const LayerDistances& layerCullDistances() const { return m_layerCullDistances; }
+    void SetLayerCullDistances(const LayerDistances& i_distances) { m_layerCullDistances = i_distances; }
+
 private:
     float m_fOrthographicSize = 5.0f;
     int m_iPixelWidth = 0;
     int m_iPixelHeight = 0;
+    LayerDistances m_layerCullDistances{};
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/nrbf/NrbfObjectCodec.h"
 #include "engine/time/DateTime.h"
+#include "shell/tos/TOSManagerData.h"
 
 #include <cstdint>
 #include <map>
@@ -16,7 +17,7 @@ namespace Quellmoor::Features::SaveSystem
 
 // One element of the app save file: null or a value of a type the file may hold. The file is read
 // strictly: an element of any other type fails the read.
-using SaveElement = std::variant<std::monostate, std::string, std::int32_t, float>;
+using SaveElement = std::variant<std::monostate, std::string, std::int32_t, float, Features::TOS::TOSManagerData>;
 
 // The app's own keyed store: a version, the app version of the last save, the first and last
 // played dates (UTC) and the named elements. Every change marks it dirty; a record read from a file

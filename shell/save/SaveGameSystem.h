@@ -5,6 +5,7 @@
 #include "core/storage/SlotStorageUtil.h"
 #include "core/toolbox/logging/IBriskoLoggerUser.h"
 #include "engine/object/Component.h"
+#include "engine/object/Services.h"
 #include "shell/global/IGlobalSubSystem.h"
 #include "shell/save/SaveGameData.h"
 
@@ -32,9 +33,15 @@ public:
     static constexpr std::string_view kSlot1FileName = "SaveGame1.dat";
     static constexpr std::string_view kIndexFileName = "SaveGameIndex.dat";
 
+    static constexpr engine::ERegistryPolicy kRegistryPolicy = engine::ERegistryPolicy::LastWins;
+    // The system published when created; null without one.
+    static SaveGameSystem* Get() { return engine::Published<SaveGameSystem>(); }
+
     SaveGameSystem();
     SaveGameSystem(const SaveGameSystem&) = delete;
     SaveGameSystem& operator=(const SaveGameSystem&) = delete;
+
+    void Awake() override { m_publication = engine::Publish<SaveGameSystem>(this); }
 
     void PreInit() override {}
     // Creates the folder, sets up the slots and loads.
@@ -68,6 +75,7 @@ private:
     std::optional<SaveGameData> m_saveData;
     std::optional<Brisko::Toolbox::SlotStorage::SlotStorageUtil> m_slotStorage;
     Brisko::Toolbox::Serialization::HashObfuscator m_obfuscator;
+    engine::ServiceToken m_publication;
 };
 
 } // namespace Quellmoor::Features::SaveSystem

@@ -1,4 +1,5 @@
 #include "engine/device/Application.h"
+#include "engine/device/MachineInfo.h"
 #include "engine/device/PushNotificationPermission.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -81,7 +82,10 @@ TEST(SystemInfo, LanguagesHaveTheEngineNamesAndValues)
     EXPECT_EQ(SystemInfo::Language(), SystemLanguage::Chinese);
     EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "Mali-G72 MP3");
     SystemInfo::ResetToDefaults();
-    EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "Null Device");
+    EXPECT_EQ(SystemInfo::GraphicsDeviceName(), "");
+    EXPECT_EQ(SystemInfo::GraphicsMemorySize(), 0);
+    EXPECT_EQ(SystemInfo::ProcessorType(), engine::MachineInfo::ProcessorName());
+    EXPECT_GT(SystemInfo::SystemMemorySize(), 0) << "read from the machine";
 }
 
 TEST(PushNotificationPermission, NotGrantedUntilSet)
