@@ -234,6 +234,11 @@ void CoreScene::Register()
     engine::SceneManager::RegisterScene(std::string(kName), BuildCore);
 }
 
+void CoreScene::Build(engine::Scene i_scene)
+{
+    BuildCore(i_scene);
+}
+
 void CoreScene::PlaceProfileServices()
 {
     if (DataManager::Instance() == nullptr)

@@ -26,6 +26,8 @@ public:
 
     // Registers the scene builder with the current engine.
     static void Register();
+    // The scene builder itself, for an app that registers the scene with more placed in it.
+    static void Build(engine::Scene i_scene);
     // A stand-in for the app's splash scene where the core scene is opened alone (tests, benchmarks, the
     // core-only simulation): the tables and the loaded profile, kept across scene loads. Created only when
     // missing; call it outside a scene build. In the app the splash scene places them and the start-up

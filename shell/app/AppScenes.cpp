@@ -34,8 +34,11 @@
 #include "shell/boot/SimpleBootSequence.h"
 #include "shell/boot/SplashSceneManager.h"
 #include "shell/boot/SplashViews.h"
+#include "shell/devtools/DevTools.h"
+#include "shell/performance/GameLevelDevicePerformanceMonitor.h"
 #include "shell/scenes/ConsentScreens.h"
 #include "shell/scenes/SceneNames.h"
+#include "shell/tos/UITOSPopup.h"
 #include "shell/ui/TextLabelRef.h"
 #include "shell/ui/UILoadingSpinner.h"
 
@@ -233,7 +236,18 @@ void AppScenes::Register()
     engine::SceneManager::RegisterScene(std::string(SceneNames::SPLASH_SCENE), BuildSplash);
     engine::SceneManager::RegisterScene(std::string(SceneNames::TOS_SCENE), BuildTOS);
     engine::SceneManager::RegisterScene(std::string(SceneNames::META_MASTER_SCENE), BuildMeta);
-    CoreScene::Register();
+    engine::SceneManager::RegisterScene(
+        std::string(CoreScene::kName),
+        [](engine::Scene i_scene)
+        {
+            CoreScene::Build(i_scene);
+            Quellmoor::Features::Level::GameLevelDevicePerformanceMonitor::PlaceIn(
+                i_scene, Quellmoor::Features::Level::GameLevelDevicePerformanceMonitor::kMinFPSTarget);
+        });
+    Quellmoor::Features::TOS::UITOSPopup::RegisterScene();
+#if SKILLET_DEV_TOOLS
+    Quellmoor::Features::DevToolsNS::DevTools::RegisterScene();
+#endif
 }
 
 engine::GameObject* AppScenes::TermsAcceptButton()

@@ -38,20 +38,6 @@ void GameLevelDevicePerformanceMonitor::PlaceIn(engine::Scene i_scene, float i_f
     holder.AddComponent<GameLevelDevicePerformanceMonitor>();
 }
 
-void GameLevelDevicePerformanceMonitor::PlaceInCoreSceneOnLoad()
-{
-    // The subscription lives as long as the engine's scene-loaded event.
-    static std::optional<engine::Subscription> s_subscription;
-    s_subscription = engine::SceneManager::sceneLoaded().Subscribe(
-        [](engine::Scene i_scene, engine::LoadSceneMode)
-        {
-            if (i_scene.name() == CoreScene::kName)
-            {
-                PlaceIn(i_scene, kMinFPSTarget);
-            }
-        });
-}
-
 void GameLevelDevicePerformanceMonitor::Awake()
 {
     m_reportSubscription = PerformanceManager::OnPerformanceCheckFinished.Subscribe(

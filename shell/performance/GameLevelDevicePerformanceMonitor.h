@@ -21,9 +21,7 @@ public:
     // The average as a whole number: truncated, clamped to the int range, 0 for NaN.
     static int AverageAsInt(float i_average);
 
-    // Places a counter, a performance manager and a monitor into the core scene each time it loads.
-    // Call once per engine, before the core scene loads.
-    static void PlaceInCoreSceneOnLoad();
+    // Places a counter, a performance manager and a monitor in the scene (the app's core scene).
     static void PlaceIn(engine::Scene i_scene, float i_fMinFPSTarget);
     static constexpr float kMinFPSTarget = 24.0f;
 

@@ -17,6 +17,7 @@
 #include "shell/app/AppScenes.h"
 #include "shell/app/GlobalManager.h"
 #include "shell/app/NetworkSettings.h"
+#include "shell/performance/PerformanceManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
@@ -128,6 +129,8 @@ TEST_F(AppRoadTest, AFreshFolderPassesTheTermsAndARestartGoesStraightToTheRestor
         ASSERT_TRUE(runner.StepUntil(CoreStarted, 10));
         EXPECT_EQ(OpenScenes(), (std::vector<std::string>{"CoreMaster", "MetaMaster"}));
         EXPECT_TRUE(PlayerProfile::Instance()->GDPRConsent());
+        EXPECT_NE(Quellmoor::Features::PerformanceMonitoring::PerformanceManager::Get(), nullptr)
+            << "the frame-rate test is placed";
 
         // A dish from the spawner and a little gold, so there is a board to restore.
         PlayerProfile::Instance()->SetFTUEFirstCompleted(true);

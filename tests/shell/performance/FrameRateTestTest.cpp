@@ -137,14 +137,15 @@ TEST(GameLevelDevicePerformanceMonitor, TheAverageIsTruncatedAndClampedToAnInt)
 
 namespace
 {
-TEST_F(FrameRateTest, TheMonitorIsPlacedInTheCoreSceneWhenItLoads)
+TEST_F(FrameRateTest, TheMonitorIsPlacedInTheScene)
 {
-    engine::SceneManager::RegisterScene("CoreMaster", [](engine::Scene) { engine::GameObject::Create("Board"); });
-    engine::SceneManager::RegisterScene("Other", [](engine::Scene) { engine::GameObject::Create("Thing"); });
-    GameLevelDevicePerformanceMonitor::PlaceInCoreSceneOnLoad();
-    engine::SceneManager::LoadScene("Other");
-    StepFrames(2);
-    EXPECT_TRUE(engine::FindObjectsOfType<GameLevelDevicePerformanceMonitor>().empty());
+    engine::SceneManager::RegisterScene("CoreMaster",
+                                        [](engine::Scene i_scene)
+                                        {
+                                            engine::GameObject::Create("Board");
+                                            GameLevelDevicePerformanceMonitor::PlaceIn(
+                                                i_scene, GameLevelDevicePerformanceMonitor::kMinFPSTarget);
+                                        });
     engine::SceneManager::LoadScene("CoreMaster");
     StepFrames(2);
     const auto monitors = engine::FindObjectsOfType<GameLevelDevicePerformanceMonitor>();
