@@ -205,6 +205,19 @@ TEST_F(LocalisationTest, WithoutAStructureTheBuiltInEnglishConfigurationsServe)
     }
 }
 
+TEST_F(LocalisationTest, AStructureWithADoctypeIsRefusedForTheBuiltInDefaults)
+{
+    m_resources.Write("localisationstructure.xml",
+                      std::string(R"(<!DOCTYPE LocalisationStructure [<!ENTITY e "French">]>)") + kStructure);
+    engine::SystemInfo::SetLanguage(engine::SystemLanguage::French);
+    LocalisationManager& manager = MakeManager(false);
+    InitFromResources(manager);
+    ASSERT_NE(manager.GetConfig(), nullptr);
+    EXPECT_EQ(manager.GetConfig()->GetID(), "DEFAULT-RELEASE");
+    EXPECT_EQ(manager.GetCurrentLanguage().GetIDValue(), "French"); // converted, not listed
+    EXPECT_FALSE(manager.GetStructure()->LanguageInfoExists("French"));
+}
+
 TEST_F(LocalisationTest, FlagsAndFontsStayInsideTheirAssetSource)
 {
     m_resources.Write("localisationstructure.xml", kStructure);

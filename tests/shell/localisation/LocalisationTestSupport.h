@@ -3,8 +3,8 @@
 #include "core/services/ServiceProviderHook.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
-#include "engine/text/Format.h"
 #include "shell/localisation/TextTranslation/ITextTranslationService.h"
+#include "shell/localisation/TextTranslation/TranslationFormat.h"
 #include "support/TempDataFolder.h"
 
 #include <filesystem>
@@ -81,12 +81,8 @@ public:
     GetFmtTranslationForTerm(const std::string& i_stringID,
                              const Brisko::Services::Localisation::TranslationFmtArgs& i_fmtArgs) override
     {
-        std::vector<engine::text::FormatArg> args;
-        for (const auto& arg : i_fmtArgs)
-        {
-            std::visit([&](const auto& i_value) { args.emplace_back(i_value); }, arg);
-        }
-        return engine::text::FormatArgs(GetTranslationForTerm(i_stringID, true).value_or(""), args);
+        return Brisko::Services::Localisation::TextTranslation::FormatTranslation(
+            GetTranslationForTerm(i_stringID, true).value_or(""), i_fmtArgs);
     }
     std::optional<std::string> GetLanguageNameInNativeTongue(const LangID& i_langID) override
     {
