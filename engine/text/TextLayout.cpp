@@ -113,7 +113,6 @@ float TextLayout::PreferredWidth(std::string_view i_text, int i_fontSize)
 int TextLayout::BestFitSize(std::string_view i_text, const TextLayoutSettings& i_settings, int i_minSize, int i_maxSize)
 {
     TextLayoutSettings trial = i_settings;
-    trial.m_eHorizontalOverflow = EHorizontalWrapMode::Wrap;
     for (int size = i_maxSize; size > i_minSize; --size)
     {
         trial.m_iFontSize = size;

@@ -38,7 +38,8 @@ public:
     static std::vector<std::string> Lines(std::string_view i_text, const TextLayoutSettings& i_settings);
     // The width of the widest paragraph laid out without wrapping.
     static float PreferredWidth(std::string_view i_text, int i_fontSize);
-    // The largest size in [i_minSize, i_maxSize] at which the wrapped text fits the box; i_minSize when none.
+    // The largest size in [i_minSize, i_maxSize] at which the text, laid out with the box's wrap mode, fits the
+    // box; i_minSize when none does.
     static int BestFitSize(std::string_view i_text, const TextLayoutSettings& i_settings, int i_minSize, int i_maxSize);
 };
 } // namespace engine::text

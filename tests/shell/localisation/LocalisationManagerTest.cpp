@@ -182,6 +182,30 @@ TEST_F(LocalisationTest, TheSavedChoiceOutlivesARestartAndEveryChangeRewritesIt)
     EXPECT_EQ(engine::Prefs::GetString("Option:Language"), "English");
 }
 
+TEST_F(LocalisationTest, AForcedLanguageSurvivesInitAndTheCurrentLanguageIsNotChangedTwice)
+{
+    m_resources.Write("localisationstructure.xml", kStructure);
+    m_adapter->m_table["French"] = {};
+    LocalisationManager& manager = MakeManager(true);
+    int changes = 0;
+    const engine::Subscription counting = manager.OnLanguageChangedViaGame().Subscribe([&] { ++changes; });
+    manager.InitLanguageDuringEarlyAppStartup(); // picks a language, saves nothing
+    EXPECT_EQ(manager.GetCurrentLanguage().GetIDValue(), "English");
+    EXPECT_FALSE(engine::Prefs::HasKey("Option:Language"));
+    EXPECT_EQ(changes, 1);
+
+    manager.SetForceToLanguage(LocalisationLangID("French"));
+    InitFromResources(manager);
+    InitFromResources(manager);
+    EXPECT_EQ(manager.GetCurrentLanguage().GetIDValue(), "French");
+    const int afterInit = changes;
+    manager.ChangeLanguage(LocalisationLangID("French")); // the translator knows its language: nothing
+    EXPECT_EQ(changes, afterInit);
+    manager.Init(ServiceInitSettings::NewFromEngineResourcesDir(), true); // a re-initialisation changes again
+    EXPECT_EQ(changes, afterInit + 1);
+    EXPECT_EQ(m_adapter->m_calls.back(), "Language French");
+}
+
 TEST_F(LocalisationTest, WithoutAStructureTheBuiltInEnglishConfigurationsServe)
 {
     m_resources.Write("localisationstructure.xml",

@@ -98,6 +98,10 @@ TEST_F(SafeAreaTest, PushPopAndResetWalkTheConfigurationStack)
     Send(SafeAreaConfigSwitchType::Set, "Missing"); // asserted, unchanged
     EXPECT_EQ(Current(), "B");
 
+    engine::Screen::SetSafeArea({0.0f, 300.0f, 1080.0f, 1000.0f});
+    Send(SafeAreaConfigSwitchType::Set, "B"); // already current: nothing recomputed
+    EXPECT_EQ(m_manager->GetSafeArea(true), (SafeRect{0, 50, 1080, 2290}));
+
     InstantMessageSystem::Parameters foreign;
     EXPECT_TRUE(InstantMessageSystem::SendMessage(SafeAreaMessageConstants::ms_changeSafeArea, &foreign));
     EXPECT_EQ(Current(), "B");
