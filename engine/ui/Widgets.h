@@ -6,6 +6,8 @@
 #include "engine/object/Vector.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Font.h"
 
 #include <string>
 
@@ -25,10 +27,33 @@ public:
     Color color() const { return m_color; }
     void SetColor(Color i_color) { m_color = i_color; }
 
+    // Font and layout (engine/ui/TextQueries.h answers the layout questions).
+    const FontRef& font() const { return m_font; }
+    void SetFont(FontRef i_font) { m_font = std::move(i_font); }
+    TextAnchor alignment() const { return m_eAlignment; }
+    void SetAlignment(TextAnchor i_eAlignment) { m_eAlignment = i_eAlignment; }
+    text::EHorizontalWrapMode horizontalOverflow() const { return m_eHorizontalOverflow; }
+    void SetHorizontalOverflow(text::EHorizontalWrapMode i_eMode) { m_eHorizontalOverflow = i_eMode; }
+    text::EVerticalWrapMode verticalOverflow() const { return m_eVerticalOverflow; }
+    void SetVerticalOverflow(text::EVerticalWrapMode i_eMode) { m_eVerticalOverflow = i_eMode; }
+    bool resizeTextForBestFit() const { return m_bBestFit; }
+    void SetResizeTextForBestFit(bool i_bBestFit) { m_bBestFit = i_bBestFit; }
+    int resizeTextMinSize() const { return m_iBestFitMin; }
+    void SetResizeTextMinSize(int i_size) { m_iBestFitMin = i_size; }
+    int resizeTextMaxSize() const { return m_iBestFitMax; }
+    void SetResizeTextMaxSize(int i_size) { m_iBestFitMax = i_size; }
+
 private:
     std::string m_sText;
     int m_iFontSize = 14;
     Color m_color;
+    FontRef m_font;
+    TextAnchor m_eAlignment = TextAnchor::UpperLeft;
+    text::EHorizontalWrapMode m_eHorizontalOverflow = text::EHorizontalWrapMode::Wrap;
+    text::EVerticalWrapMode m_eVerticalOverflow = text::EVerticalWrapMode::Truncate;
+    bool m_bBestFit = false;
+    int m_iBestFitMin = 10;
+    int m_iBestFitMax = 40;
 };
 
 // A UI picture with an optional fill (0 to 1).
