@@ -5,6 +5,7 @@
 #include "engine/object/Vector.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/TextLayout.h"
 
 #include <string>
 
@@ -23,11 +24,24 @@ public:
     void SetFontSize(int i_size) { m_iFontSize = i_size; }
     Color color() const { return m_color; }
     void SetColor(Color i_color) { m_color = i_color; }
+    ETextAnchor alignment() const { return m_eAlignment; }
+    void SetAlignment(ETextAnchor i_eAnchor) { m_eAlignment = i_eAnchor; }
+    bool wrap() const { return m_bWrap; }
+    void SetWrap(bool i_bWrap) { m_bWrap = i_bWrap; }
+    bool bestFit() const { return m_bBestFit; }
+    void SetBestFit(bool i_bBestFit) { m_bBestFit = i_bBestFit; }
+    // How LayOutText places it.
+    TextStyle style() const { return {m_iFontSize, m_eAlignment, m_bWrap, m_bBestFit, kMinBestFitSize}; }
 
 private:
+    static constexpr int kMinBestFitSize = 10;
+
     std::string m_sText;
     int m_iFontSize = 14;
     Color m_color;
+    ETextAnchor m_eAlignment = ETextAnchor::MiddleCenter;
+    bool m_bWrap = true;
+    bool m_bBestFit = false;
 };
 
 // A UI picture with an optional fill (0 to 1).
