@@ -105,7 +105,7 @@ class Canvas
 public:
     Canvas(int i_width, int i_height) : m_image{i_width, i_height, {}, {}, 0xFFFFFFFF, 0.4f}
     {
-        m_image.m_pixels.assign(static_cast<std::size_t>(i_width * i_height), 0);
+        m_image.m_pixels.assign(static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height), 0);
     }
 
     // Paints a shape with a soft edge; i_inset grows it (negative) or shrinks it (positive).
@@ -133,7 +133,9 @@ public:
 
     void Blend(int i_x, int i_y, Rgba i_c, float i_cover)
     {
-        std::uint32_t& pixel = m_image.m_pixels[static_cast<std::size_t>(i_y * m_image.m_iWidth + i_x)];
+        std::uint32_t& pixel =
+            m_image.m_pixels[static_cast<std::size_t>(i_y) * static_cast<std::size_t>(m_image.m_iWidth) +
+                             static_cast<std::size_t>(i_x)];
         const Rgba under = Unpack(pixel);
         const float a = i_c.a * i_cover;
         const float outA = a + under.a * (1.0f - a);
@@ -253,6 +255,7 @@ std::uint32_t CodeArt::DishColor(int i_level)
 std::vector<std::string> CodeArt::Names()
 {
     std::vector<std::string> names;
+    names.reserve(kDishLevels + kCoverTypes + 10);
     for (int level = 0; level < kDishLevels; ++level)
     {
         names.push_back("dish_" + std::to_string(level));

@@ -19,7 +19,11 @@ struct ArtImage
     std::uint32_t m_labelColor = 0xFFFFFFFF;
     float m_fLabelScale = 0.4f;
 
-    std::uint32_t At(int i_x, int i_y) const { return m_pixels[static_cast<std::size_t>(i_y * m_iWidth + i_x)]; }
+    std::uint32_t At(int i_x, int i_y) const
+    {
+        return m_pixels[static_cast<std::size_t>(i_y) * static_cast<std::size_t>(m_iWidth) +
+                        static_cast<std::size_t>(i_x)];
+    }
 };
 
 // The game ships no pictures: every sprite the scenes name is painted here.

@@ -28,6 +28,17 @@ void Tint(SDL_Texture* io_texture, Color i_color)
     SDL_SetTextureAlphaMod(io_texture, Byte(i_color.a));
 }
 
+// Empties a cache of textures.
+template <class Cache>
+void DestroyTextures(Cache& io_cache)
+{
+    for (auto& [key, texture] : io_cache)
+    {
+        SDL_DestroyTexture(texture);
+    }
+    io_cache.clear();
+}
+
 // Prints the label centred on the picture, with a dark shadow so that it reads on any colour.
 void StampLabel(SDL_Surface* io_surface, TTF_Font* i_pFont, const ArtImage& i_image)
 {
@@ -57,6 +68,8 @@ void StampLabel(SDL_Surface* io_surface, TTF_Font* i_pFont, const ArtImage& i_im
 Painter::Painter(SDL_Renderer* i_pRenderer, const FontFiles& i_fonts)
     : m_pRenderer(i_pRenderer), m_sRegular(i_fonts.m_sRegular), m_sBold(i_fonts.m_sBold)
 {
+    SDL_RendererInfo info{};
+    m_bSoftware = SDL_GetRendererInfo(m_pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     for (const std::string& name : CodeArt::Names())
     {
         MakeArt(name);
@@ -69,9 +82,11 @@ Painter::~Painter()
     {
         SDL_DestroyTexture(texture);
     }
-    for (auto& [key, texture] : m_texts)
+    DestroyTextures(m_texts);
+    DestroyTextures(m_sizedArt);
+    for (auto& [name, surface] : m_artSurfaces)
     {
-        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(surface);
     }
     for (auto& [key, font] : m_fonts)
     {
@@ -109,17 +124,59 @@ void Painter::MakeArt(const std::string& i_name)
     for (int y = 0; y < image->m_iHeight; ++y)
     {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        std::copy_n(image->m_pixels.begin() + static_cast<std::ptrdiff_t>(y * image->m_iWidth), image->m_iWidth, row);
+        std::copy_n(image->m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * image->m_iWidth, image->m_iWidth, row);
     }
     StampLabel(surface, Font(static_cast<int>(static_cast<float>(image->m_iHeight) * image->m_fLabelScale), true),
                *image);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_pRenderer, surface);
-    SDL_FreeSurface(surface);
+    if (m_bSoftware)
+    {
+        m_artSurfaces.emplace(i_name, surface);
+    }
+    else
+    {
+        SDL_FreeSurface(surface);
+    }
     if (texture != nullptr)
     {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         m_art.emplace(i_name, texture);
     }
+}
+
+SDL_Texture* Painter::ArtAt(const std::string& i_name, SDL_Texture* i_original, int i_width, int i_height)
+{
+    const auto surface = m_artSurfaces.find(i_name);
+    if (!m_bSoftware || surface == m_artSurfaces.end() || i_width <= 0 || i_height <= 0 || i_width > 1024 ||
+        i_height > 1024)
+    {
+        return i_original;
+    }
+    auto key = std::tuple{i_name, i_width, i_height};
+    if (const auto found = m_sizedArt.find(key); found != m_sizedArt.end())
+    {
+        return found->second;
+    }
+    if (m_sizedArt.size() >= kMaxSizedArt)
+    {
+        DestroyTextures(m_sizedArt);
+    }
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Texture* texture = nullptr;
+    if (sized != nullptr)
+    {
+        SDL_SetSurfaceBlendMode(surface->second, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(surface->second, nullptr, sized, nullptr);
+        texture = SDL_CreateTextureFromSurface(m_pRenderer, sized);
+        SDL_FreeSurface(sized);
+    }
+    if (texture == nullptr)
+    {
+        return i_original;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    m_sizedArt.emplace(std::move(key), texture);
+    return texture;
 }
 
 float Painter::Width(std::string_view i_text, int i_fontSize) const
@@ -148,11 +205,7 @@ SDL_Texture* Painter::TextTexture(const std::string& i_text, int i_size)
     }
     if (m_texts.size() >= kMaxCachedTexts)
     {
-        for (auto& [oldKey, texture] : m_texts)
-        {
-            SDL_DestroyTexture(texture);
-        }
-        m_texts.clear();
+        DestroyTextures(m_texts);
     }
     TTF_Font* font = Font(i_size, false);
     SDL_Surface* surface =
@@ -206,6 +259,11 @@ void Painter::PaintArt(const DrawItem& i_item)
         return;
     }
     SDL_Texture* texture = found->second;
+    if (i_item.m_fAngle == 0.0f)
+    {
+        texture = ArtAt(i_item.m_sName, texture, static_cast<int>(std::lround(i_item.m_rect.m_fWidth)),
+                        static_cast<int>(std::lround(i_item.m_rect.m_fHeight)));
+    }
     int width = 0;
     int height = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
@@ -241,10 +299,33 @@ void Painter::PaintFill(const DrawItem& i_item)
     SDL_RenderFillRectF(m_pRenderer, &target);
 }
 
+const TextBlock& Painter::Layout(const DrawItem& i_item)
+{
+    const TextStyle& style = i_item.m_textStyle;
+    LayoutKey key{i_item.m_sName,
+                  style.m_fontSize,
+                  static_cast<int>(style.m_eAnchor),
+                  style.m_bWrap,
+                  style.m_bBestFit,
+                  style.m_minFontSize,
+                  static_cast<int>(std::lround(i_item.m_rect.m_fWidth)),
+                  static_cast<int>(std::lround(i_item.m_rect.m_fHeight))};
+    if (const auto found = m_layouts.find(key); found != m_layouts.end())
+    {
+        return found->second;
+    }
+    if (m_layouts.size() >= kMaxCachedTexts)
+    {
+        m_layouts.clear();
+    }
+    TextBlock block =
+        LayOutText(i_item.m_sName, style, static_cast<float>(key.m_width), static_cast<float>(key.m_height), *this);
+    return m_layouts.emplace(std::move(key), std::move(block)).first->second;
+}
+
 void Painter::PaintText(const DrawItem& i_item)
 {
-    const TextBlock block =
-        LayOutText(i_item.m_sName, i_item.m_textStyle, i_item.m_rect.m_fWidth, i_item.m_rect.m_fHeight, *this);
+    const TextBlock& block = Layout(i_item);
     for (const TextLine& line : block.m_lines)
     {
         if (line.m_sText.empty())

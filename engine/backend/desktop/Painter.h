@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,8 +48,26 @@ public:
 private:
     static constexpr int kMeasureSize = 64;
     static constexpr std::size_t kMaxCachedTexts = 512;
+    static constexpr std::size_t kMaxSizedArt = 256;
+
+    struct LayoutKey
+    {
+        std::string m_sText;
+        int m_fontSize;
+        int m_anchor;
+        bool m_bWrap;
+        bool m_bBestFit;
+        int m_minFontSize;
+        int m_width;
+        int m_height;
+
+        auto operator<=>(const LayoutKey&) const = default;
+    };
 
     TTF_Font* Font(int i_size, bool i_bBold) const;
+    const TextBlock& Layout(const DrawItem& i_item);
+    // The art at exactly this pixel size (software renderers scale slowly; the others use the original).
+    SDL_Texture* ArtAt(const std::string& i_name, SDL_Texture* i_original, int i_width, int i_height);
     SDL_Texture* TextTexture(const std::string& i_text, int i_size);
     void MakeArt(const std::string& i_name);
     void PaintArt(const DrawItem& i_item);
@@ -61,6 +80,10 @@ private:
     mutable std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::unordered_map<std::string, SDL_Texture*> m_art;
     std::map<std::pair<std::string, int>, SDL_Texture*> m_texts;
+    std::map<LayoutKey, TextBlock> m_layouts;
+    bool m_bSoftware = false;
+    std::unordered_map<std::string, SDL_Surface*> m_artSurfaces; // kept for the sized copies
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> m_sizedArt;
 };
 
 } // namespace engine::backend::desktop

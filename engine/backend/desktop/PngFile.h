@@ -14,7 +14,11 @@ struct Screenshot
     int m_iHeight = 0;
     std::vector<std::uint32_t> m_pixels;
 
-    std::uint32_t At(int i_x, int i_y) const { return m_pixels[static_cast<std::size_t>(i_y * m_iWidth + i_x)]; }
+    std::uint32_t At(int i_x, int i_y) const
+    {
+        return m_pixels[static_cast<std::size_t>(i_y) * static_cast<std::size_t>(m_iWidth) +
+                        static_cast<std::size_t>(i_x)];
+    }
 };
 
 // Writes it as an 8-bit RGBA PNG; false when the file could not be written.
