@@ -49,11 +49,15 @@ function(skillet_include_folder folder)
   endforeach()
 endfunction()
 
-# skillet_library(<name> [DEPS <targets>...])
-# One library per top-level folder; every .cpp below the folder belongs to it.
+# skillet_library(<name> [DEPS <targets>...] [EXCLUDE <subfolders>...])
+# One library per top-level folder; every .cpp below the folder belongs to it, except those under the
+# EXCLUDE subfolders (which build their own targets).
 function(skillet_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   skillet_include_folder(${name} ${name}=${CMAKE_CURRENT_SOURCE_DIR})
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -1,6 +1,8 @@
+#include "engine/backend/desktop/DesktopRunner.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Prefs.h"
 #include "shell/app/AppRunner.h"
+#include "shell/scenes/SceneNames.h"
 
 #include <atomic>
 #include <csignal>
@@ -12,15 +14,41 @@
 
 namespace
 {
-constexpr std::string_view kUsage = "usage: skillet-stack [--data DIR] [--seconds S]\n"
+constexpr std::string_view kUsage = "usage: skillet-stack [--data DIR] [--seconds S] [--headless]\n"
                                     "  --data DIR    the player's data folder (default: the user's data folder)\n"
-                                    "  --seconds S   quit after this much real time (default: run until interrupted)\n";
+                                    "  --seconds S   quit after this much real time (default: run until interrupted)\n"
+                                    "  --headless    no window even when a display is there\n";
 
 std::atomic<bool> s_bQuit{false};
 
 extern "C" void RequestQuit(int)
 {
     s_bQuit.store(true);
+}
+
+// A window when a display is there.
+bool DisplayAvailable()
+{
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+// Frames in real time in a window until it is closed (every quit handler runs). False when no window opens.
+bool RunInWindow()
+{
+    engine::backend::DesktopRunner window;
+    if (!window.IsOpen())
+    {
+        std::cerr << "Skillet Stack: no window (" << window.error() << "); playing headless." << std::endl;
+        return false;
+    }
+    AppRunner::Boot();
+    if (!window.OpenScene(SceneNames::SPLASH_SCENE))
+    {
+        std::cerr << "Skillet Stack: the splash scene could not be opened." << std::endl;
+        return true;
+    }
+    window.Run();
+    return true;
 }
 
 int Fail(std::string_view i_message)
@@ -33,6 +61,7 @@ int Fail(std::string_view i_message)
 int main(int argc, char** argv)
 {
     std::optional<double> seconds;
+    bool bHeadless = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view option = argv[i];
@@ -40,6 +69,11 @@ int main(int argc, char** argv)
         {
             std::cout << kUsage;
             return 0;
+        }
+        if (option == "--headless")
+        {
+            bHeadless = true;
+            continue;
         }
         if (i + 1 >= argc || (option != "--data" && option != "--seconds"))
         {
@@ -65,6 +99,10 @@ int main(int argc, char** argv)
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);
 
+    if (!bHeadless && !seconds && DisplayAvailable() && RunInWindow())
+    {
+        return 0;
+    }
     const std::optional<AppExitReport> report = AppRunner::RunHeadless(seconds, s_bQuit);
     if (!report)
     {

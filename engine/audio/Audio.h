@@ -57,6 +57,8 @@ public:
     void PlayOneShot(const AudioClipRef& i_clip, float i_fVolumeScale = 1.0f);
     // The set clip or a one-shot is still sounding.
     bool isPlaying() const;
+    // The set clip (not a one-shot) is playing.
+    bool isClipPlaying() const { return m_bPlaying; }
     float time() const { return m_fTime; }
     // Every clip started, in order (tests read it).
     const std::vector<Played>& history() const { return m_history; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/text/TextAnchor.h"
+
 #include <memory>
 #include <string>
 
@@ -20,17 +22,4 @@ inline FontRef MakeFont(std::string i_name)
     return std::make_shared<const Font>(Font{std::move(i_name), std::move(material)});
 }
 
-// The nine anchors of a plain UI text.
-enum class TextAnchor
-{
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 } // namespace engine

@@ -1,0 +1,475 @@
+#include "engine/backend/desktop/DesktopRunner.h"
+
+#include "engine/log/Console.h"
+#include "engine/text/TextMeasurer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace engine::backend
+{
+
+namespace
+{
+std::uint32_t SeedFromClock()
+{
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+void MixCallback(void* io_pMixer, Uint8* o_stream, int i_bytes)
+{
+    static_cast<desktop::Mixer*>(io_pMixer)->Mix(reinterpret_cast<float*>(o_stream),
+                                                 static_cast<std::size_t>(i_bytes) / sizeof(float));
+}
+
+// The largest 9:16 (or whatever the logical aspect) window that fits the desktop's usable area.
+SDL_Rect FittedWindow(int i_width, int i_height)
+{
+    SDL_Rect usable{0, 0, i_width, i_height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    {
+        usable = {0, 0, i_width, i_height};
+    }
+    const float scale = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(i_width),
+                                  0.9f * static_cast<float>(usable.h) / static_cast<float>(i_height)});
+    return {0, 0, std::max(1, static_cast<int>(static_cast<float>(i_width) * scale)),
+            std::max(1, static_cast<int>(static_cast<float>(i_height) * scale))};
+}
+} // namespace
+
+DesktopRunner::DesktopRunner(DesktopSettings i_settings)
+    : m_settings(std::move(i_settings)),
+      m_composer(m_settings.m_iWidth, m_settings.m_iHeight,
+                 [this](std::string_view i_name) { return m_painter != nullptr && m_painter->HasArt(i_name); }),
+      m_pPrevious(Engine::Current())
+{
+    EngineSettings settings;
+    settings.m_randomSeed = m_settings.m_randomSeed != 0 ? m_settings.m_randomSeed : SeedFromClock();
+    m_engine = std::make_unique<Engine>(std::move(settings));
+    Engine::SetCurrent(m_engine.get());
+    m_engine->SetGuiPassesPerFrame(1);
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0)
+    {
+        m_sError = SDL_GetError();
+        return;
+    }
+    const SDL_Rect size = FittedWindow(m_settings.m_iWidth, m_settings.m_iHeight);
+    m_pWindow = SDL_CreateWindow(m_settings.m_sTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                 size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_pWindow != nullptr)
+    {
+        const Uint32 flags = m_settings.m_bVsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (m_pRenderer != nullptr)
+    {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        m_pFrame = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                     m_settings.m_iWidth, m_settings.m_iHeight);
+    }
+    if (m_pFrame == nullptr)
+    {
+        m_sError = SDL_GetError();
+        if (m_pRenderer != nullptr)
+        {
+            SDL_DestroyRenderer(m_pRenderer);
+            m_pRenderer = nullptr;
+        }
+        if (m_pWindow != nullptr)
+        {
+            SDL_DestroyWindow(m_pWindow);
+            m_pWindow = nullptr;
+        }
+        return;
+    }
+    m_painter = std::make_unique<desktop::Painter>(m_pRenderer, m_settings.m_fonts);
+    if (m_painter->HasFont())
+    {
+        // Not owned by the measurer slot: the runner puts the monospace one back before the painter goes.
+        text::TextMeasurer::Set(std::shared_ptr<const text::ITextMeasurer>(std::shared_ptr<void>(), m_painter.get()));
+    }
+    else
+    {
+        Console::Warning("Desktop: the font " + m_settings.m_fonts.m_sRegular +
+                         " could not be opened; no texts drawn.");
+    }
+    OpenAudio();
+}
+
+DesktopRunner::~DesktopRunner()
+{
+    if (m_audioDevice != 0)
+    {
+        SDL_CloseAudioDevice(m_audioDevice);
+    }
+    m_engine.reset();
+    Engine::SetCurrent(m_pPrevious);
+    if (m_painter != nullptr && &text::TextMeasurer::Get() == m_painter.get())
+    {
+        text::TextMeasurer::Set(nullptr);
+    }
+    m_painter.reset();
+    if (m_pFrame != nullptr)
+    {
+        SDL_DestroyTexture(m_pFrame);
+    }
+    if (m_pRenderer != nullptr)
+    {
+        SDL_DestroyRenderer(m_pRenderer);
+    }
+    if (m_pWindow != nullptr)
+    {
+        SDL_DestroyWindow(m_pWindow);
+    }
+    if (TTF_WasInit() != 0)
+    {
+        TTF_Quit();
+    }
+    SDL_Quit();
+}
+
+void DesktopRunner::OpenAudio()
+{
+    SDL_AudioSpec wanted{};
+    wanted.freq = desktop::SoundBank::kSampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = MixCallback;
+    wanted.userdata = &m_mixer;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+    {
+        m_audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    }
+    if (m_audioDevice == 0)
+    {
+        Console::Log(std::string("Desktop: no sound device (") + SDL_GetError() + "); the game plays silent.");
+        return;
+    }
+    SDL_PauseAudioDevice(m_audioDevice, 0);
+}
+
+bool DesktopRunner::OpenScene(std::string_view i_name, LoadSceneMode i_mode)
+{
+    return m_engine->LoadSceneNow(i_name, i_mode);
+}
+
+void DesktopRunner::Step(float i_fDelta)
+{
+    PumpEvents();
+    if (m_engine->HasQuit())
+    {
+        return;
+    }
+    m_engine->Step(i_fDelta);
+    m_audio.Track(*m_engine);
+    Draw();
+}
+
+void DesktopRunner::StepFrames(int i_frames, float i_fDelta)
+{
+    for (int i = 0; i < i_frames && !m_engine->HasQuit(); ++i)
+    {
+        Step(i_fDelta);
+    }
+}
+
+void DesktopRunner::StepSeconds(float i_fSeconds, float i_fDelta)
+{
+    if (i_fDelta <= 0.0f)
+    {
+        return;
+    }
+    StepFrames(static_cast<int>(std::ceil(static_cast<double>(i_fSeconds) / i_fDelta - 1e-6)), i_fDelta);
+}
+
+bool DesktopRunner::StepUntil(const std::function<bool()>& i_predicate, int i_maxFrames, float i_fDelta)
+{
+    for (int i = 0; i < i_maxFrames; ++i)
+    {
+        if (i_predicate())
+        {
+            return true;
+        }
+        Step(i_fDelta);
+    }
+    return i_predicate();
+}
+
+void DesktopRunner::Run()
+{
+    Uint64 last = SDL_GetPerformanceCounter();
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!m_engine->HasQuit())
+    {
+        if (m_bWindowPaused)
+        {
+            // In the background nothing steps; the time away is in the next frame's real delta.
+            SDL_WaitEventTimeout(nullptr, 100);
+            PumpEvents();
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double delta = static_cast<double>(now - last) / frequency;
+        last = now;
+        PumpEvents();
+        if (m_engine->HasQuit())
+        {
+            break;
+        }
+        m_engine->Step(delta);
+        m_audio.Track(*m_engine);
+        Draw();
+        if (!m_settings.m_bVsync || m_pWindow == nullptr)
+        {
+            SDL_Delay(1);
+        }
+    }
+}
+
+void DesktopRunner::PumpEvents()
+{
+    if (m_pWindow == nullptr)
+    {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+        HandleEvent(event);
+    }
+}
+
+void DesktopRunner::HandleEvent(const SDL_Event& i_event)
+{
+    Vector2 point;
+    switch (i_event.type)
+    {
+    case SDL_QUIT:
+        Quit();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (i_event.button.button == SDL_BUTTON_LEFT && ToLogical(i_event.button.x, i_event.button.y, point))
+        {
+            PointerDown(point);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (i_event.button.button == SDL_BUTTON_LEFT && m_bPointerDown)
+        {
+            const bool inside = ToLogical(i_event.button.x, i_event.button.y, point);
+            PointerUp(point, inside);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_bPointerDown)
+        {
+            if (ToLogical(i_event.motion.x, i_event.motion.y, point))
+            {
+                TouchMove(ToScreen(point));
+            }
+            else
+            {
+                PointerUp(point, false);
+            }
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (i_event.window.event)
+        {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (m_bPointerDown)
+            {
+                PointerUp({}, false);
+            }
+            m_bWindowPaused = true;
+            m_engine->Pause(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            m_bWindowPaused = false;
+            m_engine->Pause(false);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (m_bPointerDown)
+            {
+                PointerUp({}, false);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopRunner::PointerDown(Vector2 i_logical)
+{
+    m_bPointerDown = true;
+    m_composer.SetPressedButton(m_composer.ButtonAt(i_logical.x, i_logical.y));
+    TouchBegin(ToScreen(i_logical));
+}
+
+void DesktopRunner::PointerUp(Vector2 i_logical, bool i_bInside)
+{
+    m_bPointerDown = false;
+    // A button takes the click when the press ends on the button it began on.
+    Button* pressed = m_composer.ButtonAt(i_logical.x, i_logical.y);
+    const bool onPressed = i_bInside && pressed != nullptr && m_composer.pressedButton() == pressed;
+    m_composer.SetPressedButton(nullptr);
+    if (i_bInside)
+    {
+        TouchEnd();
+    }
+    else
+    {
+        TouchCancel();
+    }
+    if (onPressed)
+    {
+        pressed->Press();
+    }
+}
+
+bool DesktopRunner::ToLogical(int i_x, int i_y, Vector2& o_point) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_pWindow, &width, &height);
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(m_settings.m_iWidth),
+                                 static_cast<float>(height) / static_cast<float>(m_settings.m_iHeight));
+    if (scale <= 0.0f)
+    {
+        return false;
+    }
+    const float left = (static_cast<float>(width) - static_cast<float>(m_settings.m_iWidth) * scale) * 0.5f;
+    const float top = (static_cast<float>(height) - static_cast<float>(m_settings.m_iHeight) * scale) * 0.5f;
+    o_point = {(static_cast<float>(i_x) + 0.5f - left) / scale, (static_cast<float>(i_y) + 0.5f - top) / scale};
+    return o_point.x >= 0.0f && o_point.y >= 0.0f && o_point.x < static_cast<float>(m_settings.m_iWidth) &&
+           o_point.y < static_cast<float>(m_settings.m_iHeight);
+}
+
+Vector2 DesktopRunner::WindowPoint(Vector2 i_logical) const
+{
+    int width = 0;
+    int height = 0;
+    if (m_pWindow != nullptr)
+    {
+        SDL_GetWindowSize(m_pWindow, &width, &height);
+    }
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(m_settings.m_iWidth),
+                                 static_cast<float>(height) / static_cast<float>(m_settings.m_iHeight));
+    const float left = (static_cast<float>(width) - static_cast<float>(m_settings.m_iWidth) * scale) * 0.5f;
+    const float top = (static_cast<float>(height) - static_cast<float>(m_settings.m_iHeight) * scale) * 0.5f;
+    return {left + i_logical.x * scale, top + i_logical.y * scale};
+}
+
+Vector2 DesktopRunner::ToScreen(Vector2 i_logical) const
+{
+    return {i_logical.x, static_cast<float>(m_settings.m_iHeight) - i_logical.y};
+}
+
+void DesktopRunner::Draw()
+{
+    m_motion.Track(*m_engine);
+    m_composer.Compose(*m_engine, m_motion);
+    if (m_pFrame == nullptr)
+    {
+        return;
+    }
+    SDL_SetRenderTarget(m_pRenderer, m_pFrame);
+    m_painter->Paint(m_composer.items(), m_settings.m_iWidth, m_settings.m_iHeight);
+    SDL_SetRenderTarget(m_pRenderer, nullptr);
+    SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_pRenderer);
+    const Vector2 topLeft = WindowPoint({0.0f, 0.0f});
+    const Vector2 bottomRight =
+        WindowPoint({static_cast<float>(m_settings.m_iWidth), static_cast<float>(m_settings.m_iHeight)});
+    int outputWidth = 0;
+    int outputHeight = 0;
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetRendererOutputSize(m_pRenderer, &outputWidth, &outputHeight);
+    SDL_GetWindowSize(m_pWindow, &windowWidth, &windowHeight);
+    const float dpi = static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
+    const SDL_FRect target{topLeft.x * dpi, topLeft.y * dpi, (bottomRight.x - topLeft.x) * dpi,
+                           (bottomRight.y - topLeft.y) * dpi};
+    SDL_RenderCopyF(m_pRenderer, m_pFrame, nullptr, &target);
+    SDL_RenderPresent(m_pRenderer);
+}
+
+desktop::Screenshot DesktopRunner::TakeScreenshot()
+{
+    desktop::Screenshot shot;
+    if (m_pFrame == nullptr)
+    {
+        return shot;
+    }
+    shot.m_iWidth = m_settings.m_iWidth;
+    shot.m_iHeight = m_settings.m_iHeight;
+    shot.m_pixels.resize(static_cast<std::size_t>(shot.m_iWidth) * static_cast<std::size_t>(shot.m_iHeight));
+    SDL_SetRenderTarget(m_pRenderer, m_pFrame);
+    if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot.m_pixels.data(), shot.m_iWidth * 4) !=
+        0)
+    {
+        shot = {};
+    }
+    SDL_SetRenderTarget(m_pRenderer, nullptr);
+    return shot;
+}
+
+void DesktopRunner::TouchBegin(Vector2 i_screen)
+{
+    m_engine->touchScreen().Begin(i_screen);
+}
+
+void DesktopRunner::TouchMove(Vector2 i_screen)
+{
+    m_engine->touchScreen().Move(i_screen);
+}
+
+void DesktopRunner::TouchEnd()
+{
+    m_engine->touchScreen().End();
+}
+
+void DesktopRunner::TouchCancel()
+{
+    m_engine->touchScreen().Cancel();
+}
+
+void DesktopRunner::Tap(Vector2 i_screen, float i_fDelta)
+{
+    TouchBegin(i_screen);
+    Step(i_fDelta);
+    TouchEnd();
+    Step(i_fDelta);
+}
+
+void DesktopRunner::Pause()
+{
+    m_engine->Pause(true);
+}
+
+void DesktopRunner::Resume(double i_dSecondsAway)
+{
+    if (i_dSecondsAway > 0.0)
+    {
+        m_engine->AddRealTimeAway(i_dSecondsAway);
+    }
+    m_engine->Pause(false);
+}
+
+void DesktopRunner::Quit()
+{
+    m_engine->Quit();
+}
+
+} // namespace engine::backend
