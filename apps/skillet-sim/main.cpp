@@ -81,6 +81,8 @@ int Fail(std::string_view i_message)
 
 int main(int argc, char** argv)
 {
+    // The simulated player's files are thrown away: no write waits for the disk.
+    engine::Files::SetDurableWrites(false);
     SimulationSettings settings;
     std::string dataFolder;
     for (int i = 1; i < argc; ++i)

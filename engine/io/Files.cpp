@@ -1,5 +1,6 @@
 #include "engine/io/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +14,7 @@ namespace engine
 namespace
 {
 thread_local std::string t_sLastError;
+std::atomic<bool> s_bDurableWrites{true};
 
 void SetError(std::string_view i_what, const std::string& i_sPath, int i_errno)
 {
@@ -212,7 +214,8 @@ bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t
     int err = errno;
     // mkstemp makes the file 0600; give the record the usual mode.
     static_cast<void>(::fchmod(fd, 0644));
-    if (bOk && ::fsync(fd) != 0)
+    const bool bDurable = s_bDurableWrites.load(std::memory_order_relaxed);
+    if (bOk && bDurable && ::fsync(fd) != 0)
     {
         bOk = false;
         err = errno;
@@ -233,6 +236,10 @@ bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t
         ::unlink(temp.c_str());
         return false;
     }
+    if (!bDurable)
+    {
+        return true;
+    }
     // Make the rename itself durable.
     const std::string dir = DirectoryName(i_sPath);
     const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -242,6 +249,16 @@ bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t
         ::close(dirFd);
     }
     return true;
+}
+
+void Files::SetDurableWrites(bool i_bDurable)
+{
+    s_bDurableWrites.store(i_bDurable, std::memory_order_relaxed);
+}
+
+bool Files::DurableWrites()
+{
+    return s_bDurableWrites.load(std::memory_order_relaxed);
 }
 
 bool Files::WriteAtomicText(const std::string& i_sPath, std::string_view i_text)

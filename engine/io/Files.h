@@ -40,6 +40,10 @@ public:
     // so one path's writes must not overlap.
     static bool WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
     static bool WriteAtomicText(const std::string& i_sPath, std::string_view i_text);
+    // Whether an atomic write also waits for the disk (the file and its folder flushed): on by default. A
+    // simulated run, whose files no player keeps, turns it off; the replace stays atomic for the process.
+    static void SetDurableWrites(bool i_bDurable);
+    static bool DurableWrites();
 
     // True when no file is at the path afterwards (a missing file is fine).
     static bool DeleteFile(const std::string& i_sPath);
