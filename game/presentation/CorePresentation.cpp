@@ -34,6 +34,13 @@ constexpr engine::Vector2 kScreenSize{1080.0f, 1920.0f};
 constexpr engine::Vector2 kButtonSize{400.0f, 150.0f};
 constexpr engine::Vector2 kIconSize{120.0f, 120.0f};
 constexpr engine::Vector3 kCloseButtonAt{0.0f, -500.0f};
+constexpr engine::Vector2 kPanelSize{900.0f, 1300.0f};
+constexpr engine::Vector2 kLineSize{800.0f, 140.0f};
+constexpr engine::Color kInk{0.3f, 0.2f, 0.12f, 1.0f};   // text on the light popup panels
+constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f}; // over the board behind a popup
+constexpr int kTitleFont = 96;
+constexpr int kLabelFont = 56;
+constexpr int kHudFont = 64;
 constexpr float kMergeParticles = 1.0f;
 
 engine::AnimationClip Clip(std::string i_name, float i_fLength,
@@ -53,19 +60,28 @@ engine::GameObject& UiChild(engine::GameObject& io_parent, std::string i_name, e
     return child;
 }
 
-template <class T>
-T& UiWidget(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at = {})
+// A text centred in its rectangle.
+engine::Text& UiText(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at, engine::Vector2 i_size,
+                     int i_fontSize, engine::Color i_color = engine::Color::White())
 {
-    return UiChild(io_parent, std::move(i_name), i_at, kIconSize).AddComponent<T>();
+    engine::Text& text = UiChild(io_parent, std::move(i_name), i_at, i_size).AddComponent<engine::Text>();
+    text.SetFontSize(i_fontSize);
+    text.SetColor(i_color);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    return text;
 }
 
-// A button at its place whose press runs the action on the component while it lives.
+// A labelled button at its place whose press runs the action on the component while it lives.
 template <class T>
-engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at,
-                             engine::Vector2 i_size, T& i_target, void (T::*i_action)())
+engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, std::string i_label,
+                             engine::Vector3 i_at, engine::Vector2 i_size, T& i_target, void (T::*i_action)())
 {
     engine::GameObject& button = UiChild(io_parent, std::move(i_name), i_at, i_size);
     button.AddComponent<engine::Button>();
+    engine::Text& label = UiText(button, "Label", {}, i_size, kLabelFont);
+    label.SetText(std::move(i_label));
+    label.SetResizeTextForBestFit(true);
+    label.SetResizeTextMaxSize(kLabelFont);
     button.AddComponent<ButtonBinding>().Action = [target = engine::ObjectRef<T>(&i_target), i_action]
     {
         if (target)
@@ -76,11 +92,14 @@ engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, 
     return button;
 }
 
-// A full-screen popup panel, hidden, that holds the board's input while it is shown.
+// A full-screen popup, hidden, that shades the board and holds its input while it is shown; its content lies on
+// a panel.
 engine::GameObject& PopupGroup(engine::GameObject& io_parent, std::string i_name)
 {
     engine::GameObject& group = UiChild(io_parent, std::move(i_name), {}, kScreenSize, false);
     group.AddComponent<BlockerController>();
+    group.AddComponent<engine::Image>().SetColor(kShade);
+    UiChild(group, "Panel", {}, kPanelSize).AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
     return group;
 }
 
@@ -121,7 +140,7 @@ engine::Prefab GoldTextTemplate()
                               animator.AddClip(Clip("Rise", 1.0f, {{1.0f, "AnimEventEnd"}}));
                               animator.SetDefaultState("Rise");
                               GoldProdController& text = io_root.AddComponent<GoldProdController>();
-                              text.AmountText = &UiWidget<engine::Text>(io_root, "Amount");
+                              text.AmountText = &UiText(io_root, "Amount", {}, {200.0f, 60.0f}, kLabelFont);
                           });
 }
 
@@ -143,12 +162,13 @@ engine::GameObject& PlaceHud(engine::GameObject& io_canvas)
 
     GoldBar& gold = hud.AddComponent<GoldBar>();
     engine::GameObject& goldBar = UiChild(hud, "GoldBar", {0.0f, 780.0f}, {600.0f, 100.0f});
-    gold.TotalCoinsText = &UiWidget<engine::Text>(goldBar, "TotalCoins", {0.0f, 20.0f});
-    gold.CoinsPerSecondText = &UiWidget<engine::Text>(goldBar, "CoinsPerSecond", {0.0f, -30.0f});
+    gold.TotalCoinsText = &UiText(goldBar, "TotalCoins", {0.0f, 20.0f}, {600.0f, 80.0f}, kHudFont);
+    gold.CoinsPerSecondText = &UiText(goldBar, "CoinsPerSecond", {0.0f, -45.0f}, {600.0f, 50.0f}, kLabelFont * 3 / 4);
     gold.DoubleMask = &UiChild(goldBar, "DoubleMask", {250.0f, 0.0f}, kIconSize, false);
 
     engine::GameObject& fastCoins = UiChild(hud, "FastCoinsButton", {-460.0f, 780.0f}, kIconSize);
     fastCoins.AddComponent<engine::Button>();
+    UiText(fastCoins, "Label", {}, kIconSize, kLabelFont).SetText("x2");
     FastCoinsButonController& icons = fastCoins.AddComponent<FastCoinsButonController>();
     icons.InactiveIcon = &UiChild(fastCoins, "InactiveIcon", {}, kIconSize);
     icons.ActiveIcon = &UiChild(fastCoins, "ActiveIcon", {}, kIconSize, false);
@@ -160,9 +180,10 @@ engine::GameObject& PlaceHud(engine::GameObject& io_canvas)
     iconAnimator.AddClip(Clip("XP", 0.4f));
     iconAnimator.AddTransition("xp", "XP");
     level.LevelIconAnimator = &iconAnimator;
-    level.LevelText = &UiWidget<engine::Text>(icon, "Level");
+    icon.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("icon_xp"));
+    level.LevelText = &UiText(icon, "Level", {}, kIconSize, kHudFont * 3 / 4);
     level.XP_bar = UiChild(levelBar, "XPBar", {}, {400.0f, 40.0f}).GetComponent<engine::RectTransform>();
-    level.ExperienceText = &UiWidget<engine::Text>(levelBar, "Experience");
+    level.ExperienceText = &UiText(levelBar, "Experience", {}, {400.0f, 60.0f}, kLabelFont * 3 / 4);
 
     engine::GameObject& effects = UiChild(hud, "Effects", {}, kScreenSize);
     VFXManager& vfx = effects.AddComponent<VFXManager>();
@@ -180,23 +201,27 @@ void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     engine::GameObject& popup = PopupGroup(io_canvas, "SettingsPopup");
     SettingsController& settings = popup.AddComponent<SettingsController>();
     settings.SupportAddress = std::string(CorePresentation::kSupportAddress);
-    UiButton(io_hud, "SettingsButton", {460.0f, 880.0f}, kIconSize, settings, &SettingsController::OpenSettings);
+    UiButton(io_hud, "SettingsButton", "Menu", {460.0f, 880.0f}, kIconSize, settings,
+             &SettingsController::OpenSettings);
 
-    engine::GameObject& music =
-        UiButton(popup, "MusicToggle", {-200.0f, 100.0f}, kButtonSize, settings, &SettingsController::MusicToggled);
+    engine::GameObject& music = UiButton(popup, "MusicToggle", "Music", {-200.0f, 100.0f}, kButtonSize, settings,
+                                         &SettingsController::MusicToggled);
     settings.MusicToggleOn = &UiChild(music, "On", {}, kButtonSize);
     settings.MusicToggleOff = &UiChild(music, "Off", {}, kButtonSize, false);
     engine::GameObject& sfx =
-        UiButton(popup, "SFXToggle", {200.0f, 100.0f}, kButtonSize, settings, &SettingsController::SFXToggled);
+        UiButton(popup, "SFXToggle", "Sound", {200.0f, 100.0f}, kButtonSize, settings, &SettingsController::SFXToggled);
     settings.SFXToggleOn = &UiChild(sfx, "On", {}, kButtonSize);
     settings.SFXToggleOff = &UiChild(sfx, "Off", {}, kButtonSize, false);
-    UiButton(popup, "CreditsButton", {0.0f, -150.0f}, kButtonSize, settings, &SettingsController::OpenCredits);
-    UiButton(popup, "ContactButton", {0.0f, -300.0f}, kButtonSize, settings, &SettingsController::ContactSupport);
-    UiButton(popup, "CloseButton", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseSettings);
+    UiButton(popup, "CreditsButton", "Credits", {0.0f, -150.0f}, kButtonSize, settings,
+             &SettingsController::OpenCredits);
+    UiButton(popup, "ContactButton", "Contact", {0.0f, -300.0f}, kButtonSize, settings,
+             &SettingsController::ContactSupport);
+    UiButton(popup, "CloseButton", "OK", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseSettings);
 
     engine::GameObject& credits = UiChild(popup, "CreditsPopup", {}, kScreenSize, false);
-    UiWidget<engine::Text>(credits, "Credits").SetText("Skillet Stack");
-    UiButton(credits, "CloseButton", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseCredits);
+    credits.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
+    UiText(credits, "Credits", {}, kLineSize, kTitleFont, kInk).SetText("Skillet Stack");
+    UiButton(credits, "CloseButton", "OK", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseCredits);
     settings.CreditsPopup = &credits;
 }
 
@@ -206,24 +231,28 @@ void PlacePopups(engine::GameObject& io_canvas)
     LevelUpPopupController& levelUp = levelUpObject.AddComponent<LevelUpPopupController>();
     levelUp.DelayOnClose = CorePresentation::kLevelUpCloseDelay;
     levelUp.Group = &PopupGroup(levelUpObject, "Group");
-    levelUp.LevelText = &UiWidget<engine::Text>(*levelUp.Group, "Level", {0.0f, 200.0f});
-    UiButton(*levelUp.Group, "CloseButton", kCloseButtonAt, kButtonSize, levelUp, &LevelUpPopupController::ClosePopup);
+    UiText(*levelUp.Group, "Title", {0.0f, 400.0f}, kLineSize, kTitleFont, kInk).SetText("Level up!");
+    levelUp.LevelText = &UiText(*levelUp.Group, "Level", {0.0f, 100.0f}, {400.0f, 300.0f}, kTitleFont * 2, kInk);
+    UiButton(*levelUp.Group, "CloseButton", "OK", kCloseButtonAt, kButtonSize, levelUp,
+             &LevelUpPopupController::ClosePopup);
 
     engine::GameObject& unlockObject = UiChild(io_canvas, "NewFoodPopup", {}, kScreenSize);
     UnlockPopupController& unlock = unlockObject.AddComponent<UnlockPopupController>();
     unlock.Group = &PopupGroup(unlockObject, "Group");
-    unlock.FoodImage = &UiWidget<engine::Image>(*unlock.Group, "FoodImage", {0.0f, 300.0f});
-    unlock.FoodName = &UiWidget<engine::Text>(*unlock.Group, "FoodName", {0.0f, 100.0f});
-    unlock.FoodBio = &UiWidget<engine::Text>(*unlock.Group, "FoodBio", {0.0f, -100.0f});
-    UiButton(*unlock.Group, "CloseButton", kCloseButtonAt, kButtonSize, unlock, &UnlockPopupController::ClosePopup);
+    unlock.FoodImage =
+        &UiChild(*unlock.Group, "FoodImage", {0.0f, 320.0f}, {300.0f, 300.0f}).AddComponent<engine::Image>();
+    unlock.FoodName = &UiText(*unlock.Group, "FoodName", {0.0f, 80.0f}, kLineSize, kTitleFont * 3 / 4, kInk);
+    unlock.FoodBio = &UiText(*unlock.Group, "FoodBio", {0.0f, -180.0f}, {800.0f, 360.0f}, kLabelFont, kInk);
+    UiButton(*unlock.Group, "CloseButton", "OK", kCloseButtonAt, kButtonSize, unlock,
+             &UnlockPopupController::ClosePopup);
 
     engine::GameObject& bioObject = UiChild(io_canvas, "BioPopup", {}, kScreenSize);
     BioPopupController& bio = bioObject.AddComponent<BioPopupController>();
     bio.Group = &PopupGroup(bioObject, "Group");
-    bio.FoodImage = &UiWidget<engine::Image>(*bio.Group, "FoodImage", {0.0f, 300.0f});
-    bio.FoodName = &UiWidget<engine::Text>(*bio.Group, "FoodName", {0.0f, 100.0f});
-    bio.FoodBio = &UiWidget<engine::Text>(*bio.Group, "FoodBio", {0.0f, -100.0f});
-    UiButton(*bio.Group, "CloseButton", kCloseButtonAt, kButtonSize, bio, &BioPopupController::ClosePopup);
+    bio.FoodImage = &UiChild(*bio.Group, "FoodImage", {0.0f, 320.0f}, {300.0f, 300.0f}).AddComponent<engine::Image>();
+    bio.FoodName = &UiText(*bio.Group, "FoodName", {0.0f, 80.0f}, kLineSize, kTitleFont * 3 / 4, kInk);
+    bio.FoodBio = &UiText(*bio.Group, "FoodBio", {0.0f, -180.0f}, {800.0f, 360.0f}, kLabelFont, kInk);
+    UiButton(*bio.Group, "CloseButton", "OK", kCloseButtonAt, kButtonSize, bio, &BioPopupController::ClosePopup);
 }
 } // namespace
 

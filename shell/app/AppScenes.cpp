@@ -191,10 +191,26 @@ void BuildSplash(engine::Scene)
     PlaceSplashViews();
 }
 
+constexpr engine::Color kInk{0.3f, 0.2f, 0.12f, 1.0f}; // text on the light panel
+constexpr int kBodyFont = 56;
+constexpr int kLabelFont = 52;
+
+engine::Text& CentredText(engine::GameObject& io_object, std::string i_text, int i_fontSize)
+{
+    engine::Text& text = io_object.AddComponent<engine::Text>();
+    text.SetText(std::move(i_text));
+    text.SetFontSize(i_fontSize);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    return text;
+}
+
+// A labelled button.
 template <class T>
-void BindButton(engine::GameObject& io_button, void (T::*i_action)(), T& io_target)
+void BindButton(engine::GameObject& io_button, std::string i_label, void (T::*i_action)(), T& io_target)
 {
     io_button.AddComponent<engine::Button>();
+    CentredText(UiChild(io_button, "Label", {0.0f, 0.0f}, {1.0f, 1.0f}), std::move(i_label), kLabelFont)
+        .SetResizeTextForBestFit(true);
     io_button.AddComponent<ButtonBinding>().Action = [target = engine::ObjectRef<T>(&io_target), i_action]
     {
         if (T* live = target.Get())
@@ -212,13 +228,14 @@ void BuildTOS(engine::Scene)
     engine::GameObject& popupObject = UiChild(canvas, "TOSConsentPopup", {0.1f, 0.2f}, {0.9f, 0.8f});
     TOSConsentPopup& popup = popupObject.AddComponent<TOSConsentPopup>();
     popup.PrivacyUrl = std::string(AppScenes::kPrivacyUrl);
-    UiChild(popupObject, "Body", {0.05f, 0.4f}, {0.95f, 0.95f})
-        .AddComponent<engine::Text>()
-        .SetText("Please read and accept our terms of service and privacy policy to play.");
+    popupObject.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
+    CentredText(UiChild(popupObject, "Body", {0.05f, 0.4f}, {0.95f, 0.95f}),
+                "Please read and accept our terms of service and privacy policy to play.", kBodyFont)
+        .SetColor(kInk);
     engine::GameObject& accept = UiChild(popupObject, kAcceptButton, {0.55f, 0.05f}, {0.95f, 0.3f});
-    BindButton(accept, &TOSConsentPopup::OnAcceptBtnPressed, popup);
+    BindButton(accept, "Accept", &TOSConsentPopup::OnAcceptBtnPressed, popup);
     engine::GameObject& policy = UiChild(popupObject, "PolicyButton", {0.05f, 0.05f}, {0.45f, 0.3f});
-    BindButton(policy, &TOSConsentPopup::OnViewPolicyBtnPressed, popup);
+    BindButton(policy, "Privacy policy", &TOSConsentPopup::OnViewPolicyBtnPressed, popup);
     popupObject.SetActive(false);
     manager.TOSConsentPopupInst = &popup;
 }

@@ -44,7 +44,7 @@ DesktopRunner::DesktopRunner(DesktopSettings i_settings)
     : m_settings(std::move(i_settings)),
       m_composer(m_settings.m_iWidth, m_settings.m_iHeight,
                  [this](std::string_view i_name) { return m_painter != nullptr && m_painter->HasArt(i_name); }),
-      m_pPrevious(Engine::Current())
+      m_advert(m_settings.m_iWidth, m_settings.m_iHeight), m_pPrevious(Engine::Current())
 {
     EngineSettings settings;
     settings.m_randomSeed = m_settings.m_randomSeed != 0 ? m_settings.m_randomSeed : SeedFromClock();
@@ -312,6 +312,12 @@ void DesktopRunner::HandleEvent(const SDL_Event& i_event)
 
 void DesktopRunner::PointerDown(Vector2 i_logical)
 {
+    // An advert on screen takes the press, and the game sees no touch.
+    if (m_advert.IsShown())
+    {
+        m_advert.Click(i_logical.x, i_logical.y);
+        return;
+    }
     m_bPointerDown = true;
     m_composer.SetPressedButton(m_composer.ButtonAt(i_logical.x, i_logical.y));
     TouchBegin(ToScreen(i_logical));
@@ -380,6 +386,7 @@ void DesktopRunner::Draw()
 {
     m_motion.Track(*m_engine);
     m_composer.Compose(*m_engine, m_motion);
+    m_composer.Append(m_advert.Compose(std::chrono::steady_clock::now()));
     if (m_pFrame == nullptr)
     {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/desktop/AdvertOverlay.h"
 #include "engine/backend/desktop/DrawList.h"
 #include "engine/backend/desktop/Motion.h"
 #include "engine/backend/desktop/Painter.h"
@@ -74,6 +75,7 @@ public:
     // A logical point (pixels from the top-left) in window coordinates, for the mouse events of tests.
     Vector2 WindowPoint(Vector2 i_logical) const;
     const desktop::FrameComposer& composer() const { return m_composer; }
+    const desktop::AdvertOverlay& advert() const { return m_advert; }
     desktop::Mixer& mixer() { return m_mixer; }
 
 private:
@@ -95,6 +97,7 @@ private:
     std::uint32_t m_audioDevice = 0;
     std::unique_ptr<desktop::Painter> m_painter;
     desktop::FrameComposer m_composer;
+    desktop::AdvertOverlay m_advert;
     desktop::MotionTracker m_motion;
     desktop::SoundBank m_sounds;
     desktop::Mixer m_mixer;

@@ -76,6 +76,8 @@ public:
     FrameComposer(int i_width, int i_height, ArtExists i_artExists);
 
     const std::vector<DrawItem>& Compose(Engine& io_engine, const MotionTracker& i_motion);
+    // Items painted over the composed frame (until the next Compose).
+    void Append(const std::vector<DrawItem>& i_items) { m_items.insert(m_items.end(), i_items.begin(), i_items.end()); }
     const std::vector<DrawItem>& items() const { return m_items; }
     const std::vector<ButtonArea>& buttons() const { return m_buttons; }
 

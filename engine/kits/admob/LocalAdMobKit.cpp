@@ -37,12 +37,18 @@ std::shared_ptr<SimulatedAd> LocalAdMobKit::MakeFullScreenAd(const std::string& 
                                                              SimulatedAd::EFormat i_eFormat)
 {
     const bool bRewarded = i_eFormat == SimulatedAd::EFormat::Rewarded;
-    const auto onShow = [this, bRewarded](SimulatedAd& io_ad)
+    const auto onShow = [this, bRewarded, i_eFormat](SimulatedAd& io_ad)
     {
-        std::weak_ptr<SimulatedAd> ad = io_ad.weak_from_this();
+        const Showing showing{io_ad.weak_from_this(),
+                              {i_eFormat, std::chrono::steady_clock::now() + m_settings.m_adLength},
+                              std::make_shared<std::atomic<bool>>(false)};
+        {
+            std::lock_guard lock(m_shownMutex);
+            m_shown = showing;
+        }
         ++m_iShowing;
         m_thread.Post(std::chrono::milliseconds(0),
-                      [ad]
+                      [ad = showing.m_ad]
                       {
                           if (auto target = ad.lock())
                           {
@@ -50,21 +56,58 @@ std::shared_ptr<SimulatedAd> LocalAdMobKit::MakeFullScreenAd(const std::string& 
                               target->RaiseImpression();
                           }
                       });
-        m_thread.Post(m_settings.m_adLength,
-                      [this, ad, bRewarded]
-                      {
-                          --m_iShowing;
-                          if (auto target = ad.lock())
-                          {
-                              if (bRewarded)
-                              {
-                                  target->RaiseEarnedReward({"Reward", 1.0});
-                              }
-                              target->RaiseClosed();
-                          }
-                      });
+        m_thread.Post(m_settings.m_adLength, [this, showing, bRewarded] { Finish(showing, bRewarded); });
     };
     return std::make_shared<SimulatedAd>(i_adUnitId, i_eFormat, MakeLoadHook(), onShow);
+}
+
+void LocalAdMobKit::Finish(const Showing& i_showing, bool i_bRewarded)
+{
+    if (i_showing.m_finished->exchange(true))
+    {
+        return;
+    }
+    --m_iShowing;
+    {
+        std::lock_guard lock(m_shownMutex);
+        if (m_shown && m_shown->m_finished == i_showing.m_finished)
+        {
+            m_shown.reset();
+        }
+    }
+    if (auto target = i_showing.m_ad.lock())
+    {
+        if (i_bRewarded)
+        {
+            target->RaiseEarnedReward({"Reward", 1.0});
+        }
+        target->RaiseClosed();
+    }
+}
+
+std::optional<LocalAdMobKit::ShownAd> LocalAdMobKit::GetShownAd() const
+{
+    std::lock_guard lock(m_shownMutex);
+    if (!m_shown || *m_shown->m_finished)
+    {
+        return std::nullopt;
+    }
+    return m_shown->m_shown;
+}
+
+bool LocalAdMobKit::CloseShownAd()
+{
+    std::optional<Showing> showing;
+    {
+        std::lock_guard lock(m_shownMutex);
+        showing = m_shown;
+    }
+    if (!showing || *showing->m_finished)
+    {
+        return false;
+    }
+    m_thread.Post(std::chrono::milliseconds(0), [this, closing = *showing] { Finish(closing, false); });
+    return true;
 }
 
 std::shared_ptr<IRewardedAd> LocalAdMobKit::CreateRewardedAd(const std::string& i_adUnitId)

@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace engine::kits::admob
 {
@@ -34,18 +37,39 @@ public:
     [[nodiscard]] std::shared_ptr<IBannerView> CreateBannerView(const std::string& i_adUnitId, AdSize i_size, int i_iX,
                                                                 int i_iY) override;
 
+    // The full-screen advert on screen, for a backend that draws one.
+    struct ShownAd
+    {
+        SimulatedAd::EFormat m_eFormat = SimulatedAd::EFormat::Interstitial;
+        std::chrono::steady_clock::time_point m_end; // when it closes by itself
+    };
+
     // An advert is on screen (for a backend that draws one).
     [[nodiscard]] bool IsAdShowing() const { return m_iShowing > 0; }
+    [[nodiscard]] std::optional<ShownAd> GetShownAd() const;
+    // The player closes the advert on screen before its end: it closes without its reward (a skip), on the
+    // kit's thread. False when none is shown.
+    bool CloseShownAd();
     // Blocks until every event scheduled so far has been raised.
     void WaitIdle() { m_thread.WaitIdle(); }
 
 private:
+    struct Showing
+    {
+        std::weak_ptr<SimulatedAd> m_ad;
+        ShownAd m_shown;
+        std::shared_ptr<std::atomic<bool>> m_finished; // the end and an early close, whichever comes first
+    };
+
     [[nodiscard]] SimulatedAd::Hook MakeLoadHook();
+    void Finish(const Showing& i_showing, bool i_bRewarded);
     [[nodiscard]] std::shared_ptr<SimulatedAd> MakeFullScreenAd(const std::string& i_adUnitId,
                                                                 SimulatedAd::EFormat i_eFormat);
 
     Settings m_settings;
     std::atomic<int> m_iShowing{0};
+    mutable std::mutex m_shownMutex;
+    std::optional<Showing> m_shown; // the latest shown, until it finishes
     // Last: its thread stops before the rest goes.
     KitEventThread m_thread;
 };

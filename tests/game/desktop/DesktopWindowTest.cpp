@@ -1,24 +1,31 @@
 #include "engine/backend/desktop/CodeArt.h"
 #include "engine/backend/desktop/DesktopRunner.h"
+#include "engine/kits/admob/LocalAdMobKit.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Services.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/TileScript.h"
+#include "game/presentation/GoldBar.h"
 #include "support/TempDataFolder.h"
+#include "support/WindowMouse.h"
 #include "support/XvfbServer.h"
 #include "tests/game/core/CoreWorld.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 // The core scene in a real window under a private X server: mouse clicks go in as window events, frames are
 // read back from the renderer (and kept as PNG files under desktop-shots/ in the build folder).
 namespace
 {
 using engine::backend::DesktopRunner;
+using engine::backend::desktop::PixelRect;
 using engine::backend::desktop::Screenshot;
 
 struct Hsv
@@ -99,6 +106,75 @@ bool LooksLikeTile(std::uint32_t i_rgba)
     return hsv.m_fHue > 25.0f && hsv.m_fHue < 55.0f && hsv.m_fSat > 0.15f && hsv.m_fSat < 0.45f && hsv.m_fVal > 0.75f;
 }
 
+bool IsInk(std::uint32_t i_rgba)
+{
+    const Hsv hsv = ToHsv(i_rgba);
+    return hsv.m_fSat < 0.2f && hsv.m_fVal > 0.8f;
+}
+
+bool IsDarkInk(std::uint32_t i_rgba)
+{
+    return ToHsv(i_rgba).m_fVal < 0.5f;
+}
+
+bool IsPanel(std::uint32_t i_rgba)
+{
+    const Hsv hsv = ToHsv(i_rgba);
+    return hsv.m_fSat < 0.2f && hsv.m_fVal > 0.85f;
+}
+
+// The share of a rectangle's pixels (those inside the frame) that pass the test of a pixel position.
+template <class Test>
+float ShareWhere(const Screenshot& i_shot, const PixelRect& i_rect, Test i_test)
+{
+    int hits = 0;
+    int all = 0;
+    for (int y = std::max(0, static_cast<int>(i_rect.m_fY));
+         y < std::min(i_shot.m_iHeight, static_cast<int>(i_rect.m_fY + i_rect.m_fHeight)); ++y)
+    {
+        for (int x = std::max(0, static_cast<int>(i_rect.m_fX));
+             x < std::min(i_shot.m_iWidth, static_cast<int>(i_rect.m_fX + i_rect.m_fWidth)); ++x)
+        {
+            ++all;
+            hits += i_test(x, y) ? 1 : 0;
+        }
+    }
+    return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+}
+
+template <class Test>
+float Share(const Screenshot& i_shot, const PixelRect& i_rect, Test i_test)
+{
+    return ShareWhere(i_shot, i_rect, [&](int i_x, int i_y) { return i_test(i_shot.At(i_x, i_y)); });
+}
+
+// The share of the rectangle's pixels that differ between two frames.
+float Difference(const Screenshot& i_a, const Screenshot& i_b, const PixelRect& i_rect)
+{
+    return ShareWhere(i_a, i_rect, [&](int i_x, int i_y) { return i_a.At(i_x, i_y) != i_b.At(i_x, i_y); });
+}
+
+// Where the last frame drew the text, or the art, of that name (the topmost such item).
+std::optional<PixelRect> Drawn(const DesktopRunner& i_runner, engine::backend::desktop::DrawItem::EKind i_eKind,
+                               const std::string& i_name)
+{
+    const auto& items = i_runner.composer().items();
+    const auto found = std::find_if(items.rbegin(), items.rend(),
+                                    [&](const engine::backend::desktop::DrawItem& i_item)
+                                    { return i_item.m_eKind == i_eKind && i_item.m_sName == i_name; });
+    return found != items.rend() ? std::optional<PixelRect>(found->m_rect) : std::nullopt;
+}
+
+std::optional<PixelRect> DrawnText(const DesktopRunner& i_runner, const std::string& i_text)
+{
+    return Drawn(i_runner, engine::backend::desktop::DrawItem::EKind::Text, i_text);
+}
+
+std::optional<PixelRect> PanelDrawn(const DesktopRunner& i_runner)
+{
+    return Drawn(i_runner, engine::backend::desktop::DrawItem::EKind::Art, "panel");
+}
+
 class DesktopWindow : public ::testing::Test
 {
 protected:
@@ -149,33 +225,21 @@ protected:
         return static_cast<float>(camera.pixelHeight()) / (2.0f * camera.orthographicSize());
     }
 
-    static void Mouse(DesktopRunner& io_runner, Uint32 i_type, engine::Vector2 i_logical)
+    // Clicks the topmost drawn button of that name; false when none is drawn.
+    static bool ClickButton(DesktopRunner& io_runner, const std::string& i_name)
     {
-        const engine::Vector2 window = io_runner.WindowPoint(i_logical);
-        SDL_Event event{};
-        event.type = i_type;
-        if (i_type == SDL_MOUSEMOTION)
+        const auto& buttons = io_runner.composer().buttons();
+        const auto found = std::find_if(buttons.rbegin(), buttons.rend(),
+                                        [&](const engine::backend::desktop::ButtonArea& i_area)
+                                        { return i_area.m_button && i_area.m_button->gameObject().name() == i_name; });
+        if (found == buttons.rend())
         {
-            event.motion.x = static_cast<int>(window.x);
-            event.motion.y = static_cast<int>(window.y);
-            event.motion.state = SDL_BUTTON_LMASK;
+            return false;
         }
-        else
-        {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = static_cast<int>(window.x);
-            event.button.y = static_cast<int>(window.y);
-            event.button.state = i_type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-        }
-        SDL_PushEvent(&event);
-        io_runner.Step();
-    }
-
-    static void Click(DesktopRunner& io_runner, engine::Vector2 i_logical)
-    {
-        Mouse(io_runner, SDL_MOUSEBUTTONDOWN, i_logical);
-        Mouse(io_runner, SDL_MOUSEBUTTONUP, i_logical);
+        test::Click(io_runner, {found->m_rect.m_fX + found->m_rect.m_fWidth * 0.5f,
+                                found->m_rect.m_fY + found->m_rect.m_fHeight * 0.5f});
+        io_runner.StepSeconds(1.0f);
+        return true;
     }
 
     static void Window(DesktopRunner& io_runner, Uint32 i_type, Uint8 i_event)
@@ -248,7 +312,7 @@ TEST_F(DesktopWindow, DrawsTheBoardAndPlaysItWithTheMouse)
         EXPECT_FALSE(
             LooksLikeTile(Shoot(*runner, "02-covered")
                               .At(static_cast<int>(LogicalOf(dishes[0]).x), static_cast<int>(LogicalOf(dishes[0]).y))));
-        Click(*runner, LogicalOf(dishes[0]));
+        test::Click(*runner, LogicalOf(dishes[0]));
         ASSERT_FALSE(ElementManager::Instance()->GetElementScriptAt(dishes[0])->IsCovered());
         runner->StepSeconds(0.5f);
         const int firstLevel = ElementManager::Instance()->GetElementTypeAtTile(dishes[0]);
@@ -261,13 +325,14 @@ TEST_F(DesktopWindow, DrawsTheBoardAndPlaysItWithTheMouse)
         std::vector<LineRow> both = Occupied();
         ASSERT_EQ(both.size(), 2u);
         const LineRow second = both[0] == first ? both[1] : both[0];
-        Click(*runner, LogicalOf(second));
+        test::Click(*runner, LogicalOf(second));
         ASSERT_EQ(ElementManager::Instance()->GetElementTypeAtTile(second), firstLevel);
-        Mouse(*runner, SDL_MOUSEBUTTONDOWN, LogicalOf(second));
-        Mouse(*runner, SDL_MOUSEMOTION, LogicalOf(first));
-        Mouse(*runner, SDL_MOUSEBUTTONUP, LogicalOf(first));
+        test::Mouse(*runner, SDL_MOUSEBUTTONDOWN, LogicalOf(second));
+        test::Mouse(*runner, SDL_MOUSEMOTION, LogicalOf(first));
+        test::Mouse(*runner, SDL_MOUSEBUTTONUP, LogicalOf(first));
         runner->StepSeconds(0.5f);
         ASSERT_EQ(ElementManager::Instance()->GetElementTypeAtTile(first), firstLevel + 1);
+        ClickButton(*runner, "CloseButton"); // the new dish's popup, when it is the first of its level
         const Screenshot merged = Shoot(*runner, "04-merged");
         EXPECT_EQ(NearestLevel(MedianHue(merged, LogicalOf(first), cell * 0.25f)), firstLevel + 1);
         EXPECT_TRUE(
@@ -317,17 +382,102 @@ TEST_F(DesktopWindow, DrawsTheBoardAndPlaysItWithTheMouse)
 TEST_F(DesktopWindow, GoldLabelAndLevelUpPopup)
 {
     const std::unique_ptr<DesktopRunner> runner = OpenCore();
-    engine::Text* gold = nullptr;
-    for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true))
+    ASSERT_TRUE(runner->IsOpen());
+    const GoldBar* bar = engine::FindObjectOfType<GoldBar>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->TotalCoinsText);
+    const engine::Text& gold = *bar->TotalCoinsText.Get();
+
+    // The wallet's text is drawn in its label's rectangle, and redrawn as the wallet grows.
+    const std::optional<PixelRect> label = DrawnText(*runner, gold.text());
+    ASSERT_TRUE(label.has_value()) << "no gold text drawn: " << gold.text();
+    const Screenshot before = Shoot(*runner, "06-gold");
+    EXPECT_GT(Share(before, *label, IsInk), 0.002f) << "the gold label " << gold.text() << " shows nothing";
+    const std::string shown = gold.text();
+    BigNumber gift;
+    gift.CreateFromString("987654321");
+    PlayerProfile::Instance()->AddGold(gift);
+    runner->StepSeconds(0.5f);
+    ASSERT_NE(gold.text(), shown);
+    const Screenshot after = Shoot(*runner, "07-gold-grown");
+    const std::optional<PixelRect> grown = DrawnText(*runner, gold.text());
+    ASSERT_TRUE(grown.has_value());
+    EXPECT_GT(Share(after, *grown, IsInk), 0.02f);
+    EXPECT_GT(Difference(before, after, *grown), 0.02f) << "the gold label looks the same after " << gold.text();
+
+    // A level-up shows its popup on a panel over the board; closing it takes the panel away.
+    PlayerProfile& profile = *PlayerProfile::Instance();
+    if (profile.ElementLevel() < 1)
     {
-        if (text->gameObject().name().find("Gold") != std::string::npos)
-        {
-            gold = text;
-        }
+        // The first dish level's own popup comes first.
+        profile.AddExperience(1);
+        runner->StepSeconds(0.5f);
+        ASSERT_TRUE(ClickButton(*runner, "CloseButton"));
     }
-    if (gold == nullptr)
+    EXPECT_FALSE(PanelDrawn(*runner).has_value());
+    const int startLevel = profile.TileLevel();
+    for (int gain = 0; gain < 10000 && profile.TileLevel() == startLevel; ++gain)
     {
-        GTEST_SKIP() << "the core scene has no gold label nor level-up popup yet: nothing to look at";
+        profile.AddExperience(profile.ElementLevel());
     }
+    ASSERT_EQ(profile.TileLevel(), startLevel + 1);
+    runner->StepSeconds(0.5f);
+    const std::optional<PixelRect> panel = PanelDrawn(*runner);
+    ASSERT_TRUE(panel.has_value()) << "no popup panel after a level-up";
+    const Screenshot popup = Shoot(*runner, "08-level-up");
+    EXPECT_GT(Share(popup, *panel, IsPanel), 0.5f);
+    EXPECT_LT(Share(before, *panel, IsPanel), 0.2f);
+    const std::optional<PixelRect> level = DrawnText(*runner, std::to_string(profile.TileLevel()));
+    ASSERT_TRUE(level.has_value());
+    EXPECT_GT(Share(popup, *level, IsDarkInk), 0.02f) << "the new level is not written on the panel";
+
+    ASSERT_TRUE(ClickButton(*runner, "CloseButton"));
+    EXPECT_FALSE(PanelDrawn(*runner).has_value());
+    Shoot(*runner, "09-level-up-closed");
+}
+TEST_F(DesktopWindow, AnAdvertCoversTheWindowUntilItsCloseButtonSkipsIt)
+{
+    namespace admob = engine::kits::admob;
+    using namespace std::chrono_literals;
+    const std::unique_ptr<DesktopRunner> runner = OpenCore();
+    ASSERT_TRUE(runner->IsOpen());
+    const auto kit = std::make_shared<admob::LocalAdMobKit>(admob::LocalAdMobKit::Settings{1ms, 1ms, 30s});
+    const std::shared_ptr<admob::IAdMobKit> previous = admob::AdMobKit::Get();
+    admob::AdMobKit::Set(kit);
+    std::atomic<bool> rewarded{false};
+    std::atomic<bool> closed{false};
+    const auto ad = kit->CreateRewardedAd("unit");
+    admob::RewardedAdEvents events;
+    events.m_onUserEarnedReward = [&rewarded](const admob::RewardItem&) { rewarded = true; };
+    events.m_onAdClosed = [&closed] { closed = true; };
+    ad->SetEvents(events);
+    ad->Load({});
+    kit->WaitIdle();
+    const Screenshot game = Shoot(*runner, "10-before-advert");
+    ad->Show();
+    runner->Step();
+
+    // The advert's panel over the whole game, counting its seconds down.
+    ASSERT_TRUE(runner->advert().IsShown());
+    const std::optional<PixelRect> panel = PanelDrawn(*runner);
+    ASSERT_TRUE(panel.has_value());
+    const Screenshot advert = Shoot(*runner, "11-advert");
+    EXPECT_GT(Share(advert, *panel, IsPanel), 0.5f);
+    EXPECT_LT(Share(game, *panel, IsPanel), 0.2f);
+    const std::optional<PixelRect> countdown = DrawnText(*runner, "30");
+    ASSERT_TRUE(countdown.has_value()) << "no countdown";
+    EXPECT_GT(Share(advert, *countdown, IsDarkInk), 0.02f);
+    EXPECT_GT(Difference(game, advert, {0.0f, 0.0f, 1080.0f, 200.0f}), 0.5f) << "the HUD shows through";
+
+    // Its close button ends it early, as a skip; the game shows again.
+    const PixelRect close = runner->advert().closeButton();
+    test::Click(*runner, {close.m_fX + close.m_fWidth * 0.5f, close.m_fY + close.m_fHeight * 0.5f});
+    EXPECT_TRUE(runner->StepUntil([&closed] { return closed.load(); }, 120));
+    runner->Step();
+    EXPECT_FALSE(runner->advert().IsShown());
+    EXPECT_FALSE(PanelDrawn(*runner).has_value());
+    EXPECT_FALSE(rewarded);
+    Shoot(*runner, "12-advert-closed");
+    admob::AdMobKit::Set(previous);
 }
 } // namespace

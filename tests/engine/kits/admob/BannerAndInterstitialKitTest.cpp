@@ -51,6 +51,43 @@ TEST(AdMobKitFormats, LocalInterstitialOpensAndClosesWithoutARewardOnTheKitThrea
     EXPECT_TRUE(log.m_bAllOffCaller);
 }
 
+TEST(AdMobKitFormats, LocalAdvertOnScreenIsReportedAndAnEarlyCloseSkipsItsReward)
+{
+    LocalAdMobKit kit(LocalAdMobKit::Settings{1ms, 1ms, 300ms});
+    EventLog log;
+    auto ad = kit.CreateRewardedAd("unit");
+    RewardedAdEvents events;
+    events.m_onAdOpening = log.Recorder("opening");
+    events.m_onUserEarnedReward = [&log](const RewardItem&) { log.Recorder("reward")(); };
+    events.m_onAdClosed = log.Recorder("closed");
+    ad->SetEvents(events);
+    ad->Load({});
+    kit.WaitIdle();
+    EXPECT_FALSE(kit.GetShownAd().has_value());
+    EXPECT_FALSE(kit.CloseShownAd());
+
+    const auto shownAt = std::chrono::steady_clock::now();
+    ad->Show();
+    const auto shown = kit.GetShownAd();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->m_eFormat, SimulatedAd::EFormat::Rewarded);
+    EXPECT_GE(shown->m_end, shownAt + 300ms);
+    EXPECT_TRUE(kit.CloseShownAd());
+    kit.WaitIdle(); // past the advert's own end too: it closes once
+    EXPECT_FALSE(kit.GetShownAd().has_value());
+    EXPECT_FALSE(kit.IsAdShowing());
+    EXPECT_FALSE(kit.CloseShownAd());
+    EXPECT_EQ(log.m_events, (std::vector<std::string>{"opening", "closed"}));
+
+    // Watched to its end, the next one earns its reward.
+    ad->Load({});
+    kit.WaitIdle();
+    ad->Show();
+    kit.WaitIdle();
+    EXPECT_FALSE(kit.GetShownAd().has_value());
+    EXPECT_EQ(log.m_events, (std::vector<std::string>{"opening", "closed", "opening", "reward", "closed"}));
+}
+
 TEST(AdMobKitFormats, BannerViewsLoadHiddenAndMoveWhereTheyAreTold)
 {
     LocalAdMobKit kit(LocalAdMobKit::Settings{1ms, 1ms, 2ms});
