@@ -4,23 +4,20 @@
 
 namespace Brisko::ServiceProviders::TavrikDummyService
 {
-Services::ServicesFoundation::ServiceProviderID TavrikDummyNativeSharingService::GetNativeShareServiceID()
+Services::ServicesFoundation::ServiceProviderID WarnOnlyNativeSharingService::GetNativeShareServiceID()
 {
-    return Services::ServicesFoundation::ServiceProviderID(GetNativeShareServiceName());
+    return Services::ServicesFoundation::ServiceProviderID(m_name);
 }
 
-void TavrikDummyNativeSharingService::NativeSharingService_Share(
-    const Services::Platform::NativeSharing::NativeShareSpec&)
+void WarnOnlyNativeSharingService::NativeSharingService_Share(const Services::Platform::NativeSharing::NativeShareSpec&)
 {
-    Toolbox::Logging::BriskoLogger::LogWarning(
-        GetNativeShareServiceName(), "You are trying to use NativeSharing via the DummyService (i.e. no service)!");
+    Toolbox::Logging::BriskoLogger::LogWarning(m_name, m_warning);
 }
 
 std::shared_ptr<Services::ServicesFoundation::IServiceMetaData>
-TavrikDummyNativeSharingService::GetNativeShareServiceMetaData() const
+WarnOnlyNativeSharingService::GetNativeShareServiceMetaData() const
 {
     return std::make_shared<Services::ServicesFoundation::BasicServiceMetaData>(
-        Services::ServicesFoundation::ServiceProviderID(GetNativeShareServiceName()), GetNativeShareServiceName(), "",
-        "");
+        Services::ServicesFoundation::ServiceProviderID(m_name), m_name, "", "");
 }
 } // namespace Brisko::ServiceProviders::TavrikDummyService

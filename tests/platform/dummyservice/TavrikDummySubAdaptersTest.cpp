@@ -5,6 +5,7 @@
 #include "tests/platform/social/SocialTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace
 using Brisko::ServiceProviders::TavrikDummyService::TavrikDummyLocalNotifications;
 using Brisko::ServiceProviders::TavrikDummyService::TavrikDummyNativeSharingService;
 using Brisko::ServiceProviders::TavrikDummyService::TavrikDummySocialGamingPlatform;
+using Brisko::ServiceProviders::TavrikDummyService::TavrikEngineEditorNativeSharingService;
 using Brisko::Services::ServicesFoundation::ServiceProviderID;
 namespace Social = Brisko::Services::Platform::SocialGamingPlatform;
 
@@ -70,19 +72,34 @@ TEST(TavrikDummySocialGamingPlatformTest, BootStartBeforeInitReportsNothing)
               "TavrikDummySocialGamingPlatform");
 }
 
-TEST(TavrikDummyNativeSharingServiceTest, ASharePrintsOneWarningAndTheIdsAreFixed)
+TEST(WarnOnlyNativeSharingServiceTest, EachSharingProviderWarnsOnceUnderItsOwnName)
 {
-    TavrikDummyNativeSharingService sharing;
-    sharing.NativeSharingService_Init(nullptr);
-    EXPECT_TRUE(sharing.NativeSharingService_IsInitialised());
-    EXPECT_EQ(sharing.GetNativeShareServiceID().GetIDValue(), "DummyNativeSharingService");
-    EXPECT_EQ(sharing.GetNativeShareServiceMetaData()->GetHumanFriendlyName(), "DummyNativeSharingService");
+    struct Case
+    {
+        std::unique_ptr<Brisko::ServiceProviders::TavrikDummyService::WarnOnlyNativeSharingService> m_service;
+        std::string m_name;
+        std::string m_warning;
+    };
+    std::vector<Case> cases;
+    cases.push_back({std::make_unique<TavrikDummyNativeSharingService>(), "DummyNativeSharingService",
+                     "You are trying to use NativeSharing via the DummyService (i.e. no service)!"});
+    cases.push_back({std::make_unique<TavrikEngineEditorNativeSharingService>(),
+                     "TavrikEngineEditorNativeSharingService",
+                     "You are trying to use NativeSharing via the EngineEditor Service (i.e. limited service and only "
+                     "for testing purposes)!"});
+    for (Case& c : cases)
+    {
+        c.m_service->NativeSharingService_Init(nullptr);
+        EXPECT_TRUE(c.m_service->NativeSharingService_IsInitialised());
+        EXPECT_EQ(c.m_service->GetNativeShareServiceID().GetIDValue(), c.m_name);
+        EXPECT_EQ(c.m_service->GetNativeShareServiceMetaData()->GetHumanFriendlyName(), c.m_name);
 
-    test::ConsoleCapture capture(true);
-    sharing.NativeSharingService_Share(Brisko::Services::Platform::NativeSharing::NativeShareSpec());
-    EXPECT_EQ(capture.Lines(engine::ELogType::Warning),
-              std::vector<std::string>{"[DummyNativeSharingService]: You are trying to use NativeSharing via the "
-                                       "DummyService (i.e. no service)!"});
+        test::ConsoleCapture capture(true);
+        c.m_service->NativeSharingService_Share(Brisko::Services::Platform::NativeSharing::NativeShareSpec());
+        EXPECT_EQ(capture.Lines(engine::ELogType::Warning),
+                  std::vector<std::string>{"[" + c.m_name + "]: " + c.m_warning});
+        EXPECT_EQ(capture.Count(), 1U);
+    }
 }
 
 TEST(TavrikDummyLocalNotificationsTest, EachOperationWarnsUnderTheServiceNameAndSchedulesNothing)
