@@ -6,6 +6,7 @@
 #include "platform/social/NativeSocialGamingPlatformManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
+#include "tests/platform/social/SocialTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,32 +24,7 @@ namespace Social = Brisko::Services::Platform::SocialGamingPlatform;
 namespace social = engine::kits::social;
 using EState = EngineSocialPlatform::EState;
 
-// Records every result as "<op>:<source>:<success>:<result>".
-class ResultRecorder : public Social::ISocialGamingPlatformListener
-{
-public:
-    std::string GetID() override { return "ResultRecorder"; }
-    void SocialGamingPlatform_OnLoginReturned(const ServiceProviderID& i_sourceID, bool i_bSuccess,
-                                              Social::ESocialGamingPlatformOpResult i_eResult) override
-    {
-        Record("Login", i_sourceID, i_bSuccess, i_eResult);
-    }
-    void SocialGamingPlatform_OnLogoutReturned(const ServiceProviderID& i_sourceID, bool i_bSuccess,
-                                               Social::ESocialGamingPlatformOpResult i_eResult) override
-    {
-        Record("Logout", i_sourceID, i_bSuccess, i_eResult);
-    }
-
-    std::vector<std::string> m_results;
-
-private:
-    void Record(const char* i_op, const ServiceProviderID& i_sourceID, bool i_bSuccess,
-                Social::ESocialGamingPlatformOpResult i_eResult)
-    {
-        m_results.push_back(std::string(i_op) + ":" + i_sourceID.GetIDValue() + ":" + (i_bSuccess ? "1" : "0") + ":" +
-                            std::to_string(static_cast<int>(i_eResult)));
-    }
-};
+using socialtest::ResultRecorder;
 
 class ManagerObserver : public Social::INativeSocialGamingPlatformManagerListener
 {

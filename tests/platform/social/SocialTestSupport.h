@@ -94,6 +94,33 @@ private:
     Social::SocialGamingPlatformListenerCollection m_listeners;
 };
 
+// Records every result as "<op>:<source>:<success>:<result>".
+class ResultRecorder : public Social::ISocialGamingPlatformListener
+{
+public:
+    std::string GetID() override { return "ResultRecorder"; }
+    void SocialGamingPlatform_OnLoginReturned(const Foundation::ServiceProviderID& i_sourceID, bool i_bSuccess,
+                                              Social::ESocialGamingPlatformOpResult i_eResult) override
+    {
+        Record("Login", i_sourceID, i_bSuccess, i_eResult);
+    }
+    void SocialGamingPlatform_OnLogoutReturned(const Foundation::ServiceProviderID& i_sourceID, bool i_bSuccess,
+                                               Social::ESocialGamingPlatformOpResult i_eResult) override
+    {
+        Record("Logout", i_sourceID, i_bSuccess, i_eResult);
+    }
+
+    std::vector<std::string> m_results;
+
+private:
+    void Record(const char* i_op, const Foundation::ServiceProviderID& i_sourceID, bool i_bSuccess,
+                Social::ESocialGamingPlatformOpResult i_eResult)
+    {
+        m_results.push_back(std::string(i_op) + ":" + i_sourceID.GetIDValue() + ":" + (i_bSuccess ? "1" : "0") + ":" +
+                            std::to_string(static_cast<int>(i_eResult)));
+    }
+};
+
 inline std::shared_ptr<sharingtest::CodeHook>
 SocialHook(const std::string& i_name, std::shared_ptr<Foundation::ServiceObject> i_adapter, bool i_bEditorOnly = false)
 {
