@@ -120,9 +120,10 @@ AssetBundleSystem::Bundle LoadBundleFromBytes(const std::string& i_name, std::sp
     {
         return nullptr;
     }
-    auto bundle = std::make_shared<Toolbox::AssetUtils::AssetBundle>(i_name);
+    auto bundle = std::make_shared<ContentBundle>(i_name);
     for (const engine::bundle::BundleAsset& asset : *assets)
     {
+        bundle->AddName(asset.m_sName);
         switch (asset.m_eKind)
         {
         case engine::bundle::EAssetKind::Text:
@@ -130,8 +131,10 @@ AssetBundleSystem::Bundle LoadBundleFromBytes(const std::string& i_name, std::sp
         case engine::bundle::EAssetKind::Json:
             bundle->AddTextAsset(asset.m_sName, std::string(asset.m_bytes.begin(), asset.m_bytes.end()));
             break;
-        case engine::bundle::EAssetKind::Image:
         case engine::bundle::EAssetKind::Scene:
+            bundle->AddScene(asset.m_sName, std::string(asset.m_bytes.begin(), asset.m_bytes.end()));
+            [[fallthrough]];
+        case engine::bundle::EAssetKind::Image:
             bundle->AddAsset<engine::bundle::BundleAsset>(asset.m_sName,
                                                           std::make_shared<const engine::bundle::BundleAsset>(asset));
             break;

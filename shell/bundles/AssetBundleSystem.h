@@ -5,6 +5,7 @@
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
+#include "engine/object/Scene.h"
 #include "engine/routine/Routine.h"
 #include "shell/bundles/AssetBundleSystemManifest.h"
 
@@ -41,12 +42,51 @@ enum class AssetBundleSource : std::int32_t
     downloadFromProductionS3 = 2,
 };
 
+enum class UnloadSceneOptions : std::int32_t
+{
+    None = 0,
+    UnloadAllEmbeddedSceneObjects = 1,
+};
+
+// A loaded bundle file: its assets by name and type, the asset names in file order and its scenes (each
+// scene asset's name is its path; its text names the registered scene it builds).
+class ContentBundle : public Toolbox::AssetUtils::AssetBundle
+{
+public:
+    using AssetBundle::AssetBundle;
+
+    template <typename T>
+    [[nodiscard]] std::vector<std::shared_ptr<const T>> LoadAllAssets() const
+    {
+        std::vector<std::shared_ptr<const T>> assets;
+        for (const std::string& name : m_assetNames)
+        {
+            if (std::shared_ptr<const T> asset = LoadAsset<T>(name))
+            {
+                assets.push_back(std::move(asset));
+            }
+        }
+        return assets;
+    }
+    [[nodiscard]] const std::vector<std::string>& GetAllScenePaths() const { return m_scenePaths; }
+    // The registered scene behind a path; empty when the bundle has no such scene.
+    [[nodiscard]] std::string SceneNameForPath(std::string_view i_path) const;
+
+    void AddName(std::string i_name) { m_assetNames.push_back(std::move(i_name)); }
+    void AddScene(std::string i_path, std::string i_sceneName);
+
+private:
+    std::vector<std::string> m_assetNames;
+    std::vector<std::string> m_scenePaths;
+    std::map<std::string, std::string, std::less<>> m_sceneNames;
+};
+
 // Fetches content bundles from the shipped "LocalAssetBundles" folder or a content server, holds them by
 // name and hands them out. A settings asset: one instance, registered under "AssetBundleSystem".
 class AssetBundleSystem : public Toolbox::Logging::IBriskoLoggerUser
 {
 public:
-    using Bundle = std::shared_ptr<Toolbox::AssetUtils::AssetBundle>;
+    using Bundle = std::shared_ptr<ContentBundle>;
     using OnBundle = std::function<void(Bundle)>;
     using OnProgress = std::function<void(float)>;
     using OnFail = std::function<void(const std::string&)>;
@@ -102,6 +142,87 @@ public:
     void UnloadAssetBundle(const std::string& i_name, bool i_bUnloadAllLoadedObjects);
     void UnloadAllAssetBundles(bool i_bUnloadAllLoadedObjects);
 
+    // Loading out of bundles. Each first obtains the bundle through DownloadAssetBundle; the Async forms load
+    // in a routine on the handler and report download x 0.5, then 0.5 + load x 0.5.
+    template <typename T>
+    void LoadAssetFromBundle(const std::string& i_bundle, const std::string& i_asset,
+                             std::function<void(std::shared_ptr<const T>)> i_onLoaded, OnProgress i_onProgress = {},
+                             OnFail i_onFail = {}, OnRetry i_onRetry = {})
+    {
+        DownloadAssetBundle(
+            i_bundle,
+            [i_asset, i_onLoaded](const Bundle& i_loaded)
+            {
+                std::shared_ptr<const T> asset = i_loaded->LoadAsset<T>(i_asset);
+                if (i_onLoaded)
+                {
+                    i_onLoaded(std::move(asset));
+                }
+            },
+            std::move(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+    }
+    template <typename T>
+    void LoadAllAssetsFromBundle(const std::string& i_bundle,
+                                 std::function<void(std::vector<std::shared_ptr<const T>>)> i_onLoaded,
+                                 OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {})
+    {
+        DownloadAssetBundle(
+            i_bundle,
+            [i_onLoaded](const Bundle& i_loaded)
+            {
+                std::vector<std::shared_ptr<const T>> assets = i_loaded->LoadAllAssets<T>();
+                if (i_onLoaded)
+                {
+                    i_onLoaded(std::move(assets));
+                }
+            },
+            std::move(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+    }
+    template <typename T>
+    void LoadAssetFromBundleAsync(const std::string& i_bundle, const std::string& i_asset,
+                                  std::function<void(std::shared_ptr<const T>)> i_onLoaded,
+                                  OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {})
+    {
+        DownloadAssetBundle(
+            i_bundle,
+            [this, i_bundle, i_asset, i_onLoaded, i_onProgress](const Bundle&)
+            {
+                StartLoadAsync<std::shared_ptr<const T>>(
+                    i_bundle, [i_asset](const Bundle& i_loaded) { return i_loaded->LoadAsset<T>(i_asset); }, i_onLoaded,
+                    SecondHalf(i_onProgress),
+                    "Failed to load asset " + i_asset + " because bundle " + i_bundle + " is not downloaded...");
+            },
+            FirstHalf(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+    }
+    template <typename T>
+    void LoadAllAssetsFromBundleAsync(const std::string& i_bundle,
+                                      std::function<void(std::vector<std::shared_ptr<const T>>)> i_onLoaded,
+                                      OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {})
+    {
+        DownloadAssetBundle(
+            i_bundle,
+            [this, i_bundle, i_onLoaded, i_onProgress](const Bundle&)
+            {
+                StartLoadAsync<std::vector<std::shared_ptr<const T>>>(
+                    i_bundle, [](const Bundle& i_loaded) { return i_loaded->LoadAllAssets<T>(); }, i_onLoaded,
+                    SecondHalf(i_onProgress),
+                    "Failed to load all assets because bundle " + i_bundle + " is not downloaded...");
+            },
+            FirstHalf(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+    }
+    void LoadAllScenePathsFromAssetBundle(const std::string& i_bundle,
+                                          std::function<void(std::vector<std::string>)> i_onLoaded,
+                                          OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {});
+    void LoadSceneFromAssetBundle(const std::string& i_bundle, int i_sceneIndex, engine::LoadSceneMode i_eMode,
+                                  std::function<void()> i_onDone = {}, OnProgress i_onProgress = {},
+                                  OnFail i_onFail = {}, OnRetry i_onRetry = {});
+    void LoadSceneFromAssetBundleAsync(const std::string& i_bundle, int i_sceneIndex, engine::LoadSceneMode i_eMode,
+                                       std::function<void()> i_onDone = {}, OnProgress i_onProgress = {},
+                                       OnFail i_onFail = {}, OnRetry i_onRetry = {});
+    void UnloadSceneFromAssetBundleAsync(const std::string& i_bundle, int i_sceneIndex, UnloadSceneOptions i_eOptions,
+                                         std::function<void()> i_onDone = {}, OnProgress i_onProgress = {});
+    bool SetActiveSceneFromAssetBundle(const std::string& i_bundle, int i_sceneIndex);
+
     SystemStatus Status() const { return m_status; }
     DownloadSource MinorVersionSource() const { return m_minorVersionSource; }
     DownloadSource CurrentCustomManifestSource() const { return m_currentCustomManifestSource; }
@@ -150,6 +271,58 @@ private:
         std::vector<OnFail> onFail;
         std::vector<OnRetry> onRetry;
     };
+
+    static OnProgress FirstHalf(const OnProgress& i_onProgress);
+    static OnProgress SecondHalf(const OnProgress& i_onProgress);
+    // The registered scene at a path index of a bundle; empty, with the error logged, when out of range.
+    static std::string SceneAt(const Bundle& i_bundle, const std::string& i_bundleName, int i_sceneIndex);
+
+    template <typename R>
+    void StartLoadAsync(const std::string& i_bundle, std::function<R(const Bundle&)> i_load,
+                        std::function<void(R)> i_onDone, OnProgress i_onProgress, std::string i_notHeldError)
+    {
+        AssetBundleSystemHandler* handler = m_handler.Get();
+        if (handler == nullptr)
+        {
+            FailDueToInternalError("Trying to start asset bundle download with no handler...");
+            return;
+        }
+        handler->StartCoroutine(AssetBundleLoadRoutine<R>(i_bundle, std::move(i_load), std::move(i_onDone),
+                                                          std::move(i_onProgress), std::move(i_notHeldError)));
+    }
+    // Bundle assets are in memory once the bundle is held, so the load reports 0 at once and ends a frame later.
+    template <typename R>
+    engine::Routine AssetBundleLoadRoutine(std::string i_bundle, std::function<R(const Bundle&)> i_load,
+                                           std::function<void(R)> i_onDone, OnProgress i_onProgress,
+                                           std::string i_notHeldError)
+    {
+        if (!IsAssetBundleDownloaded(i_bundle))
+        {
+            LogNotHeld(i_notHeldError);
+            co_return;
+        }
+        if (i_onProgress)
+        {
+            i_onProgress(0.0f);
+        }
+        co_await engine::NextFrame();
+        Bundle bundle;
+        if (!TryGetDownloadedAssetBundle(i_bundle, bundle))
+        {
+            LogNotHeld(i_notHeldError);
+            co_return;
+        }
+        R result = i_load(bundle);
+        if (i_onDone)
+        {
+            i_onDone(std::move(result));
+        }
+    }
+    static void LogNotHeld(const std::string& i_error);
+    void StartSceneOperation(bool i_bLoad, const std::string& i_sceneName, engine::LoadSceneMode i_eMode,
+                             std::function<void()> i_onDone, OnProgress i_onProgress);
+    engine::Routine SceneAsyncRoutine(bool i_bLoad, std::string i_sceneName, engine::LoadSceneMode i_eMode,
+                                      std::function<void()> i_onDone, OnProgress i_onProgress);
 
     engine::Routine OnRuntimeInit(std::uint64_t i_run);
     void GetMajorVersion();

@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
+#include "engine/object/SceneManager.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -378,5 +379,77 @@ TEST_F(AssetBundleSystemTest, TheEleventhDownloadWaitsForAFreeSlot)
     };
     EXPECT_EQ(attempts(), 10);
     EXPECT_TRUE(m_system->IsAssetBundleDownloading("b10"));
+}
+class AssetBundleLoadingTest : public AssetBundleSystemTest
+{
+protected:
+    void StartWith(const std::string& i_bundleBytes)
+    {
+        Ship(Manifest({Entry("level", false, 0, "")}), {{"level", i_bundleBytes}});
+        m_system->RuntimeInit();
+        ASSERT_TRUE(Settled());
+    }
+};
+
+TEST_F(AssetBundleLoadingTest, AsyncAssetLoadsSplitTheProgressAndEndWithTheDoneCallback)
+{
+    StartWith(BundleBytes("text"));
+    std::vector<float> progress;
+    std::vector<std::string> loaded;
+    const auto onLoaded = [&](std::shared_ptr<const engine::TextAsset> i_asset)
+    { loaded.push_back(i_asset ? i_asset->Text() : "null"); };
+    m_system->LoadAssetFromBundleAsync<engine::TextAsset>("level", "GlossanStructure", onLoaded,
+                                                          [&](float i_value) { progress.push_back(i_value); });
+    EXPECT_TRUE(progress.empty());
+    ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"text"}));
+    ASSERT_FALSE(progress.empty());
+    for (const float value : progress)
+    {
+        EXPECT_FLOAT_EQ(value, 0.5f);
+    }
+
+    // Held now: the immediate form answers within the call, the background one reports there first.
+    progress.clear();
+    m_system->LoadAssetFromBundle<engine::TextAsset>("level", "missing", onLoaded);
+    EXPECT_EQ(loaded.back(), "null");
+    m_system->LoadAssetFromBundleAsync<engine::TextAsset>("level", "GlossanStructure", onLoaded,
+                                                          [&](float i_value) { progress.push_back(i_value); });
+    EXPECT_EQ(progress, (std::vector<float>{0.5f}));
+    Step();
+    EXPECT_EQ(loaded.back(), "text");
+    std::size_t all = 0;
+    m_system->LoadAllAssetsFromBundle<engine::TextAsset>(
+        "level", [&](std::vector<std::shared_ptr<const engine::TextAsset>> i_assets) { all = i_assets.size(); });
+    EXPECT_EQ(all, 1u);
+}
+
+TEST_F(AssetBundleLoadingTest, ScenesLoadByPathIndexAndAnIndexOutOfRangeFails)
+{
+    engine::SceneManager::RegisterScene("BundledScene", [](engine::Scene) {});
+    const std::vector<std::uint8_t> bytes = engine::bundle::BundleFile::Write(
+        {engine::bundle::BundleAsset{engine::bundle::EAssetKind::Scene,
+                                     "Scenes/Bundled",
+                                     {'B', 'u', 'n', 'd', 'l', 'e', 'd', 'S', 'c', 'e', 'n', 'e'}}});
+    StartWith(std::string(bytes.begin(), bytes.end()));
+    std::vector<std::string> paths;
+    m_system->LoadAllScenePathsFromAssetBundle("level", [&](std::vector<std::string> i_paths) { paths = i_paths; });
+    ASSERT_TRUE(StepUntil([&] { return !paths.empty(); }));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Scenes/Bundled"}));
+
+    std::string failure;
+    bool bDone = false;
+    m_system->LoadSceneFromAssetBundle(
+        "level", 1, engine::LoadSceneMode::Additive, [&] { bDone = true; }, {},
+        [&](const std::string& i_error) { failure = i_error; });
+    EXPECT_FALSE(bDone);
+    EXPECT_FALSE(failure.empty());
+    EXPECT_FALSE(engine::SceneManager::GetSceneByName("BundledScene").IsValid());
+
+    m_system->LoadSceneFromAssetBundleAsync("level", 0, engine::LoadSceneMode::Additive, [&] { bDone = true; });
+    ASSERT_TRUE(StepUntil([&] { return bDone; }));
+    EXPECT_TRUE(engine::SceneManager::GetSceneByName("BundledScene").isLoaded());
+    EXPECT_TRUE(m_system->SetActiveSceneFromAssetBundle("level", 0));
+    EXPECT_FALSE(m_system->SetActiveSceneFromAssetBundle("not held", 0));
 }
 } // namespace
