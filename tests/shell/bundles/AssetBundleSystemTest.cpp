@@ -9,7 +9,9 @@
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/Reachability.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "shell/bundles/AssetBundleSystemDemos.h"
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 #include "support/TempDataFolder.h"
@@ -451,5 +453,29 @@ TEST_F(AssetBundleLoadingTest, ScenesLoadByPathIndexAndAnIndexOutOfRangeFails)
     EXPECT_TRUE(engine::SceneManager::GetSceneByName("BundledScene").isLoaded());
     EXPECT_TRUE(m_system->SetActiveSceneFromAssetBundle("level", 0));
     EXPECT_FALSE(m_system->SetActiveSceneFromAssetBundle("not held", 0));
+}
+TEST_F(AssetBundleSystemTest, DemoComponentsShareOneStartAndLoadTheTemplateOnceReady)
+{
+    engine::SceneManager::RegisterScene("SphereScene", [](engine::Scene) {});
+    const std::vector<std::uint8_t> sphere = engine::bundle::BundleFile::Write({engine::bundle::BundleAsset{
+        engine::bundle::EAssetKind::Scene, "sphere", {'S', 'p', 'h', 'e', 'r', 'e', 'S', 'c', 'e', 'n', 'e'}}});
+    const std::string localisation = BundleBytes("glossary");
+    Ship(Manifest(
+             {Entry("localisation", true, 0, ""), Entry("test_template", false, 0, ""), Entry("scenes", false, 0, "")}),
+         {{"localisation", localisation},
+          {"test_template", std::string(sphere.begin(), sphere.end())},
+          {"scenes", localisation}});
+    test::ConsoleCapture console(true);
+    engine::GameObject& object = engine::GameObject::Create("Demo");
+    object.AddComponent<abs::AssetBundleSystemExample>();
+    object.AddComponent<abs::AssetBundleSystemTesting>();
+    Step();
+    EXPECT_EQ(m_system->Status(), Status::Initialized);
+    EXPECT_TRUE(console.Contains("Essential bundles are downloaded!"));
+    EXPECT_FALSE(console.Contains("Template loaded!"));
+    StepFrames(90);
+    EXPECT_TRUE(console.Contains("Template loaded!"));
+    EXPECT_TRUE(engine::SceneManager::GetSceneByName("SphereScene").IsValid());
+    EXPECT_FALSE(console.Contains("essential asset bundles are downloaded!"));
 }
 } // namespace
