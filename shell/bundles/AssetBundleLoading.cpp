@@ -56,9 +56,9 @@ std::string AssetBundleSystem::SceneAt(const Bundle& i_bundle, const std::string
     return i_bundle->SceneNameForPath(paths[static_cast<std::size_t>(i_sceneIndex)]);
 }
 
-void AssetBundleSystem::LoadAllScenePathsFromAssetBundle(const std::string& i_bundle,
-                                                         std::function<void(std::vector<std::string>)> i_onLoaded,
-                                                         OnProgress i_onProgress, OnFail i_onFail, OnRetry i_onRetry)
+void AssetBundleSystem::LoadAllScenePathsFromAssetBundle(
+    const std::string& i_bundle, const std::function<void(const std::vector<std::string>&)>& i_onLoaded,
+    const OnProgress& i_onProgress, const OnFail& i_onFail, const OnRetry& i_onRetry)
 {
     DownloadAssetBundle(
         i_bundle,
@@ -69,12 +69,13 @@ void AssetBundleSystem::LoadAllScenePathsFromAssetBundle(const std::string& i_bu
                 i_onLoaded(i_loaded->GetAllScenePaths());
             }
         },
-        std::move(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+        i_onProgress, i_onFail, i_onRetry);
 }
 
 void AssetBundleSystem::LoadSceneFromAssetBundle(const std::string& i_bundle, int i_sceneIndex,
-                                                 engine::LoadSceneMode i_eMode, std::function<void()> i_onDone,
-                                                 OnProgress i_onProgress, OnFail i_onFail, OnRetry i_onRetry)
+                                                 engine::LoadSceneMode i_eMode, const std::function<void()>& i_onDone,
+                                                 const OnProgress& i_onProgress, const OnFail& i_onFail,
+                                                 const OnRetry& i_onRetry)
 {
     DownloadAssetBundle(
         i_bundle,
@@ -95,12 +96,14 @@ void AssetBundleSystem::LoadSceneFromAssetBundle(const std::string& i_bundle, in
                 i_onDone();
             }
         },
-        std::move(i_onProgress), i_onFail, std::move(i_onRetry));
+        i_onProgress, i_onFail, i_onRetry);
 }
 
 void AssetBundleSystem::LoadSceneFromAssetBundleAsync(const std::string& i_bundle, int i_sceneIndex,
-                                                      engine::LoadSceneMode i_eMode, std::function<void()> i_onDone,
-                                                      OnProgress i_onProgress, OnFail i_onFail, OnRetry i_onRetry)
+                                                      engine::LoadSceneMode i_eMode,
+                                                      const std::function<void()>& i_onDone,
+                                                      const OnProgress& i_onProgress, const OnFail& i_onFail,
+                                                      const OnRetry& i_onRetry)
 {
     DownloadAssetBundle(
         i_bundle,
@@ -117,7 +120,7 @@ void AssetBundleSystem::LoadSceneFromAssetBundleAsync(const std::string& i_bundl
             }
             StartSceneOperation(true, scene, i_eMode, i_onDone, SecondHalf(i_onProgress));
         },
-        FirstHalf(i_onProgress), i_onFail, std::move(i_onRetry));
+        FirstHalf(i_onProgress), i_onFail, i_onRetry);
 }
 
 void AssetBundleSystem::UnloadSceneFromAssetBundleAsync(const std::string& i_bundle, int i_sceneIndex,

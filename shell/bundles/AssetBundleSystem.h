@@ -146,8 +146,9 @@ public:
     // in a routine on the handler and report download x 0.5, then 0.5 + load x 0.5.
     template <typename T>
     void LoadAssetFromBundle(const std::string& i_bundle, const std::string& i_asset,
-                             std::function<void(std::shared_ptr<const T>)> i_onLoaded, OnProgress i_onProgress = {},
-                             OnFail i_onFail = {}, OnRetry i_onRetry = {})
+                             std::function<void(std::shared_ptr<const T>)> i_onLoaded,
+                             const OnProgress& i_onProgress = {}, const OnFail& i_onFail = {},
+                             const OnRetry& i_onRetry = {})
     {
         DownloadAssetBundle(
             i_bundle,
@@ -159,12 +160,13 @@ public:
                     i_onLoaded(std::move(asset));
                 }
             },
-            std::move(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+            i_onProgress, i_onFail, i_onRetry);
     }
     template <typename T>
     void LoadAllAssetsFromBundle(const std::string& i_bundle,
                                  std::function<void(std::vector<std::shared_ptr<const T>>)> i_onLoaded,
-                                 OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {})
+                                 const OnProgress& i_onProgress = {}, const OnFail& i_onFail = {},
+                                 const OnRetry& i_onRetry = {})
     {
         DownloadAssetBundle(
             i_bundle,
@@ -176,12 +178,13 @@ public:
                     i_onLoaded(std::move(assets));
                 }
             },
-            std::move(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+            i_onProgress, i_onFail, i_onRetry);
     }
     template <typename T>
     void LoadAssetFromBundleAsync(const std::string& i_bundle, const std::string& i_asset,
                                   std::function<void(std::shared_ptr<const T>)> i_onLoaded,
-                                  OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {})
+                                  const OnProgress& i_onProgress = {}, const OnFail& i_onFail = {},
+                                  const OnRetry& i_onRetry = {})
     {
         DownloadAssetBundle(
             i_bundle,
@@ -192,12 +195,13 @@ public:
                     SecondHalf(i_onProgress),
                     "Failed to load asset " + i_asset + " because bundle " + i_bundle + " is not downloaded...");
             },
-            FirstHalf(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+            FirstHalf(i_onProgress), i_onFail, i_onRetry);
     }
     template <typename T>
     void LoadAllAssetsFromBundleAsync(const std::string& i_bundle,
                                       std::function<void(std::vector<std::shared_ptr<const T>>)> i_onLoaded,
-                                      OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {})
+                                      const OnProgress& i_onProgress = {}, const OnFail& i_onFail = {},
+                                      const OnRetry& i_onRetry = {})
     {
         DownloadAssetBundle(
             i_bundle,
@@ -208,17 +212,18 @@ public:
                     SecondHalf(i_onProgress),
                     "Failed to load all assets because bundle " + i_bundle + " is not downloaded...");
             },
-            FirstHalf(i_onProgress), std::move(i_onFail), std::move(i_onRetry));
+            FirstHalf(i_onProgress), i_onFail, i_onRetry);
     }
     void LoadAllScenePathsFromAssetBundle(const std::string& i_bundle,
-                                          std::function<void(std::vector<std::string>)> i_onLoaded,
-                                          OnProgress i_onProgress = {}, OnFail i_onFail = {}, OnRetry i_onRetry = {});
+                                          const std::function<void(const std::vector<std::string>&)>& i_onLoaded,
+                                          const OnProgress& i_onProgress = {}, const OnFail& i_onFail = {},
+                                          const OnRetry& i_onRetry = {});
     void LoadSceneFromAssetBundle(const std::string& i_bundle, int i_sceneIndex, engine::LoadSceneMode i_eMode,
-                                  std::function<void()> i_onDone = {}, OnProgress i_onProgress = {},
-                                  OnFail i_onFail = {}, OnRetry i_onRetry = {});
+                                  const std::function<void()>& i_onDone = {}, const OnProgress& i_onProgress = {},
+                                  const OnFail& i_onFail = {}, const OnRetry& i_onRetry = {});
     void LoadSceneFromAssetBundleAsync(const std::string& i_bundle, int i_sceneIndex, engine::LoadSceneMode i_eMode,
-                                       std::function<void()> i_onDone = {}, OnProgress i_onProgress = {},
-                                       OnFail i_onFail = {}, OnRetry i_onRetry = {});
+                                       const std::function<void()>& i_onDone = {}, const OnProgress& i_onProgress = {},
+                                       const OnFail& i_onFail = {}, const OnRetry& i_onRetry = {});
     void UnloadSceneFromAssetBundleAsync(const std::string& i_bundle, int i_sceneIndex, UnloadSceneOptions i_eOptions,
                                          std::function<void()> i_onDone = {}, OnProgress i_onProgress = {});
     bool SetActiveSceneFromAssetBundle(const std::string& i_bundle, int i_sceneIndex);

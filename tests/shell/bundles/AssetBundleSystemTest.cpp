@@ -398,7 +398,7 @@ TEST_F(AssetBundleLoadingTest, AsyncAssetLoadsSplitTheProgressAndEndWithTheDoneC
     StartWith(BundleBytes("text"));
     std::vector<float> progress;
     std::vector<std::string> loaded;
-    const auto onLoaded = [&](std::shared_ptr<const engine::TextAsset> i_asset)
+    const auto onLoaded = [&](const std::shared_ptr<const engine::TextAsset>& i_asset)
     { loaded.push_back(i_asset ? i_asset->Text() : "null"); };
     m_system->LoadAssetFromBundleAsync<engine::TextAsset>("level", "GlossanStructure", onLoaded,
                                                           [&](float i_value) { progress.push_back(i_value); });
@@ -422,7 +422,7 @@ TEST_F(AssetBundleLoadingTest, AsyncAssetLoadsSplitTheProgressAndEndWithTheDoneC
     EXPECT_EQ(loaded.back(), "text");
     std::size_t all = 0;
     m_system->LoadAllAssetsFromBundle<engine::TextAsset>(
-        "level", [&](std::vector<std::shared_ptr<const engine::TextAsset>> i_assets) { all = i_assets.size(); });
+        "level", [&](const std::vector<std::shared_ptr<const engine::TextAsset>>& i_assets) { all = i_assets.size(); });
     EXPECT_EQ(all, 1u);
 }
 
@@ -435,7 +435,8 @@ TEST_F(AssetBundleLoadingTest, ScenesLoadByPathIndexAndAnIndexOutOfRangeFails)
                                      {'B', 'u', 'n', 'd', 'l', 'e', 'd', 'S', 'c', 'e', 'n', 'e'}}});
     StartWith(std::string(bytes.begin(), bytes.end()));
     std::vector<std::string> paths;
-    m_system->LoadAllScenePathsFromAssetBundle("level", [&](std::vector<std::string> i_paths) { paths = i_paths; });
+    m_system->LoadAllScenePathsFromAssetBundle("level",
+                                               [&](const std::vector<std::string>& i_paths) { paths = i_paths; });
     ASSERT_TRUE(StepUntil([&] { return !paths.empty(); }));
     EXPECT_EQ(paths, (std::vector<std::string>{"Scenes/Bundled"}));
 
