@@ -11,6 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/popups/CoinDoublerController.h"
 #include "game/popups/LevelUpPopupController.h"
+#include "game/popups/MysteryBoxController.h"
 #include "game/popups/PrestigeManager.h"
 #include "game/popups/SettingsController.h"
 #include "game/popups/UnlockPopupController.h"
@@ -256,6 +257,21 @@ void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
                                     &WelcomePopupController::DoublePressed)
                                .GetComponent<engine::Button>();
     UiButton(*welcome.Group, "CloseButton", kCloseButtonAt, kButtonSize, welcome, &WelcomePopupController::ClosePopup);
+
+    engine::GameObject& mysteryObject = UiChild(io_canvas, "MysteryBoxPopup", {}, kScreenSize);
+    MysteryBoxController& mystery = mysteryObject.AddComponent<MysteryBoxController>();
+    mystery.Group = &PopupGroup(mysteryObject, "Group");
+    mystery.FoodImage = &UiWidget<engine::Image>(*mystery.Group, "FoodImage", {0.0f, 300.0f});
+    mystery.FoodImage->gameObject().AddComponent<MysteryBoxHelper>();
+    mystery.FoodName = &UiWidget<engine::Text>(*mystery.Group, "FoodName", {0.0f, 100.0f});
+    mystery.AdvertText = &UiWidget<engine::Text>(*mystery.Group, "AdvertText", {0.0f, 0.0f}).gameObject();
+    mystery.UpgradeButton = UiButton(*mystery.Group, "UpgradeButton", {0.0f, -200.0f}, kButtonSize, mystery,
+                                     &MysteryBoxController::UpgradePressed)
+                                .GetComponent<engine::Button>();
+    mystery.ContinueButton = &UiButton(*mystery.Group, "ContinueButton", {0.0f, -350.0f}, kButtonSize, mystery,
+                                       &MysteryBoxController::ClosePopup);
+    mystery.ContinueButton->SetActive(false);
+    UiButton(*mystery.Group, "CloseButton", kCloseButtonAt, kButtonSize, mystery, &MysteryBoxController::ClosePopup);
 
     engine::GameObject& prestigeObject = UiChild(io_canvas, "PrestigePopup", {}, kScreenSize);
     PrestigeManager& prestige = prestigeObject.AddComponent<PrestigeManager>();
