@@ -2,6 +2,8 @@
 
 #include "analytics/catalogue/QuellmoorAnalyticsManager.h"
 #include "engine/object/Services.h"
+#include "game/economy/PlayerProfile.h"
+#include "game/popups/PrestigeManager.h"
 #include "game/popups/UnlockPopupController.h"
 #include "game/presentation/ExperienceFXController.h"
 #include "game/presentation/GoldFarmCreator.h"
@@ -77,6 +79,20 @@ void CoreLinks::Awake()
     m_boardPublication = engine::Publish<IBoardNeighbours>(this);
     m_corePublication = engine::Publish<ICoreNeighbours>(this);
     m_profilePublication = engine::Publish<IProfileNeighbours>(this);
+    m_prestige = PrestigeManager::OnPrestige.Subscribe(
+        []
+        {
+            if (PlayerProfile* profile = PlayerProfile::Instance())
+            {
+                profile->PrestigePlayer();
+            }
+        });
+}
+
+float CoreLinks::PrestigeBonus()
+{
+    const PrestigeManager* prestige = PrestigeManager::Instance();
+    return prestige != nullptr ? prestige->PrestigeBonus() : m_pBoard->PrestigeBonus();
 }
 
 void CoreLinks::OnDestroy()
@@ -84,6 +100,7 @@ void CoreLinks::OnDestroy()
     m_boardPublication.Reset();
     m_corePublication.Reset();
     m_profilePublication.Reset();
+    m_prestige.Reset();
 }
 
 void CoreLinks::PlaySound(IBoardNeighbours::ESound i_sound)

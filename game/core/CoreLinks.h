@@ -10,7 +10,8 @@
 // texts, the dish biography popup and the analytics upload, and the profile the store items' titles and
 // the level-up sound. The tutorial's gates and the prestige bonus go to the neighbours registered before
 // it (neutral ones when none were), which must outlive the scene; those neighbours also hear of every
-// sound, effect, biography and upload after the scene has carried it out.
+// sound, effect, biography and upload after the scene has carried it out. A finished prestige advert starts
+// the profile's prestige.
 class CoreLinks : public engine::Component, public IBoardNeighbours, public ICoreNeighbours, public IProfileNeighbours
 {
     ENGINE_COMPONENT(CoreLinks, "CoreLinks")
@@ -19,7 +20,8 @@ public:
     bool TutorialBeforeFirstPartEnd() override { return m_pBoard->TutorialBeforeFirstPartEnd(); }
     bool TutorialAfterFirstPartEnd() override { return m_pBoard->TutorialAfterFirstPartEnd(); }
     bool TutorialBeforeMerge() override { return m_pBoard->TutorialBeforeMerge(); }
-    float PrestigeBonus() override { return m_pBoard->PrestigeBonus(); }
+    // The scene's prestige manager's bonus, else the earlier neighbours'.
+    float PrestigeBonus() override;
     void PlaySound(IBoardNeighbours::ESound i_sound) override;
     void PlayElementSound(int i_level) override;
     void CreateMergeVFX(engine::Vector3 i_world) override;
@@ -48,4 +50,5 @@ private:
     engine::ServiceToken m_boardPublication;
     engine::ServiceToken m_corePublication;
     engine::ServiceToken m_profilePublication;
+    engine::Subscription m_prestige;
 };

@@ -9,9 +9,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/popups/CoinDoublerController.h"
 #include "game/popups/LevelUpPopupController.h"
+#include "game/popups/MysteryBoxController.h"
+#include "game/popups/PrestigeManager.h"
 #include "game/popups/SettingsController.h"
 #include "game/popups/UnlockPopupController.h"
+#include "game/popups/WelcomePopupController.h"
 #include "game/presentation/BannerManager.h"
 #include "game/presentation/BlockerController.h"
 #include "game/presentation/ButtonBinding.h"
@@ -254,6 +258,77 @@ void PlacePopups(engine::GameObject& io_canvas)
     bio.FoodBio = &UiText(*bio.Group, "FoodBio", {0.0f, -180.0f}, {800.0f, 360.0f}, kLabelFont, kInk);
     UiButton(*bio.Group, "CloseButton", "OK", kCloseButtonAt, kButtonSize, bio, &BioPopupController::ClosePopup);
 }
+
+// The rewarded offers: each a popup holder whose Group is the panel shown.
+void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
+{
+    engine::GameObject& doublerObject = UiChild(io_canvas, "CoinDoublerPopup", {}, kScreenSize);
+    engine::GameObject& doublerGroup = PopupGroup(doublerObject, "Group");
+    CoinDoublerController& doubler = doublerGroup.AddComponent<CoinDoublerController>();
+    doubler.HoursPerDouble = CorePresentation::kDoublerHours;
+    doubler.AllowedNumber = CorePresentation::kDoublerAllowed;
+    doubler.TimeLeftText = &UiWidget<engine::Text>(doublerGroup, "TimeLeft", {0.0f, 200.0f});
+    doubler.BarProgress = &UiWidget<engine::Image>(doublerGroup, "BarProgress", {0.0f, 100.0f});
+    doubler.DoubleButton = UiButton(doublerGroup, "DoubleButton", {0.0f, -200.0f}, kButtonSize, doubler,
+                                    &CoinDoublerController::DoublePressed)
+                               .GetComponent<engine::Button>();
+    UiButton(doublerGroup, "CloseButton", kCloseButtonAt, kButtonSize, doubler, &CoinDoublerController::ClosePopup);
+    engine::GameObject& welcomeObject = UiChild(io_canvas, "WelcomePopup", {}, kScreenSize);
+    WelcomePopupController& welcome = welcomeObject.AddComponent<WelcomePopupController>();
+    welcome.MinMinutes = CorePresentation::kWelcomeMinMinutes;
+    welcome.MaxMinutes = CorePresentation::kWelcomeMaxMinutes;
+    welcome.Group = &PopupGroup(welcomeObject, "Group");
+    welcome.EarningText = &UiWidget<engine::Text>(*welcome.Group, "Earning", {0.0f, 300.0f});
+    welcome.DoubleDescriptionText = &UiWidget<engine::Text>(*welcome.Group, "DoubleDescription", {0.0f, 100.0f});
+    welcome.DoubleDescriptionText->SetText("Watch a video to double it");
+    welcome.DoubleAmountText = &UiWidget<engine::Text>(*welcome.Group, "DoubleAmount", {0.0f, 0.0f});
+    welcome.DoubleButton = UiButton(*welcome.Group, "DoubleButton", {0.0f, -200.0f}, kButtonSize, welcome,
+                                    &WelcomePopupController::DoublePressed)
+                               .GetComponent<engine::Button>();
+    UiButton(*welcome.Group, "CloseButton", kCloseButtonAt, kButtonSize, welcome, &WelcomePopupController::ClosePopup);
+
+    engine::GameObject& mysteryObject = UiChild(io_canvas, "MysteryBoxPopup", {}, kScreenSize);
+    MysteryBoxController& mystery = mysteryObject.AddComponent<MysteryBoxController>();
+    mystery.Group = &PopupGroup(mysteryObject, "Group");
+    mystery.FoodImage = &UiWidget<engine::Image>(*mystery.Group, "FoodImage", {0.0f, 300.0f});
+    mystery.FoodImage->gameObject().AddComponent<MysteryBoxHelper>();
+    mystery.FoodName = &UiWidget<engine::Text>(*mystery.Group, "FoodName", {0.0f, 100.0f});
+    mystery.AdvertText = &UiWidget<engine::Text>(*mystery.Group, "AdvertText", {0.0f, 0.0f}).gameObject();
+    mystery.UpgradeButton = UiButton(*mystery.Group, "UpgradeButton", {0.0f, -200.0f}, kButtonSize, mystery,
+                                     &MysteryBoxController::UpgradePressed)
+                                .GetComponent<engine::Button>();
+    mystery.ContinueButton = &UiButton(*mystery.Group, "ContinueButton", {0.0f, -350.0f}, kButtonSize, mystery,
+                                       &MysteryBoxController::ClosePopup);
+    mystery.ContinueButton->SetActive(false);
+    UiButton(*mystery.Group, "CloseButton", kCloseButtonAt, kButtonSize, mystery, &MysteryBoxController::ClosePopup);
+
+    engine::GameObject& prestigeObject = UiChild(io_canvas, "PrestigePopup", {}, kScreenSize);
+    PrestigeManager& prestige = prestigeObject.AddComponent<PrestigeManager>();
+    prestige.LevelToPrestige = CorePresentation::kLevelToPrestige;
+    prestige.IncreasePercent = CorePresentation::kPrestigeIncrease;
+    prestige.PrestigePopup = &PopupGroup(prestigeObject, "Group");
+    prestige.DoPrestigeButton = UiButton(*prestige.PrestigePopup, "DoPrestigeButton", {0.0f, -200.0f}, kButtonSize,
+                                         prestige, &PrestigeManager::PrestigePressed)
+                                    .GetComponent<engine::Button>();
+    UiButton(*prestige.PrestigePopup, "CloseButton", kCloseButtonAt, kButtonSize, prestige,
+             &PrestigeManager::ClosePrestigePopup);
+    prestige.PrestigeButton = &UiButton(io_hud, "PrestigeButton", {-460.0f, 640.0f}, kIconSize, prestige,
+                                        &PrestigeManager::OpenPrestigePopup);
+    prestige.PrestigeButton->SetActive(false);
+    prestige.PrestigeMedal = &UiChild(io_hud, "PrestigeMedal", {460.0f, 640.0f}, kIconSize, false);
+    prestige.PrestigeMedalText = &UiWidget<engine::Text>(*prestige.PrestigeMedal, "Count");
+
+    if (engine::GameObject* fastCoins = io_hud.FindChild("FastCoinsButton"))
+    {
+        fastCoins->AddComponent<ButtonBinding>().Action = [target = engine::ObjectRef<CoinDoublerController>(&doubler)]
+        {
+            if (target)
+            {
+                target->OpenPopup();
+            }
+        };
+    }
+}
 } // namespace
 
 void CorePresentation::Place(engine::GameObject& io_canvas)
@@ -262,8 +337,10 @@ void CorePresentation::Place(engine::GameObject& io_canvas)
     engine::Canvas& canvas = io_canvas.AddComponent<engine::Canvas>();
     engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
     PlaceSound();
-    PlaceSettings(io_canvas, PlaceHud(io_canvas));
+    engine::GameObject& hud = PlaceHud(io_canvas);
+    PlaceSettings(io_canvas, hud);
     PlacePopups(io_canvas);
+    PlaceOffers(io_canvas, hud);
 
     WorldToCanvas& converter = engine::GameObject::Create("WorldToCanvas").AddComponent<WorldToCanvas>();
     converter.TargetCanvas = &canvas;

@@ -22,6 +22,13 @@ public:
     static constexpr float kMenuVolume = 1.0f;
     static constexpr float kVoiceVolume = 0.8f;
     static constexpr float kMusicVolume = 0.5f;
+    static constexpr int kDoublerHours = 4;
+    static constexpr int kDoublerAllowed = 3;
+    static constexpr float kWelcomeMinMinutes = 5.0f;
+    static constexpr float kWelcomeMaxMinutes = 120.0f;
+    static constexpr int kLevelToPrestige = 20;
+    // At least 1, so that a prestige never lowers production (the bonus is a bare product).
+    static constexpr float kPrestigeIncrease = 1.5f;
 
     // Places everything above in the scene being built; the canvas becomes the UI canvas.
     static void Place(engine::GameObject& io_canvas);

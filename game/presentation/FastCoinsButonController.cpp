@@ -2,16 +2,19 @@
 
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
+#include "game/popups/CoinDoublerController.h"
 
 void FastCoinsButonController::Awake()
 {
     m_gameInitialised = GameManager::OnGameInitialised.Subscribe([this] { GameInit(); });
+    m_fastCoin = CoinDoublerController::OnFastCoin.Subscribe([this] { UpdateIcon(); });
 }
 
 void FastCoinsButonController::OnDestroy()
 {
     StopAllCoroutines();
     m_gameInitialised.Reset();
+    m_fastCoin.Reset();
 }
 
 void FastCoinsButonController::Update()

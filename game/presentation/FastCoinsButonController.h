@@ -6,7 +6,7 @@
 #include "engine/object/ObjectRef.h"
 
 // The coin-doubler button's two icons: the active one exactly while the doubler clock runs, checked every
-// frame once the game is initialised.
+// frame once the game is initialised and at once when a finished advert adds doubler time.
 class FastCoinsButonController : public engine::Component
 {
     ENGINE_COMPONENT(FastCoinsButonController, "FastCoinsButonController")
@@ -27,4 +27,5 @@ protected:
 private:
     bool m_gameStarted = false;
     engine::Subscription m_gameInitialised;
+    engine::Subscription m_fastCoin;
 };

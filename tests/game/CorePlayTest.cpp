@@ -55,7 +55,8 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
     std::vector<bool> coversAtQuit;
     {
         test::CoreWorld world;
-        EXPECT_EQ(world.m_analytics.m_events, (std::vector<std::string>{"EventId_CoreStarted", "EventId_HomeScreen"}));
+        EXPECT_EQ(world.m_analytics.m_events,
+                  (std::vector<std::string>{"EventId_CoreStarted", "EventId_HomeScreen", "EventId_GameStarted"}));
         EXPECT_EQ(world.Elements().GetEmptySpace().size(), 6u);
         EXPECT_FLOAT_EQ(world.Camera().orthographicSize(), 4.0f);
 
@@ -151,8 +152,10 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         // The new-food popup's close and the store's opening.
         EXPECT_EQ(std::count(events.begin(), events.end(), "EventId_UiInteraction"), 2);
         ASSERT_GE(events.size(), 3u);
+        // The quit settles the offline earnings once more, reporting the restart after the resume.
         EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
-                  (std::vector<std::string>{"EventId_GameSuspended", "EventId_GameEnded", "EventId_CoreFinished"}));
+                  (std::vector<std::string>{"EventId_GameRestarted", "EventId_GameEnded", "EventId_CoreFinished"}));
+        EXPECT_EQ(std::count(events.begin(), events.end(), "EventId_GameSuspended"), 1);
     }
     const auto storeAtQuit = engine::Files::ReadAllBytes(SaveManager::FilePath(SaveManager::STORE_BIN));
     ASSERT_TRUE(storeAtQuit.has_value());

@@ -168,10 +168,14 @@ TEST_F(StoreManagerTest, OpeningCountsTheViewsAndReports)
     EXPECT_FLOAT_EQ(m_world.Store().ScrollArea->verticalNormalizedPosition(), 1.0f);
     EXPECT_EQ(m_world.Profile().StoreViews(), 1);
     EXPECT_EQ(m_world.m_analytics.m_events.back(), "EventId_UiInteraction");
-    EXPECT_EQ(m_world.m_analytics.m_sent.back(), (std::map<std::string, std::string>{{"MeasureId_UI_NAME", "ShopOpen"},
-                                                                                     {"MeasureId_UI_SCREEN", "Core"},
-                                                                                     {"MeasureId_UI_ACTION", "CLICK"},
-                                                                                     {"MeasureId_UI_TYPE", "BUTTON"}}));
+    // The start's offline-earnings settlement set its two parameters before.
+    EXPECT_EQ(m_world.m_analytics.m_sent.back(),
+              (std::map<std::string, std::string>{{"MeasureId_UI_NAME", "ShopOpen"},
+                                                  {"MeasureId_UI_SCREEN", "Core"},
+                                                  {"MeasureId_UI_ACTION", "CLICK"},
+                                                  {"MeasureId_UI_TYPE", "BUTTON"},
+                                                  {"MeasureId_GOLD_EARNED", "0"},
+                                                  {"MeasureId_DOUBLE_IT", "false"}}));
     for (int i = 0; i < CoreScene::kStoreViewsForAd; ++i)
     {
         m_world.Store().OpenStore();
