@@ -267,56 +267,61 @@ void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     CoinDoublerController& doubler = doublerGroup.AddComponent<CoinDoublerController>();
     doubler.HoursPerDouble = CorePresentation::kDoublerHours;
     doubler.AllowedNumber = CorePresentation::kDoublerAllowed;
-    doubler.TimeLeftText = &UiWidget<engine::Text>(doublerGroup, "TimeLeft", {0.0f, 200.0f});
-    doubler.BarProgress = &UiWidget<engine::Image>(doublerGroup, "BarProgress", {0.0f, 100.0f});
-    doubler.DoubleButton = UiButton(doublerGroup, "DoubleButton", {0.0f, -200.0f}, kButtonSize, doubler,
+    doubler.TimeLeftText = &UiText(doublerGroup, "TimeLeft", {0.0f, 200.0f}, kLineSize, kLabelFont, kInk);
+    doubler.BarProgress =
+        &UiChild(doublerGroup, "BarProgress", {0.0f, 100.0f}, kIconSize).AddComponent<engine::Image>();
+    doubler.DoubleButton = UiButton(doublerGroup, "DoubleButton", "Watch x2", {0.0f, -200.0f}, kButtonSize, doubler,
                                     &CoinDoublerController::DoublePressed)
                                .GetComponent<engine::Button>();
-    UiButton(doublerGroup, "CloseButton", kCloseButtonAt, kButtonSize, doubler, &CoinDoublerController::ClosePopup);
+    UiButton(doublerGroup, "CloseButton", "No thanks", kCloseButtonAt, kButtonSize, doubler,
+             &CoinDoublerController::ClosePopup);
     engine::GameObject& welcomeObject = UiChild(io_canvas, "WelcomePopup", {}, kScreenSize);
     WelcomePopupController& welcome = welcomeObject.AddComponent<WelcomePopupController>();
     welcome.MinMinutes = CorePresentation::kWelcomeMinMinutes;
     welcome.MaxMinutes = CorePresentation::kWelcomeMaxMinutes;
     welcome.Group = &PopupGroup(welcomeObject, "Group");
-    welcome.EarningText = &UiWidget<engine::Text>(*welcome.Group, "Earning", {0.0f, 300.0f});
-    welcome.DoubleDescriptionText = &UiWidget<engine::Text>(*welcome.Group, "DoubleDescription", {0.0f, 100.0f});
+    welcome.EarningText = &UiText(*welcome.Group, "Earning", {0.0f, 300.0f}, kLineSize, kLabelFont, kInk);
+    welcome.DoubleDescriptionText =
+        &UiText(*welcome.Group, "DoubleDescription", {0.0f, 100.0f}, kLineSize, kLabelFont, kInk);
     welcome.DoubleDescriptionText->SetText("Watch a video to double it");
-    welcome.DoubleAmountText = &UiWidget<engine::Text>(*welcome.Group, "DoubleAmount", {0.0f, 0.0f});
-    welcome.DoubleButton = UiButton(*welcome.Group, "DoubleButton", {0.0f, -200.0f}, kButtonSize, welcome,
+    welcome.DoubleAmountText = &UiText(*welcome.Group, "DoubleAmount", {0.0f, 0.0f}, kLineSize, kLabelFont, kInk);
+    welcome.DoubleButton = UiButton(*welcome.Group, "DoubleButton", "Watch x2", {0.0f, -200.0f}, kButtonSize, welcome,
                                     &WelcomePopupController::DoublePressed)
                                .GetComponent<engine::Button>();
-    UiButton(*welcome.Group, "CloseButton", kCloseButtonAt, kButtonSize, welcome, &WelcomePopupController::ClosePopup);
+    UiButton(*welcome.Group, "CloseButton", "No thanks", kCloseButtonAt, kButtonSize, welcome,
+             &WelcomePopupController::ClosePopup);
 
     engine::GameObject& mysteryObject = UiChild(io_canvas, "MysteryBoxPopup", {}, kScreenSize);
     MysteryBoxController& mystery = mysteryObject.AddComponent<MysteryBoxController>();
     mystery.Group = &PopupGroup(mysteryObject, "Group");
-    mystery.FoodImage = &UiWidget<engine::Image>(*mystery.Group, "FoodImage", {0.0f, 300.0f});
+    mystery.FoodImage = &UiChild(*mystery.Group, "FoodImage", {0.0f, 300.0f}, kIconSize).AddComponent<engine::Image>();
     mystery.FoodImage->gameObject().AddComponent<MysteryBoxHelper>();
-    mystery.FoodName = &UiWidget<engine::Text>(*mystery.Group, "FoodName", {0.0f, 100.0f});
-    mystery.AdvertText = &UiWidget<engine::Text>(*mystery.Group, "AdvertText", {0.0f, 0.0f}).gameObject();
-    mystery.UpgradeButton = UiButton(*mystery.Group, "UpgradeButton", {0.0f, -200.0f}, kButtonSize, mystery,
+    mystery.FoodName = &UiText(*mystery.Group, "FoodName", {0.0f, 100.0f}, kLineSize, kLabelFont, kInk);
+    mystery.AdvertText = &UiText(*mystery.Group, "AdvertText", {0.0f, 0.0f}, kLineSize, kLabelFont, kInk).gameObject();
+    mystery.UpgradeButton = UiButton(*mystery.Group, "UpgradeButton", "Upgrade", {0.0f, -200.0f}, kButtonSize, mystery,
                                      &MysteryBoxController::UpgradePressed)
                                 .GetComponent<engine::Button>();
-    mystery.ContinueButton = &UiButton(*mystery.Group, "ContinueButton", {0.0f, -350.0f}, kButtonSize, mystery,
-                                       &MysteryBoxController::ClosePopup);
+    mystery.ContinueButton = &UiButton(*mystery.Group, "ContinueButton", "Continue", {0.0f, -350.0f}, kButtonSize,
+                                       mystery, &MysteryBoxController::ClosePopup);
     mystery.ContinueButton->SetActive(false);
-    UiButton(*mystery.Group, "CloseButton", kCloseButtonAt, kButtonSize, mystery, &MysteryBoxController::ClosePopup);
+    UiButton(*mystery.Group, "CloseButton", "No thanks", kCloseButtonAt, kButtonSize, mystery,
+             &MysteryBoxController::ClosePopup);
 
     engine::GameObject& prestigeObject = UiChild(io_canvas, "PrestigePopup", {}, kScreenSize);
     PrestigeManager& prestige = prestigeObject.AddComponent<PrestigeManager>();
     prestige.LevelToPrestige = CorePresentation::kLevelToPrestige;
     prestige.IncreasePercent = CorePresentation::kPrestigeIncrease;
     prestige.PrestigePopup = &PopupGroup(prestigeObject, "Group");
-    prestige.DoPrestigeButton = UiButton(*prestige.PrestigePopup, "DoPrestigeButton", {0.0f, -200.0f}, kButtonSize,
-                                         prestige, &PrestigeManager::PrestigePressed)
+    prestige.DoPrestigeButton = UiButton(*prestige.PrestigePopup, "DoPrestigeButton", "Prestige", {0.0f, -200.0f},
+                                         kButtonSize, prestige, &PrestigeManager::PrestigePressed)
                                     .GetComponent<engine::Button>();
-    UiButton(*prestige.PrestigePopup, "CloseButton", kCloseButtonAt, kButtonSize, prestige,
+    UiButton(*prestige.PrestigePopup, "CloseButton", "No thanks", kCloseButtonAt, kButtonSize, prestige,
              &PrestigeManager::ClosePrestigePopup);
-    prestige.PrestigeButton = &UiButton(io_hud, "PrestigeButton", {-460.0f, 640.0f}, kIconSize, prestige,
+    prestige.PrestigeButton = &UiButton(io_hud, "PrestigeButton", "P", {-460.0f, 640.0f}, kIconSize, prestige,
                                         &PrestigeManager::OpenPrestigePopup);
     prestige.PrestigeButton->SetActive(false);
     prestige.PrestigeMedal = &UiChild(io_hud, "PrestigeMedal", {460.0f, 640.0f}, kIconSize, false);
-    prestige.PrestigeMedalText = &UiWidget<engine::Text>(*prestige.PrestigeMedal, "Count");
+    prestige.PrestigeMedalText = &UiText(*prestige.PrestigeMedal, "Count", {}, kIconSize, kLabelFont);
 
     if (engine::GameObject* fastCoins = io_hud.FindChild("FastCoinsButton"))
     {
