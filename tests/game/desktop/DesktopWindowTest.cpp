@@ -5,6 +5,8 @@
 #include "engine/object/Services.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/TileScript.h"
+#include "game/popups/CoinDoublerController.h"
+#include "game/popups/PrestigeManager.h"
 #include "game/presentation/GoldBar.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowMouse.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -435,6 +438,37 @@ TEST_F(DesktopWindow, GoldLabelAndLevelUpPopup)
     EXPECT_FALSE(PanelDrawn(*runner).has_value());
     Shoot(*runner, "09-level-up-closed");
 }
+// The settings popup (opened with its HUD button), the coin doubler and the prestige offer each come up on a
+// panel over the board, and their close buttons take it away.
+TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
+{
+    const std::unique_ptr<DesktopRunner> runner = OpenCore();
+    ASSERT_TRUE(runner->IsOpen());
+    const Screenshot board = Shoot(*runner, "12-board");
+    const struct
+    {
+        const char* m_name;
+        std::function<void()> m_open;
+        const char* m_close;
+    } cases[] = {
+        {"13-settings", [&] { ASSERT_TRUE(ClickButton(*runner, "SettingsButton")); }, "CloseButton"},
+        {"14-coin-doubler", [] { engine::FindObjectOfType<CoinDoublerController>(true)->OpenPopup(); }, "CloseButton"},
+        {"15-prestige", [] { engine::FindObjectOfType<PrestigeManager>(true)->OpenPrestigePopup(); }, "CloseButton"},
+    };
+    for (const auto& c : cases)
+    {
+        c.m_open();
+        runner->StepSeconds(0.5f);
+        const std::optional<PixelRect> panel = PanelDrawn(*runner);
+        ASSERT_TRUE(panel.has_value()) << c.m_name;
+        const Screenshot popup = Shoot(*runner, c.m_name);
+        EXPECT_GT(Share(popup, *panel, IsPanel), 0.5f) << c.m_name;
+        EXPECT_LT(Share(board, *panel, IsPanel), 0.2f) << c.m_name;
+        ASSERT_TRUE(ClickButton(*runner, c.m_close)) << c.m_name;
+        EXPECT_FALSE(PanelDrawn(*runner).has_value()) << c.m_name;
+    }
+}
+
 TEST_F(DesktopWindow, AnAdvertCoversTheWindowUntilItsCloseButtonSkipsIt)
 {
     namespace admob = engine::kits::admob;
