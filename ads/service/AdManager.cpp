@@ -319,6 +319,11 @@ bool AdManager::IsOkToShowAD(const AdID& i_adID)
     {
         type = EAdType::Reward;
     }
+    // One rewarded advert at a time: none is offered over the one on screen, and its placement is not reloaded.
+    if (type == EAdType::Reward && !m_rewardedOnScreen.empty())
+    {
+        return false;
+    }
     const bool bAvailable = IsAdAvailable(type, placement, provider);
     if (bAvailable || !bAllowed)
     {
@@ -377,7 +382,12 @@ void AdManager::LoadAd(EAdType i_eAdType, const std::string& i_adPlacementID, co
         }
         break;
     case EAdType::Reward:
-        if (!service->AdService_IsRewardVideoAvailable(i_adPlacementID))
+        if (IsRewardedAdvertOnScreen(i_adPlacementID))
+        {
+            Log(engine::text::Format("Brisko.Ads: Not loading RewardAd at Placement '{0}': its advert is on screen.",
+                                     i_adPlacementID));
+        }
+        else if (!service->AdService_IsRewardVideoAvailable(i_adPlacementID))
         {
             service->AdService_LoadRewardVideo(i_adPlacementID);
         }
@@ -516,12 +526,14 @@ bool AdManager::ShowRequestOn(const AdRequestPtr& i_request, const ServiceProvid
                                   : service->AdService_ShowRewardVideo(i_request, std::move(onReturned));
         if (!bStarted)
         {
-            // The callback stays only for an answer given before the refusal (a missing placement answers Failed).
-            if (!m_resultInbox->HoldsAnswerTo(showNumber))
-            {
-                m_callbacksByShow.erase(showNumber);
-            }
+            // The refusal is the caller's answer: an answer the adapter gave before refusing (a missing placement
+            // answers Failed) reaches only the listeners.
+            m_callbacksByShow.erase(showNumber);
             return false;
+        }
+        if (i_request->GetAdType() == EAdType::Reward)
+        {
+            m_rewardedOnScreen[showNumber] = i_request->GetAdPlacementID();
         }
         engine::AudioListener::SetPause(true);
         tellShowStart();
@@ -699,12 +711,10 @@ bool AdManager::ShowAd_RewardVideo(const AdRequestPtr& i_request, OnAdReturnedCa
     return ShowRequestOn(i_request, i_request->GetAdServiceID(), std::move(i_callback));
 }
 
-bool AdManager::ResultInbox::HoldsAnswerTo(std::uint64_t i_showNumber)
+bool AdManager::IsRewardedAdvertOnScreen(const std::string& i_adPlacementID) const
 {
-    std::lock_guard lock(m_mutex);
-    return std::any_of(m_results.begin(), m_results.end(),
-                       [i_showNumber](const ReturnedResult& i_returned)
-                       { return i_returned.m_showNumber == i_showNumber; });
+    return std::any_of(m_rewardedOnScreen.begin(), m_rewardedOnScreen.end(),
+                       [&i_adPlacementID](const auto& i_shown) { return i_shown.second == i_adPlacementID; });
 }
 
 OnAdReturnedCallback AdManager::MakeOnAdReturnedCallback(std::uint64_t i_showNumber)
@@ -724,6 +734,7 @@ OnAdReturnedCallback AdManager::MakeOnAdReturnedCallback(std::uint64_t i_showNum
 void AdManager::ProcessResult(const ReturnedResult& i_returned)
 {
     const AdResultPtr& result = i_returned.m_result;
+    m_rewardedOnScreen.erase(i_returned.m_showNumber);
     engine::AudioListener::SetPause(false);
     TellListeners([&result](IAdEventListener& i_listener) { i_listener.OnAdClosed(result); });
     // The show's callback runs once, with the first real result of that show.

@@ -214,8 +214,6 @@ private:
         std::mutex m_mutex;
         std::deque<ReturnedResult> m_results;
         std::vector<std::function<void()>> m_offerwallNotices;
-
-        [[nodiscard]] bool HoldsAnswerTo(std::uint64_t i_showNumber);
     };
 
     void Log(std::string_view i_message) const;
@@ -228,6 +226,7 @@ private:
     // The callback the adapter receives for one show: queues its result for the next frame update (any thread).
     [[nodiscard]] OnAdReturnedCallback MakeOnAdReturnedCallback(std::uint64_t i_showNumber);
     void ProcessResult(const ReturnedResult& i_returned);
+    [[nodiscard]] bool IsRewardedAdvertOnScreen(const std::string& i_adPlacementID) const;
     void QueueOfferwallNotice(std::function<void(AdsModelLayer::IOfferwallListener&)> i_notice, bool i_bCloses);
     void RelayOfferwallNotices();
     template <typename Notify>
@@ -247,6 +246,9 @@ private:
     AdID m_eLatestAdIDShown;
     // Callers' callbacks of interstitial and rewarded shows in flight, by show number.
     std::map<std::uint64_t, OnAdReturnedCallback> m_callbacksByShow;
+    // The placements of rewarded adverts on screen (started, their result not processed yet), by show number:
+    // a reload would destroy the advert shown there, so its close and reward would never arrive.
+    std::map<std::uint64_t, std::string> m_rewardedOnScreen;
     std::uint64_t m_lastShowNumber = 0;
     std::shared_ptr<ResultInbox> m_resultInbox = std::make_shared<ResultInbox>();
     // The caller of the latest offerwall show; main thread only.

@@ -1,6 +1,7 @@
 #include "game/offers/RewardedAdvert.h"
 
 #include "ads/app/QuellmoorAdManager.h"
+#include "game/economy/GameAnalytics.h"
 #include "game/presentation/SoundFactory.h"
 
 #include <utility>
@@ -35,4 +36,18 @@ void RewardedAdvert::RestoreSounds()
     {
         sounds->SilenceSounds(false);
     }
+}
+
+engine::Routine RewardedAdvert::WaitUntilAvailable(Quellmoor::Services::Ads::EAdID i_eAdID)
+{
+    if (!MayShow(i_eAdID))
+    {
+        GameAnalytics::Get().SendEvent("EventId_AdsNotAvailable");
+    }
+    bool available = false;
+    do
+    {
+        available = MayShow(i_eAdID);
+        co_await engine::WaitForSeconds(1.0f);
+    } while (!available);
 }

@@ -2,6 +2,7 @@
 
 #include "ads/app/EAdID.h"
 #include "ads/service/AdRequest.h"
+#include "engine/routine/Routine.h"
 
 // The advert road the game's rewarded offers share, through the app's advert manager.
 class RewardedAdvert
@@ -14,4 +15,7 @@ public:
     static bool Show(Quellmoor::Services::Ads::EAdID i_eAdID,
                      Brisko::Services::Ads::AdsModelLayer::OnAdReturnedCallback i_callback, bool i_bSilence = true);
     static void RestoreSounds();
+    // Ends once the advert may show, asking once a second of game time; sends "EventId_AdsNotAvailable"
+    // first when it may not show at the start. Awaited by an offer's availability routine.
+    static engine::Routine WaitUntilAvailable(Quellmoor::Services::Ads::EAdID i_eAdID);
 };

@@ -4,10 +4,10 @@
 #include "game/board/ElementScript.h"
 #include "game/core/CoreNeighbours.h"
 #include "game/core/InterfaceReport.h"
-#include "game/economy/GameAnalytics.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/offers/KQAnalyticsEvent.h"
 #include "game/offers/RewardedAdvert.h"
+#include "game/presentation/AnimationEvents.h"
 #include "game/presentation/SoundFactory.h"
 #include "game/store/StoreAssetScript.h"
 #include "game/store/StoreManager.h"
@@ -102,16 +102,7 @@ void MysteryBoxController::MysteryElementPressed(ElementScript* i_pElement)
 
 engine::Routine MysteryBoxController::CheckAdsAvailable()
 {
-    if (!RewardedAdvert::MayShow(kAdID))
-    {
-        GameAnalytics::Get().SendEvent("EventId_AdsNotAvailable");
-    }
-    bool available = false;
-    do
-    {
-        available = RewardedAdvert::MayShow(kAdID);
-        co_await engine::WaitForSeconds(1.0f);
-    } while (!available);
+    co_await RewardedAdvert::WaitUntilAvailable(kAdID);
     OfferAdvert(true);
 }
 
@@ -198,6 +189,11 @@ void MysteryBoxController::OnApplicationQuit()
     {
         profile->SaveProfile();
     }
+}
+
+void MysteryBoxHelper::Awake()
+{
+    ReceiveAnimationEvent(*this, "AnimRevealDone", &MysteryBoxHelper::AnimRevealDone);
 }
 
 void MysteryBoxHelper::AnimRevealDone()

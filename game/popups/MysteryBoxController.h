@@ -57,4 +57,7 @@ class MysteryBoxHelper : public engine::Component
 
 public:
     void AnimRevealDone();
+
+protected:
+    void Awake() override;
 };

@@ -85,16 +85,7 @@ void WelcomePopupController::GameStarted()
 
 engine::Routine WelcomePopupController::CheckAdsAvailable()
 {
-    if (!RewardedAdvert::MayShow(kAdID))
-    {
-        GameAnalytics::Get().SendEvent("EventId_AdsNotAvailable");
-    }
-    bool available = false;
-    do
-    {
-        available = RewardedAdvert::MayShow(kAdID);
-        co_await engine::WaitForSeconds(1.0f);
-    } while (!available);
+    co_await RewardedAdvert::WaitUntilAvailable(kAdID);
     SetEnabled(DoubleDescriptionText.Get(), true);
     SetEnabled(DoubleAmountText.Get(), true);
     if (DoubleButton)

@@ -28,6 +28,7 @@
 #include "game/presentation/SoundFactory.h"
 #include "game/presentation/WorldToCanvas.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -37,6 +38,7 @@ namespace
 constexpr engine::Vector2 kScreenSize{1080.0f, 1920.0f};
 constexpr engine::Vector2 kButtonSize{400.0f, 150.0f};
 constexpr engine::Vector2 kIconSize{120.0f, 120.0f};
+constexpr engine::Vector2 kBarSize{600.0f, 50.0f};
 constexpr engine::Vector3 kCloseButtonAt{0.0f, -500.0f};
 constexpr engine::Vector2 kPanelSize{900.0f, 1300.0f};
 constexpr engine::Vector2 kLineSize{800.0f, 140.0f};
@@ -46,6 +48,7 @@ constexpr int kTitleFont = 96;
 constexpr int kLabelFont = 56;
 constexpr int kHudFont = 64;
 constexpr float kMergeParticles = 1.0f;
+constexpr float kMysteryReveal = 0.5f;
 
 engine::AnimationClip Clip(std::string i_name, float i_fLength,
                            std::vector<engine::AnimationClip::EventMark> i_events = {}, bool i_bLoop = false)
@@ -267,9 +270,17 @@ void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     CoinDoublerController& doubler = doublerGroup.AddComponent<CoinDoublerController>();
     doubler.HoursPerDouble = CorePresentation::kDoublerHours;
     doubler.AllowedNumber = CorePresentation::kDoublerAllowed;
+    UiText(doublerGroup, "Description", {0.0f, 400.0f}, kLineSize, kLabelFont, kInk)
+        .SetText("Watch a video for " + std::to_string(doubler.HoursPerDouble) + " hours of double coins");
     doubler.TimeLeftText = &UiText(doublerGroup, "TimeLeft", {0.0f, 200.0f}, kLineSize, kLabelFont, kInk);
-    doubler.BarProgress =
-        &UiChild(doublerGroup, "BarProgress", {0.0f, 100.0f}, kIconSize).AddComponent<engine::Image>();
+    // The bar fills its track from the left as its horizontal scale grows.
+    UiChild(doublerGroup, "BarTrack", {0.0f, 100.0f}, kBarSize)
+        .AddComponent<engine::Image>()
+        .SetSprite(engine::MakeSprite("Tile"));
+    engine::GameObject& bar = UiChild(doublerGroup, "BarProgress", {-kBarSize.x / 2.0f, 100.0f}, kBarSize);
+    bar.GetComponent<engine::RectTransform>()->SetPivot({0.0f, 0.5f});
+    doubler.BarProgress = &bar.AddComponent<engine::Image>();
+    doubler.BarProgress->SetSprite(engine::MakeSprite("button"));
     doubler.DoubleButton = UiButton(doublerGroup, "DoubleButton", "Watch x2", {0.0f, -200.0f}, kButtonSize, doubler,
                                     &CoinDoublerController::DoublePressed)
                                .GetComponent<engine::Button>();
@@ -280,6 +291,8 @@ void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     welcome.MinMinutes = CorePresentation::kWelcomeMinMinutes;
     welcome.MaxMinutes = CorePresentation::kWelcomeMaxMinutes;
     welcome.Group = &PopupGroup(welcomeObject, "Group");
+    UiText(*welcome.Group, "Title", {0.0f, 450.0f}, kLineSize, kLabelFont, kInk)
+        .SetText("Welcome back! While you were away you earned");
     welcome.EarningText = &UiText(*welcome.Group, "Earning", {0.0f, 300.0f}, kLineSize, kLabelFont, kInk);
     welcome.DoubleDescriptionText =
         &UiText(*welcome.Group, "DoubleDescription", {0.0f, 100.0f}, kLineSize, kLabelFont, kInk);
@@ -294,10 +307,16 @@ void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     engine::GameObject& mysteryObject = UiChild(io_canvas, "MysteryBoxPopup", {}, kScreenSize);
     MysteryBoxController& mystery = mysteryObject.AddComponent<MysteryBoxController>();
     mystery.Group = &PopupGroup(mysteryObject, "Group");
-    mystery.FoodImage = &UiChild(*mystery.Group, "FoodImage", {0.0f, 300.0f}, kIconSize).AddComponent<engine::Image>();
+    mystery.FoodImage =
+        &UiChild(*mystery.Group, "FoodImage", {0.0f, 330.0f}, {300.0f, 300.0f}).AddComponent<engine::Image>();
+    engine::Animator& reveal = mystery.FoodImage->gameObject().AddComponent<engine::Animator>();
+    reveal.AddClip(Clip("Reveal", kMysteryReveal, {{kMysteryReveal, "AnimRevealDone"}}));
+    reveal.SetDefaultState("Reveal");
     mystery.FoodImage->gameObject().AddComponent<MysteryBoxHelper>();
     mystery.FoodName = &UiText(*mystery.Group, "FoodName", {0.0f, 100.0f}, kLineSize, kLabelFont, kInk);
-    mystery.AdvertText = &UiText(*mystery.Group, "AdvertText", {0.0f, 0.0f}, kLineSize, kLabelFont, kInk).gameObject();
+    engine::Text& advertText = UiText(*mystery.Group, "AdvertText", {0.0f, 0.0f}, kLineSize, kLabelFont, kInk);
+    advertText.SetText("Watch a video to raise it one level");
+    mystery.AdvertText = &advertText.gameObject();
     mystery.UpgradeButton = UiButton(*mystery.Group, "UpgradeButton", "Upgrade", {0.0f, -200.0f}, kButtonSize, mystery,
                                      &MysteryBoxController::UpgradePressed)
                                 .GetComponent<engine::Button>();
@@ -312,6 +331,11 @@ void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     prestige.LevelToPrestige = CorePresentation::kLevelToPrestige;
     prestige.IncreasePercent = CorePresentation::kPrestigeIncrease;
     prestige.PrestigePopup = &PopupGroup(prestigeObject, "Group");
+    char bonus[16];
+    std::snprintf(bonus, sizeof(bonus), "%g", static_cast<double>(prestige.IncreasePercent));
+    UiText(*prestige.PrestigePopup, "Description", {0.0f, 250.0f}, {800.0f, 400.0f}, kLabelFont, kInk)
+        .SetText(std::string("Start the board again from level 1 for a lasting bonus: production x") + bonus +
+                 " for each prestige. Watch a video to prestige.");
     prestige.DoPrestigeButton = UiButton(*prestige.PrestigePopup, "DoPrestigeButton", "Prestige", {0.0f, -200.0f},
                                          kButtonSize, prestige, &PrestigeManager::PrestigePressed)
                                     .GetComponent<engine::Button>();

@@ -1,30 +1,10 @@
 #include "game/presentation/GoldFarmCreator.h"
 
-#include "engine/render/Animator.h"
-
-namespace
-{
-// The animation event of the object's animator calls the operation while the receiver lives.
-template <class T>
-void ReceiveEvent(T& io_receiver, const char* i_function, void (T::*i_operation)())
-{
-    if (auto* animator = io_receiver.template GetComponent<engine::Animator>())
-    {
-        animator->SetEventHandler(i_function,
-                                  [receiver = engine::ObjectRef<T>(&io_receiver), i_operation]
-                                  {
-                                      if (receiver)
-                                      {
-                                          (receiver.Get()->*i_operation)();
-                                      }
-                                  });
-    }
-}
-} // namespace
+#include "game/presentation/AnimationEvents.h"
 
 void GoldProdController::Awake()
 {
-    ReceiveEvent(*this, "AnimEventEnd", &GoldProdController::AnimEventEnd);
+    ReceiveAnimationEvent(*this, "AnimEventEnd", &GoldProdController::AnimEventEnd);
 }
 
 void GoldProdController::Setup(const std::string& i_text)
@@ -42,7 +22,7 @@ void GoldProdController::AnimEventEnd()
 
 void FullTextController::Awake()
 {
-    ReceiveEvent(*this, "AnimEventDone", &FullTextController::AnimEventDone);
+    ReceiveAnimationEvent(*this, "AnimEventDone", &FullTextController::AnimEventDone);
 }
 
 void FullTextController::AnimEventDone()

@@ -33,32 +33,63 @@ SimulatedAd::Hook LocalAdMobKit::MakeLoadHook()
     };
 }
 
+void LocalAdMobKit::ScriptAdverts(std::chrono::milliseconds i_adLength, EAdEnd i_eAdEnd)
+{
+    std::lock_guard lock(m_shownMutex);
+    m_settings.m_adLength = i_adLength;
+    m_settings.m_eAdEnd = i_eAdEnd;
+}
+
 std::shared_ptr<SimulatedAd> LocalAdMobKit::MakeFullScreenAd(const std::string& i_adUnitId,
                                                              SimulatedAd::EFormat i_eFormat)
 {
-    const bool bRewarded = i_eFormat == SimulatedAd::EFormat::Rewarded;
-    const auto onShow = [this, bRewarded, i_eFormat](SimulatedAd& io_ad)
+    const auto onShow = [this, i_eFormat](SimulatedAd& io_ad)
     {
-        const Showing showing{io_ad.weak_from_this(),
-                              {i_eFormat, std::chrono::steady_clock::now() + m_settings.m_adLength},
-                              std::make_shared<std::atomic<bool>>(false)};
+        std::chrono::milliseconds length{};
+        EAdEnd end = EAdEnd::Watched;
         {
             std::lock_guard lock(m_shownMutex);
-            m_shown = showing;
+            length = m_settings.m_adLength;
+            end = m_settings.m_eAdEnd;
         }
-        ++m_iShowing;
-        m_thread.Post(std::chrono::milliseconds(0),
-                      [ad = showing.m_ad]
-                      {
-                          if (auto target = ad.lock())
+        if (end == EAdEnd::Failed)
+        {
+            m_thread.Post(std::chrono::milliseconds(0),
+                          [ad = io_ad.weak_from_this()]
                           {
-                              target->RaiseOpening();
-                              target->RaiseImpression();
-                          }
-                      });
-        m_thread.Post(m_settings.m_adLength, [this, showing, bRewarded] { Finish(showing, bRewarded); });
+                              if (auto target = ad.lock())
+                              {
+                                  target->RaiseFailedToShow({0, "LocalSimulation", "The scripted advert failed."});
+                              }
+                          });
+            return;
+        }
+        StartShowing(io_ad, i_eFormat, length, end == EAdEnd::Watched && i_eFormat == SimulatedAd::EFormat::Rewarded);
     };
     return std::make_shared<SimulatedAd>(i_adUnitId, i_eFormat, MakeLoadHook(), onShow);
+}
+
+void LocalAdMobKit::StartShowing(SimulatedAd& io_ad, SimulatedAd::EFormat i_eFormat, std::chrono::milliseconds i_length,
+                                 bool i_bRewarded)
+{
+    const Showing showing{io_ad.weak_from_this(),
+                          {i_eFormat, std::chrono::steady_clock::now() + i_length},
+                          std::make_shared<std::atomic<bool>>(false)};
+    {
+        std::lock_guard lock(m_shownMutex);
+        m_shown = showing;
+    }
+    ++m_iShowing;
+    m_thread.Post(std::chrono::milliseconds(0),
+                  [ad = showing.m_ad]
+                  {
+                      if (auto target = ad.lock())
+                      {
+                          target->RaiseOpening();
+                          target->RaiseImpression();
+                      }
+                  });
+    m_thread.Post(i_length, [this, showing, i_bRewarded] { Finish(showing, i_bRewarded); });
 }
 
 void LocalAdMobKit::Finish(const Showing& i_showing, bool i_bRewarded)

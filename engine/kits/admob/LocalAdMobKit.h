@@ -13,17 +13,27 @@
 namespace engine::kits::admob
 {
 // The offline stand-in for the network: initialisation completes after a moment, every load
-// succeeds after a short delay, and a shown full-screen advert opens at once, then (rewarded)
-// earns its reward and closes after its length, all in real time on the kit's own thread. A
-// banner view is visible between its Show and Hide.
+// succeeds after a short delay, and a shown full-screen advert opens at once and closes after its
+// length, all in real time on the kit's own thread. How a shown advert ends is scripted: by default
+// it is watched to the end (a rewarded one earns its reward before it closes). A banner view is
+// visible between its Show and Hide.
 class LocalAdMobKit : public IAdMobKit
 {
 public:
+    // How the adverts shown end.
+    enum class EAdEnd
+    {
+        Watched, // open, and after the length (rewarded) the reward, then the close
+        Skipped, // open, and after the length the close without a reward
+        Failed,  // no opening: it fails to show at once
+    };
+
     struct Settings
     {
         std::chrono::milliseconds m_initDelay{100};
         std::chrono::milliseconds m_loadDelay{500};
         std::chrono::milliseconds m_adLength{5000};
+        EAdEnd m_eAdEnd = EAdEnd::Watched;
     };
 
     LocalAdMobKit() : LocalAdMobKit(Settings{}) {}
@@ -44,6 +54,9 @@ public:
         std::chrono::steady_clock::time_point m_end; // when it closes by itself
     };
 
+    // The length and the end of the full-screen adverts shown from now on (any thread).
+    void ScriptAdverts(std::chrono::milliseconds i_adLength, EAdEnd i_eAdEnd);
+
     // An advert is on screen (for a backend that draws one).
     [[nodiscard]] bool IsAdShowing() const { return m_iShowing > 0; }
     [[nodiscard]] std::optional<ShownAd> GetShownAd() const;
@@ -63,10 +76,12 @@ private:
 
     [[nodiscard]] SimulatedAd::Hook MakeLoadHook();
     void Finish(const Showing& i_showing, bool i_bRewarded);
+    void StartShowing(SimulatedAd& io_ad, SimulatedAd::EFormat i_eFormat, std::chrono::milliseconds i_length,
+                      bool i_bRewarded);
     [[nodiscard]] std::shared_ptr<SimulatedAd> MakeFullScreenAd(const std::string& i_adUnitId,
                                                                 SimulatedAd::EFormat i_eFormat);
 
-    Settings m_settings;
+    Settings m_settings; // the advert's length and end under m_shownMutex
     std::atomic<int> m_iShowing{0};
     mutable std::mutex m_shownMutex;
     std::optional<Showing> m_shown; // the latest shown, until it finishes

@@ -53,4 +53,51 @@ TEST(LocalAdMobKit, SimulatesInitialisationLoadAndAWatchedAdvertOnItsOwnThread)
     kit.WaitIdle();
     EXPECT_EQ(events.size(), 5u) << "a destroyed advert raises nothing";
 }
+
+TEST(LocalAdMobKit, ScriptedAdvertsLastTheirLengthAndEndAsTold)
+{
+    const struct
+    {
+        LocalAdMobKit::EAdEnd m_eEnd;
+        std::vector<std::string> m_events;
+    } cases[] = {
+        {LocalAdMobKit::EAdEnd::Watched, {"opening", "reward", "closed"}},
+        {LocalAdMobKit::EAdEnd::Skipped, {"opening", "closed"}},
+        {LocalAdMobKit::EAdEnd::Failed, {"failed"}},
+    };
+    LocalAdMobKit kit(LocalAdMobKit::Settings{1ms, 1ms, 1ms});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.m_eEnd));
+        std::mutex mutex;
+        std::vector<std::string> events;
+        const auto record = [&](std::string i_event)
+        {
+            std::lock_guard lock(mutex);
+            events.push_back(std::move(i_event));
+        };
+        auto ad = kit.CreateRewardedAd("unit");
+        RewardedAdEvents handlers;
+        handlers.m_onAdOpening = [&] { record("opening"); };
+        handlers.m_onAdFailedToShow = [&](const AdError&) { record("failed"); };
+        handlers.m_onUserEarnedReward = [&](const RewardItem&) { record("reward"); };
+        handlers.m_onAdClosed = [&] { record("closed"); };
+        ad->SetEvents(handlers);
+        ad->Load({});
+        kit.WaitIdle();
+
+        kit.ScriptAdverts(40ms, c.m_eEnd);
+        const auto shownAt = std::chrono::steady_clock::now();
+        ad->Show();
+        const auto shown = kit.GetShownAd();
+        EXPECT_EQ(shown.has_value(), c.m_eEnd != LocalAdMobKit::EAdEnd::Failed);
+        if (shown)
+        {
+            EXPECT_GE(shown->m_end - shownAt, 40ms);
+        }
+        kit.WaitIdle();
+        EXPECT_FALSE(kit.IsAdShowing());
+        EXPECT_EQ(events, c.m_events);
+    }
+}
 } // namespace

@@ -233,9 +233,39 @@ TEST_F(QuellmoorAdManagerTest, MissingPlacementFailsAtOnceWithoutPausingAudio)
     CallbackLog log;
     EXPECT_FALSE(m_manager->ShowAd(EAdID::WatchAdToOpenStore, log.Callback()));
     EXPECT_FALSE(engine::AudioListener::pause());
-    // The adapter answered Failed before refusing; the caller hears it at the next update.
+    // The adapter answered Failed before refusing; the refusal is the caller's only answer.
     Step();
-    EXPECT_EQ(log.m_outcomes, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
+    EXPECT_TRUE(log.m_outcomes.empty());
+}
+
+TEST_F(QuellmoorAdManagerTest, ARewardedAdvertOnScreenIsNeitherReloadedNorOfferedAgain)
+{
+    CallbackLog log;
+    LoadedAndShown(log);
+    m_kit->FireOpening("unit-coins");
+    Pump();
+    const std::size_t loads = m_kit->GetLoadLog().size();
+    m_runner.deviceClock().AdvanceSeconds(60.0);
+    for (int second = 0; second < 3; ++second)
+    {
+        EXPECT_FALSE(m_manager->IsOkToShowAD(EAdID::WatchAdToDoubleCoinProduction));
+        EXPECT_FALSE(m_manager->IsOkToShowAD(EAdID::WatchAdToPrestige)) << "no second advert over the first";
+        m_manager->LoadAd(EAdID::WatchAdToDoubleCoinProduction);
+        Pump();
+    }
+    EXPECT_EQ(m_kit->GetLoadLog().size(), loads);
+    EXPECT_TRUE(m_console.Contains("Not loading RewardAd at Placement 'DoubleCoinProduction'"));
+
+    // The advert shown was kept: its reward and close still settle it.
+    m_kit->FireEarnedReward("unit-coins", {"Reward", 1.0});
+    m_kit->FireClosed("unit-coins");
+    Pump(2);
+    EXPECT_EQ(log.m_outcomes, std::vector<EAdResultOutcome>{EAdResultOutcome::Finished});
+    EXPECT_FALSE(engine::AudioListener::pause());
+    EXPECT_TRUE(m_manager->IsOkToShowAD(EAdID::WatchAdToPrestige));
+    m_runner.deviceClock().AdvanceSeconds(31.0);
+    EXPECT_FALSE(m_manager->IsOkToShowAD(EAdID::WatchAdToDoubleCoinProduction)) << "reloading now";
+    EXPECT_EQ(m_kit->GetLoadLog().size(), loads + 1);
 }
 
 TEST_F(QuellmoorAdManagerTest, WithoutNetworkTimeEveryAdvertIsRefused)
@@ -325,7 +355,7 @@ TEST_F(QuellmoorAdManagerTest, InterstitialPausesAudioUntilItsResultAndMissingOn
         m_manager->ShowAd_Interstital(RequestFor(EAdType::Interstitial, "NoSuchInterstitial"), missing.Callback()));
     EXPECT_FALSE(engine::AudioListener::pause());
     Step();
-    EXPECT_EQ(missing.m_outcomes, std::vector<EAdResultOutcome>{EAdResultOutcome::Failed});
+    EXPECT_TRUE(missing.m_outcomes.empty());
 }
 
 TEST_F(QuellmoorAdManagerTest, BannerShownThroughTheManagerIsHiddenByTheBannerManager)

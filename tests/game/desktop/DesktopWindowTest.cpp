@@ -1,11 +1,15 @@
 #include "engine/backend/desktop/CodeArt.h"
 #include "engine/backend/desktop/DesktopRunner.h"
 #include "engine/kits/admob/LocalAdMobKit.h"
+#include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Services.h"
+#include "engine/time/DeviceClock.h"
 #include "engine/ui/Widgets.h"
+#include "game/board/ElementManager.h"
 #include "game/board/TileScript.h"
 #include "game/popups/CoinDoublerController.h"
+#include "game/popups/MysteryBoxController.h"
 #include "game/popups/PrestigeManager.h"
 #include "game/presentation/GoldBar.h"
 #include "support/TempDataFolder.h"
@@ -438,8 +442,8 @@ TEST_F(DesktopWindow, GoldLabelAndLevelUpPopup)
     EXPECT_FALSE(PanelDrawn(*runner).has_value());
     Shoot(*runner, "09-level-up-closed");
 }
-// The settings popup (opened with its HUD button), the coin doubler and the prestige offer each come up on a
-// panel over the board, and their close buttons take it away.
+// The settings popup (opened with its HUD button) and the four offers each come up on a panel over the board,
+// and their close buttons take it away.
 TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
 {
     const std::unique_ptr<DesktopRunner> runner = OpenCore();
@@ -452,8 +456,38 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
         const char* m_close;
     } cases[] = {
         {"13-settings", [&] { ASSERT_TRUE(ClickButton(*runner, "SettingsButton")); }, "CloseButton"},
-        {"14-coin-doubler", [] { engine::FindObjectOfType<CoinDoublerController>(true)->OpenPopup(); }, "CloseButton"},
+        {"14-coin-doubler",
+         []
+         {
+             PlayerProfile::Instance()->SetCoinDoublerTime(3.0f * 3600.0f);
+             engine::FindObjectOfType<CoinDoublerController>(true)->OpenPopup();
+         },
+         "CloseButton"},
         {"15-prestige", [] { engine::FindObjectOfType<PrestigeManager>(true)->OpenPrestigePopup(); }, "CloseButton"},
+        {"16-mystery-dish",
+         [&]
+         {
+             ElementManager& elements = *ElementManager::Instance();
+             ASSERT_FALSE(elements.GetEmptySpace().empty());
+             // The first level: its reveal opens no new-dish popup.
+             const LineRow cell = elements.GetEmptySpace().front();
+             elements.CreateNewElement(ElementCoverType::Mystery, 0, cell);
+             runner->StepSeconds(2.0f);
+             engine::FindObjectOfType<MysteryBoxController>(true)->MysteryElementPressed(
+                 elements.GetElementScriptAt(cell));
+         },
+         "CloseButton"},
+        {"17-offline-earnings",
+         [&]
+         {
+             // An hour away on a clock the test moves: the return pays the revealed dish's gold for it.
+             const auto clock = std::make_shared<engine::FakeDeviceClock>(engine::DeviceClock::UtcNow());
+             engine::Engine::Require().SetDeviceClock(clock);
+             runner->Pause();
+             clock->AdvanceSeconds(3600.0);
+             runner->Resume();
+         },
+         "CloseButton"},
     };
     for (const auto& c : cases)
     {

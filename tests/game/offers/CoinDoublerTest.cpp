@@ -4,8 +4,10 @@
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -45,8 +47,8 @@ TEST_F(CoinDoublerTest, EachOutcomeGrantsOnlyOnFinishedAndRestoresTheSounds)
         {EOfferOutcome::Finished, {"EventId_AdShow", "EventId_KQPopup", "EventId_AdClosed", "EventId_AdViewed"}, 4.0f},
         {EOfferOutcome::Skipped, {"EventId_AdShow", "EventId_KQPopup", "EventId_AdClosed", "EventId_AdViewed"}, 0.0f},
         {EOfferOutcome::Failed, {"EventId_AdShow", "EventId_KQPopup", "EventId_AdClosed", "EventId_AdViewed"}, 0.0f},
-        // The manager reports a refused show as Failed as well.
-        {EOfferOutcome::Refused, {"EventId_AdShow", "EventId_KQPopup", "EventId_AdClosed", "EventId_AdViewed"}, 0.0f},
+        // No result follows a refused show.
+        {EOfferOutcome::Refused, {"EventId_AdShow", "EventId_KQPopup"}, 0.0f},
     };
     const std::vector<float> volumes = test::OfferWorld::Volumes();
     for (const Case& c : cases)
@@ -81,10 +83,13 @@ TEST_F(CoinDoublerTest, EachOutcomeGrantsOnlyOnFinishedAndRestoresTheSounds)
             m_offers.AnswerLoads("DoubleCoinProduction");
         }
         EXPECT_EQ(m_offers.EventsFrom(from), c.m_events);
-        EXPECT_EQ(World().m_analytics.m_sent.back().at("MeasureId_AD_STATUS"),
-                  c.m_eOutcome == EOfferOutcome::Finished  ? "Finished"
-                  : c.m_eOutcome == EOfferOutcome::Skipped ? "Skipped"
-                                                           : "Failed");
+        if (c.m_eOutcome != EOfferOutcome::Refused)
+        {
+            EXPECT_EQ(World().m_analytics.m_sent.back().at("MeasureId_AD_STATUS"),
+                      c.m_eOutcome == EOfferOutcome::Finished  ? "Finished"
+                      : c.m_eOutcome == EOfferOutcome::Skipped ? "Skipped"
+                                                               : "Failed");
+        }
         EXPECT_NEAR(World().Profile().CoinDoublerTime(), c.m_fAddedHours * kHour, 5.0f);
         EXPECT_EQ(fastCoins, c.m_eOutcome == EOfferOutcome::Finished ? 1 : 0);
         EXPECT_EQ(test::OfferWorld::Volumes(), volumes);
@@ -151,5 +156,44 @@ TEST_F(CoinDoublerTest, FinishedAdvertLightsTheDoublerIconAtOnce)
     ASSERT_TRUE(World().TapUi(Child("DoubleButton")));
     m_offers.PlayAdvert("DoubleCoinProduction", EOfferOutcome::Finished);
     EXPECT_TRUE(active.activeSelf());
+}
+
+// The app's own road: the local kit plays the advert in real time while the popup stays open and asks for
+// the advert every second; the advert on screen is left alone, so its reward, close and sounds come back.
+TEST(CoinDoublerLocalKit, TheOnceASecondCheckLeavesTheAdvertOnScreenAlone)
+{
+    test::TempDataFolder data;
+    test::ConsoleCapture console{true};
+    auto kit = std::make_shared<engine::kits::admob::LocalAdMobKit>(
+        engine::kits::admob::LocalAdMobKit::Settings{std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+    kit->ScriptAdverts(std::chrono::milliseconds(400), engine::kits::admob::LocalAdMobKit::EAdEnd::Watched);
+    test::OfferWorld offers({}, kit);
+    offers.Manager().m_clock->m_bValid = true;
+    test::CoreWorld& world = offers.World();
+    engine::GameObject& popup = *engine::GameObject::Find("CoinDoublerPopup")->FindChild("Group");
+    const auto& button = *popup.FindChild("DoubleButton")->GetComponent<engine::Button>();
+    ASSERT_TRUE(world.TapUi(*engine::GameObject::Find("FastCoinsButton")));
+    ASSERT_TRUE(offers.PumpUntil([&] { return button.interactable(); }));
+    const std::vector<float> volumes = test::OfferWorld::Volumes();
+
+    ASSERT_TRUE(world.TapUi(*popup.FindChild("DoubleButton")));
+    int checksWhileShown = 0;
+    for (int step = 0; step < 400 && world.Profile().CoinDoublerTime() < kHour; ++step)
+    {
+        // A second of game time (one check) in a few milliseconds of real time.
+        const bool bShowing = kit->IsAdShowing();
+        world.StepSeconds(1.0f);
+        if (bShowing && kit->IsAdShowing())
+        {
+            ++checksWhileShown;
+            EXPECT_FALSE(button.interactable()) << "no second offer over the advert";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(checksWhileShown, 2);
+    EXPECT_NEAR(world.Profile().CoinDoublerTime(), 4.0f * kHour, 400.0f);
+    EXPECT_EQ(test::OfferWorld::Volumes(), volumes);
+    EXPECT_FALSE(engine::AudioListener::pause());
+    EXPECT_TRUE(popup.activeSelf());
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "ads/app/QuellmoorAdManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/kits/admob/FakeAdMobKit.h"
+#include "engine/kits/admob/LocalAdMobKit.h"
 #include "engine/net/Reachability.h"
 #include "engine/object/GameObject.h"
 #include "game/presentation/SoundFactory.h"
@@ -17,7 +18,8 @@
 #include <vector>
 
 // The core scene with the app's advert manager on a scripted AdMob kit and a network clock the test
-// switches: the road a rewarded offer takes in the app, with the kit's events fired by the test.
+// switches: the road a rewarded offer takes in the app, with the kit's events fired by the test, or, when
+// given the local kit (the app's own), with adverts that play in real time as that kit is scripted.
 namespace test
 {
 class OfferAdManager : public Quellmoor::Services::Ads::QuellmoorAdManager
@@ -42,9 +44,18 @@ enum class EOfferOutcome
 class OfferWorld
 {
 public:
-    explicit OfferWorld(CoreWorldSettings i_settings = {}) : m_world(std::move(i_settings))
+    explicit OfferWorld(CoreWorldSettings i_settings = {},
+                        std::shared_ptr<engine::kits::admob::LocalAdMobKit> i_localKit = nullptr)
+        : m_world(std::move(i_settings)), m_localKit(std::move(i_localKit))
     {
-        engine::kits::admob::AdMobKit::Set(m_kit);
+        if (m_localKit)
+        {
+            engine::kits::admob::AdMobKit::Set(m_localKit);
+        }
+        else
+        {
+            engine::kits::admob::AdMobKit::Set(m_kit);
+        }
         engine::net::Reachability::SetInternetReachability(
             engine::net::ENetworkReachability::ReachableViaLocalAreaNetwork);
         engine::GameObject& root = engine::GameObject::Create("AdRoot");
@@ -60,7 +71,7 @@ public:
         EXPECT_TRUE(m_world.Runner().StepUntil(
             [&]
             {
-                m_kit->WaitIdle();
+                WaitForKit();
                 m_adapter = hook.gameObject()
                                 .GetComponent<Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob::GoogleAdMobBase>();
                 return m_adapter != nullptr && m_adapter->AdService_IsRewardVideoAvailable("DoubleCoinProduction") &&
@@ -86,8 +97,21 @@ public:
     {
         for (int i = 0; i < i_iFrames; ++i)
         {
-            m_kit->WaitIdle();
+            WaitForKit();
             m_world.Step();
+        }
+    }
+
+    // Every kit event scheduled so far has been raised (with the local kit: also the end of an advert shown).
+    void WaitForKit()
+    {
+        if (m_localKit)
+        {
+            m_localKit->WaitIdle();
+        }
+        else
+        {
+            m_kit->WaitIdle();
         }
     }
 
@@ -188,6 +212,7 @@ public:
 private:
     CoreWorld m_world;
     std::shared_ptr<engine::kits::admob::FakeAdMobKit> m_kit = std::make_shared<engine::kits::admob::FakeAdMobKit>();
+    std::shared_ptr<engine::kits::admob::LocalAdMobKit> m_localKit;
     OfferAdManager* m_manager = nullptr;
     Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob::GoogleAdMobBase* m_adapter = nullptr;
 };
