@@ -12,6 +12,17 @@ namespace engine::net
 {
 namespace
 {
+std::mutex& TrustMutex()
+{
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+std::string& TrustedCa()
+{
+    static std::string s_path;
+    return s_path;
+}
+
 void InitCurlOnce()
 {
     static std::once_flag s_once;
@@ -73,6 +84,18 @@ struct HttpRequest::Transfer
         return request->m_bAbort.load(std::memory_order_acquire) ? 1 : 0;
     }
 };
+
+void HttpRequest::SetTrustedCaFile(std::string i_sPath)
+{
+    std::lock_guard lock(TrustMutex());
+    TrustedCa() = std::move(i_sPath);
+}
+
+std::string HttpRequest::TrustedCaFile()
+{
+    std::lock_guard lock(TrustMutex());
+    return TrustedCa();
+}
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string i_sUrl)
 {
@@ -178,6 +201,12 @@ void HttpRequest::Run()
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string trustedCa = TrustedCaFile();
+    if (!trustedCa.empty())
+    {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCa.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout.count()));

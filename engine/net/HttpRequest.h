@@ -39,6 +39,11 @@ public:
     HttpRequest& operator=(const HttpRequest&) = delete;
     ~HttpRequest();
 
+    // Certificates of https servers are checked against this CA file alone when one is set (a private
+    // deployment or a test server), else against the system's store. Empty restores the system's store.
+    static void SetTrustedCaFile(std::string i_sPath);
+    static std::string TrustedCaFile();
+
     // Whole-request limit; zero means none. Set before Send.
     void SetTimeout(std::chrono::milliseconds i_timeout) { m_timeout = i_timeout; }
     void SetRequestHeader(std::string i_sName, std::string i_sValue);

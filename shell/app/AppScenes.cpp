@@ -31,9 +31,11 @@
 #include "game/presentation/ButtonBinding.h"
 #include "shell/app/GlobalManager.h"
 #include "shell/app/NetworkSettings.h"
+#include "shell/boot/BootSeq.h"
 #include "shell/boot/SimpleBootSequence.h"
 #include "shell/boot/SplashSceneManager.h"
 #include "shell/boot/SplashViews.h"
+#include "shell/bundles/AssetBundleSystem.h"
 #include "shell/devtools/DevTools.h"
 #include "shell/performance/GameLevelDevicePerformanceMonitor.h"
 #include "shell/scenes/ConsentScreens.h"
@@ -151,46 +153,6 @@ void PlaceProfile()
     KeptObject("AnalyticsProfile").AddComponent<AnalyticsProfile>();
 }
 
-void PlaceSplashViews()
-{
-    engine::GameObject& canvas = CanvasObject("SplashCanvas");
-    SplashSceneManager& manager = canvas.AddComponent<SplashSceneManager>();
-    manager.m_simpleBootSequence = &canvas.AddComponent<SimpleBootSequence>();
-
-    engine::GameObject& panelObject = UiChild(canvas, "SplashPanel", {0.0f, 0.0f}, {1.0f, 1.0f});
-    SplashPanel& panel = panelObject.AddComponent<SplashPanel>();
-    panel.m_splashSceneCamera = &engine::GameObject::Create("SplashCamera");
-    panel.m_splashLogoCanvasGroup =
-        &UiChild(panelObject, "Logo", {0.2f, 0.5f}, {0.8f, 0.8f}).AddComponent<engine::CanvasGroup>();
-    engine::GameObject& spinner = UiChild(panelObject, "LoadingSpinner", {0.4f, 0.1f}, {0.6f, 0.2f});
-    spinner.AddComponent<engine::Animator>();
-    panel.m_splashLoadingSpinner = &spinner.AddComponent<Quellmoor::Toolbox::UI::UILoadingSpinner>();
-    manager.m_splashPanel = &panel;
-
-    engine::GameObject& label = UiChild(canvas, "VersionLabel", {0.0f, 0.0f}, {1.0f, 0.05f});
-    label.AddComponent<engine::Text>();
-    manager.m_lblGameVersion = &label.AddComponent<Quellmoor::Toolbox::UI::TextLabelRef>();
-
-    engine::GameObject& update = UiChild(canvas, "ForceAppUpdatePopup", {0.0f, 0.0f}, {1.0f, 1.0f});
-    manager.m_forceAppUpdatePopup = &update.AddComponent<ForceAppUpdatePopup>();
-    update.SetActive(false);
-    engine::GameObject& retry = UiChild(canvas, "ConnectionRetryPopup", {0.0f, 0.0f}, {1.0f, 1.0f});
-    manager.m_connectionRetryPopup = &retry.AddComponent<ConnectionRetryPopup>();
-    retry.SetActive(false);
-}
-
-void BuildSplash(engine::Scene)
-{
-    engine::GameObject& root = KeptObject("GlobalManager");
-    PlaceNetworkTime(root);
-    PlaceAnalytics(root);
-    PlaceAdvertsAndAttribution(root);
-    // Last: it finds the managers above on its object and adds the others.
-    root.AddComponent<Quellmoor::Global::GlobalManager>();
-    PlaceProfile();
-    PlaceSplashViews();
-}
-
 constexpr engine::Color kInk{0.3f, 0.2f, 0.12f, 1.0f}; // text on the light panel
 constexpr int kBodyFont = 56;
 constexpr int kLabelFont = 52;
@@ -218,6 +180,54 @@ void BindButton(engine::GameObject& io_button, std::string i_label, void (T::*i_
             (live->*i_action)();
         }
     };
+}
+
+void PlaceSplashViews()
+{
+    engine::GameObject& canvas = CanvasObject("SplashCanvas");
+    SplashSceneManager& manager = canvas.AddComponent<SplashSceneManager>();
+    manager.m_simpleBootSequence = &canvas.AddComponent<SimpleBootSequence>();
+
+    engine::GameObject& panelObject = UiChild(canvas, "SplashPanel", {0.0f, 0.0f}, {1.0f, 1.0f});
+    SplashPanel& panel = panelObject.AddComponent<SplashPanel>();
+    panel.m_splashSceneCamera = &engine::GameObject::Create("SplashCamera");
+    panel.m_splashLogoCanvasGroup =
+        &UiChild(panelObject, "Logo", {0.2f, 0.5f}, {0.8f, 0.8f}).AddComponent<engine::CanvasGroup>();
+    engine::GameObject& spinner = UiChild(panelObject, "LoadingSpinner", {0.4f, 0.1f}, {0.6f, 0.2f});
+    spinner.AddComponent<engine::Animator>();
+    panel.m_splashLoadingSpinner = &spinner.AddComponent<Quellmoor::Toolbox::UI::UILoadingSpinner>();
+    manager.m_splashPanel = &panel;
+
+    engine::GameObject& label = UiChild(canvas, "VersionLabel", {0.0f, 0.0f}, {1.0f, 0.05f});
+    label.AddComponent<engine::Text>();
+    manager.m_lblGameVersion = &label.AddComponent<Quellmoor::Toolbox::UI::TextLabelRef>();
+
+    engine::GameObject& update = UiChild(canvas, "ForceAppUpdatePopup", {0.0f, 0.0f}, {1.0f, 1.0f});
+    manager.m_forceAppUpdatePopup = &update.AddComponent<ForceAppUpdatePopup>();
+    update.SetActive(false);
+    engine::GameObject& retry = UiChild(canvas, "ConnectionRetryPopup", {0.0f, 0.0f}, {1.0f, 1.0f});
+    ConnectionRetryPopup& retryPopup = retry.AddComponent<ConnectionRetryPopup>();
+    BindButton(UiChild(retry, "RetryButton", {0.3f, 0.4f}, {0.7f, 0.5f}), "Retry",
+               &ConnectionRetryPopup::OnNoConnectionRetryButtonTapped, retryPopup);
+    manager.m_connectionRetryPopup = &retryPopup;
+    retry.SetActive(false);
+
+    // The task-graph boot outlives the splash scene it unloads; nothing starts it on this road.
+    BootSeq& boot = KeptObject("BootSeq").AddComponent<BootSeq>();
+    boot.m_scenesToLoadNext = {std::string(CoreScene::kName), std::string(SceneNames::META_MASTER_SCENE)};
+    manager.m_bootSequence = &boot;
+}
+
+void BuildSplash(engine::Scene)
+{
+    engine::GameObject& root = KeptObject("GlobalManager");
+    PlaceNetworkTime(root);
+    PlaceAnalytics(root);
+    PlaceAdvertsAndAttribution(root);
+    // Last: it finds the managers above on its object and adds the others.
+    root.AddComponent<Quellmoor::Global::GlobalManager>();
+    PlaceProfile();
+    PlaceSplashViews();
 }
 
 void BuildTOS(engine::Scene)
@@ -250,6 +260,13 @@ void BuildMeta(engine::Scene)
 
 void AppScenes::Register()
 {
+    // The content-bundle settings: the shipped bundles of the streaming-assets folder.
+    using Brisko::GameFeatures::AssetBundleSystem::AssetBundleSystem;
+    if (!engine::Resources::GetSettingsAsset<AssetBundleSystem>(std::string(AssetBundleSystem::StaticTypeName())))
+    {
+        engine::Resources::SetSettingsAsset<AssetBundleSystem>(std::string(AssetBundleSystem::StaticTypeName()),
+                                                               std::make_shared<AssetBundleSystem>());
+    }
     engine::SceneManager::RegisterScene(std::string(SceneNames::SPLASH_SCENE), BuildSplash);
     engine::SceneManager::RegisterScene(std::string(SceneNames::TOS_SCENE), BuildTOS);
     engine::SceneManager::RegisterScene(std::string(SceneNames::META_MASTER_SCENE), BuildMeta);

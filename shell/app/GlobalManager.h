@@ -31,6 +31,15 @@ namespace Quellmoor::Services::Rules
 class QuellmoorRuleManager;
 class QuellmoorStatManager;
 } // namespace Quellmoor::Services::Rules
+namespace Quellmoor::Features::AutoPerformanceSetup
+{
+class DeviceCapabilityManagerBase;
+class VideoSettingsManager;
+} // namespace Quellmoor::Features::AutoPerformanceSetup
+namespace Quellmoor::Features::DeviceConfigInformation
+{
+class DeviceConfigData;
+}
 namespace Quellmoor::Toolbox::SpriteProviderUtils
 {
 class SpriteProviderManager;
@@ -88,9 +97,12 @@ public:
     }
     // The four below are never set in this app: they answer nothing.
     engine::Component* GetSafeAreaManager() const { return nullptr; }
-    engine::Component* GetDeviceCapabilityManager() const { return nullptr; }
-    engine::Component* GetVideoSettingsManager() const { return nullptr; }
-    const void* GetDeviceConfigData() const { return nullptr; }
+    Quellmoor::Features::AutoPerformanceSetup::DeviceCapabilityManagerBase* GetDeviceCapabilityManager() const
+    {
+        return nullptr;
+    }
+    Quellmoor::Features::AutoPerformanceSetup::VideoSettingsManager* GetVideoSettingsManager() const { return nullptr; }
+    Quellmoor::Features::DeviceConfigInformation::DeviceConfigData* GetDeviceConfigData() const { return nullptr; }
     const BuildInfo* GetBuildInfo() const { return m_buildInfo.get(); }
     void InitBuildInfo();
 

@@ -41,7 +41,12 @@ void SplashSceneManager::Update()
 {
     if (m_bHasDoneInitialSetup)
     {
-        // The task-graph boot's progress would feed the spinner; this app has no such boot.
+        SplashPanel* panel = m_splashPanel.Get();
+        const BootSeq* boot = m_bootSequence.Get();
+        if (panel != nullptr && boot != nullptr)
+        {
+            panel->SetSplashLoadingSpinnerProgress(boot->GetLoadingProgress());
+        }
         return;
     }
     Quellmoor::Toolbox::UI::TextLabelRef* label = m_lblGameVersion.Get();
@@ -51,4 +56,12 @@ void SplashSceneManager::Update()
         label->SetText(root->GetBuildInfo()->VersionLabel());
     }
     m_bHasDoneInitialSetup = true;
+}
+
+void SplashSceneManager::OnDisable()
+{
+    if (BootSeq* boot = m_bootSequence.Get())
+    {
+        boot->BehaviourLifeCycle_OnDisable();
+    }
 }

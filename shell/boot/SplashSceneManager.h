@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/ServiceRegistry.h"
+#include "shell/boot/BootSeq.h"
 #include "shell/boot/SimpleBootSequence.h"
 #include "shell/boot/SplashViews.h"
 #include "shell/ui/TextLabelRef.h"
@@ -30,6 +31,8 @@ public:
     engine::ObjectRef<SplashPanel> m_splashPanel;
     engine::ObjectRef<ForceAppUpdatePopup> m_forceAppUpdatePopup;
     engine::ObjectRef<ConnectionRetryPopup> m_connectionRetryPopup;
+    // The task-graph boot, may be absent; nothing starts it in the app's road.
+    engine::ObjectRef<BootSeq> m_bootSequence;
     engine::ObjectRef<SimpleBootSequence> m_simpleBootSequence;
     engine::ObjectRef<Quellmoor::Toolbox::UI::TextLabelRef> m_lblGameVersion;
 
@@ -37,6 +40,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     engine::ServiceToken m_publication;

@@ -1,10 +1,12 @@
 #include "shell/boot/SplashViews.h"
 
+#include "core/toolbox/singletons/SingletonAsset.h"
 #include "engine/device/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/text/Invariant.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Widgets.h"
+#include "shell/bundles/AssetBundleSystem.h"
 #include "shell/ui/UILoadingSpinner.h"
 
 void SplashPanel::DoSplashLogoFadeOut()
@@ -74,5 +76,25 @@ void ForceAppUpdatePopup::OnForceUpdateButtonTapped()
     if (!AndroidAppPageAppStoreLink.empty())
     {
         engine::Application::OpenURL(AndroidAppPageAppStoreLink);
+    }
+}
+
+void ConnectionRetryPopup::Show()
+{
+    gameObject().SetActive(true);
+}
+
+void ConnectionRetryPopup::Hide()
+{
+    gameObject().SetActive(false);
+}
+
+void ConnectionRetryPopup::OnNoConnectionRetryButtonTapped()
+{
+    Hide();
+    using Brisko::GameFeatures::AssetBundleSystem::AssetBundleSystem;
+    if (const auto system = Brisko::Toolbox::Singletons::SingletonAsset<AssetBundleSystem>::Instance())
+    {
+        system->RuntimeInit();
     }
 }

@@ -50,10 +50,14 @@ public:
     void OnForceUpdateButtonTapped();
 };
 
+// Shown when the content bundles could not be fetched; its button hides it and starts the content-bundle
+// system again.
 class ConnectionRetryPopup : public engine::Component
 {
     ENGINE_COMPONENT(ConnectionRetryPopup, "Quellmoor.Features.Splash.ConnectionRetryPopup")
 
 public:
-    void OnNoConnectionRetryButtonTapped() {}
+    void Show();
+    void Hide();
+    void OnNoConnectionRetryButtonTapped();
 };
