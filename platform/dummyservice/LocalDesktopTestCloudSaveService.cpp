@@ -39,7 +39,7 @@ void LocalDesktopTestCloudSaveService::Awake()
 
 std::string LocalDesktopTestCloudSaveService::GetDesktopFolder()
 {
-    const std::string xdg = FromEnv("XDG_DESKTOP_DIR");
+    std::string xdg = FromEnv("XDG_DESKTOP_DIR");
     if (!xdg.empty())
     {
         return xdg;
