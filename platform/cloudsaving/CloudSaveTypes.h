@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/nrbf/NrbfCodec.h"
 #include "engine/time/DateTime.h"
 
 #include <cstdint>
@@ -7,10 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Brisko::Services::CloudSaving
 {
+inline constexpr std::string_view kCloudSavingLibrary =
+    "Brisko.Services.CloudSaving, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
 struct CloudSavingFeatureConstants
 {
     // Gates every debug line of cloud saving, user names included; off in release.
@@ -57,6 +62,17 @@ enum class ECloudSaveDataSourceType : int32_t
 class CloudSaveMetaData
 {
 public:
+    static constexpr engine::nrbf::TypeName NrbfType{"Brisko.Services.CloudSaving.CloudSaveMetaData",
+                                                     kCloudSavingLibrary};
+    static constexpr const char* PARAMKEY_SAVEFILE_ID = "SaveFileID";
+    static constexpr const char* PARAMKEY_SAVEFILE_TITLE = "SaveFileTitle";
+    static constexpr const char* PARAMKEY_SAVEFILE_DESCRIPTION = "SaveFileDescription";
+    static constexpr const char* PARAMKEY_GAMENAME = "GameName";
+    static constexpr const char* PARAMKEY_GAME_DEV_PUBLISHER_NAME = "GameDevPublisherName";
+    static constexpr const char* PARAMKEY_LASTMODIFIED_UTC = "LastModifiedUTC";
+    static constexpr const char* PARAMKEY_TOTAL_TIME_PLAYED_IN_SEC = "TotalTimePlayedInSec";
+    static constexpr const char* DATETIME_FORMAT_AS_STRING = "yyyy-MM-dd HH:mm:ss";
+
     [[nodiscard]] engine::DateTime GetDateLastModifiedUTC() const { return m_lastModifiedUTC; }
     void SetDateLastModifiedUTC(engine::DateTime i_time) { m_lastModifiedUTC = i_time; }
     [[nodiscard]] bool HasCustomParam(const std::string& i_key) const;
@@ -66,6 +82,24 @@ public:
     {
         return m_otherInfo;
     }
+
+    // The picture is not stored.
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_metaDataVersion", m_metaDataVersion);
+        io_a.Member("m_savefileID", m_savefileID);
+        io_a.Member("m_title", m_title);
+        io_a.Member("m_description", m_description);
+        io_a.Member("m_gameName", m_gameName);
+        io_a.Member("m_gameDevPublisherName", m_gameDevPublisherName);
+        io_a.Member("m_lastModifiedUTC", m_lastModifiedUTC);
+        io_a.Member("m_totalTimePlayed", m_totalTimePlayed);
+        io_a.Member("m_screenshotURL", m_screenshotURL);
+        io_a.Member("m_otherInfo", m_otherInfo);
+    }
+
+    bool operator==(const CloudSaveMetaData&) const = default;
 
     int32_t m_metaDataVersion = 0;
     std::string m_savefileID;

@@ -3,6 +3,7 @@
 #include "core/services/ServiceIdentifiers.h"
 #include "core/services/ServiceObjectRef.h"
 #include "platform/cloudsaving/CloudSaveTypes.h"
+#include "platform/services/PlatformServiceAggregator.h"
 
 #include <memory>
 #include <optional>
@@ -52,3 +53,21 @@ public:
     virtual void CloudSaveService_SetMetaDataExtractor(std::shared_ptr<ICloudSaveMetaDataExtractor> i_extractor) = 0;
 };
 } // namespace Brisko::Services::CloudSaving
+
+namespace Brisko::Services::Platform
+{
+// The manager initialises its one provider itself, so an adapter counts as not initialised.
+template <>
+struct PlatformAdapterTraits<CloudSaving::ICloudSaveService>
+{
+    static ServicesFoundation::ServiceProviderID Id(CloudSaving::ICloudSaveService& i_adapter)
+    {
+        return i_adapter.GetCloudSaveServiceID();
+    }
+    static void Init(CloudSaving::ICloudSaveService& i_adapter, const ServicesFoundation::ServiceObjectRef& i_settings)
+    {
+        i_adapter.CloudSaveService_Init(i_settings);
+    }
+    static bool IsInitialised(CloudSaving::ICloudSaveService&) { return false; }
+};
+} // namespace Brisko::Services::Platform

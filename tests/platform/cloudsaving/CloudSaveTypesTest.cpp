@@ -1,4 +1,6 @@
+#include "platform/cloudsaving/CloudSaveManagerSavedData.h"
 #include "platform/cloudsaving/CloudSaveServiceNotifierHelper.h"
+#include "platform/cloudsaving/ICloudSaveManagerParts.h"
 #include "platform/dummyservice/TavrikDummyCloudSaveService.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
@@ -137,5 +139,45 @@ TEST(FilePathCloudSaveDataSourceTest, ReadsTheFileOrReportsTheFailure)
     EXPECT_TRUE(capture.Contains("[FilePathCloudSaveDataSource]: error: "));
     EXPECT_EQ(CloudSaving::CloudSaveData(nullptr, CloudSaving::CloudSaveMetaData()).GetAllBytesFromSource(),
               std::nullopt);
+}
+} // namespace
+
+namespace
+{
+TEST(CloudSaveManagerSavedDataTest, TheUploadTimeOnlyMovesLaterAndBlankNamesAreNoName)
+{
+    CloudSaving::CloudSaveManagerSavedData record;
+    EXPECT_EQ(record.GetUsername(), "");
+    EXPECT_FALSE(record.HasLatestCloudSaveUploadTimestamp());
+    const engine::DateTime noon(639029448000000000, engine::DateTimeKind::Utc);
+    record.SetLatestCloudSaveUploadTimestampUTC(noon, true);
+    record.SetLatestCloudSaveUploadTimestampUTC(noon.AddSeconds(-1), true);
+    record.SetLatestCloudSaveUploadTimestampUTC(engine::DateTime(noon.Ticks(), engine::DateTimeKind::Local), true);
+    EXPECT_EQ(record.GetLatestCloudSaveUploadTimestampUTC().Kind(), engine::DateTimeKind::Utc) << "equal is not later";
+    record.SetLatestCloudSaveUploadTimestampUTC(noon.AddSeconds(1), true);
+    EXPECT_EQ(record.GetLatestCloudSaveUploadTimestampUTC(), noon.AddSeconds(1));
+
+    for (const char* name : {"", "  \t"})
+    {
+        record.SetUsername(std::string(name));
+        EXPECT_FALSE(record.HasValidUsername()) << '"' << name << '"';
+    }
+    record.SetUsername("Tester");
+    EXPECT_TRUE(record.HasValidUsername());
+    record.InvalidateAll();
+    EXPECT_FALSE(record.HasValidUsername());
+    EXPECT_FALSE(record.HasLatestCloudSaveUploadTimestamp());
+}
+
+TEST(DefaultLocalCloudSaveMetaDataMarkerTest, MarksAndRecognisesTheLocalState)
+{
+    CloudSaving::DefaultLocalCloudSaveMetaDataMarker marker;
+    CloudSaving::CloudSaveMetaData meta;
+    EXPECT_FALSE(marker.IsThisTheLocalGameState(nullptr));
+    EXPECT_FALSE(marker.IsThisTheLocalGameState(&meta)) << "no custom parameters at all";
+    marker.MarkThisAsLocalCloudSaveMetaData(&meta);
+    marker.MarkThisAsLocalCloudSaveMetaData(nullptr);
+    EXPECT_TRUE(marker.IsThisTheLocalGameState(&meta));
+    EXPECT_EQ(meta.GetCustomParams()->at("LOCALGAMESTATE"), "LOCALGAMESTATE");
 }
 } // namespace
