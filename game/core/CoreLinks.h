@@ -4,22 +4,30 @@
 #include "game/board/BoardNeighbours.h"
 #include "game/core/CoreNeighbours.h"
 #include "game/economy/ProfileNeighbours.h"
+#include "game/tutorial/TutorialGate.h"
 
 // Registered while the core scene lives: gives the dishes the touch input's drag events, the board and
 // the core loop their sounds (through the scene's sound player), the merge effects and floating gold
 // texts, the dish biography popup and the analytics upload, and the profile the store items' titles and
-// the level-up sound. The tutorial's gates and the prestige bonus go to the neighbours registered before
-// it (neutral ones when none were), which must outlive the scene; those neighbours also hear of every
-// sound, effect, biography and upload after the scene has carried it out. A finished prestige advert starts
-// the profile's prestige.
+// the level-up sound. A tutorial gate holds when the scene's tutorial step holds it or the neighbours
+// registered before it (neutral ones when none were, which must outlive the scene) hold it; the prestige
+// bonus goes to those neighbours while the scene has no prestige manager; they also hear of every sound,
+// effect, biography and upload after the scene has carried it out. A finished prestige advert starts the
+// profile's prestige.
 class CoreLinks : public engine::Component, public IBoardNeighbours, public ICoreNeighbours, public IProfileNeighbours
 {
     ENGINE_COMPONENT(CoreLinks, "CoreLinks")
 
 public:
-    bool TutorialBeforeFirstPartEnd() override { return m_pBoard->TutorialBeforeFirstPartEnd(); }
-    bool TutorialAfterFirstPartEnd() override { return m_pBoard->TutorialAfterFirstPartEnd(); }
-    bool TutorialBeforeMerge() override { return m_pBoard->TutorialBeforeMerge(); }
+    bool TutorialBeforeFirstPartEnd() override
+    {
+        return TutorialGate::BeforeFirstPartEnd() || m_pBoard->TutorialBeforeFirstPartEnd();
+    }
+    bool TutorialAfterFirstPartEnd() override
+    {
+        return TutorialGate::AfterFirstPartEnd() || m_pBoard->TutorialAfterFirstPartEnd();
+    }
+    bool TutorialBeforeMerge() override { return TutorialGate::BeforeMerge() || m_pBoard->TutorialBeforeMerge(); }
     // The scene's prestige manager's bonus, else the earlier neighbours'.
     float PrestigeBonus() override;
     void PlaySound(IBoardNeighbours::ESound i_sound) override;
@@ -29,9 +37,15 @@ public:
     engine::Subscription SubscribeTouchMove(std::function<void(engine::Vector2)> i_handler) override;
     engine::Subscription SubscribeTouchReleased(std::function<void(engine::Vector2)> i_handler) override;
 
-    bool TutorialHoldsSpawner() override { return m_pCore->TutorialHoldsSpawner(); }
-    bool TutorialInStorePurchase() override { return m_pCore->TutorialInStorePurchase(); }
-    bool TutorialFromStorePurchase() override { return m_pCore->TutorialFromStorePurchase(); }
+    bool TutorialHoldsSpawner() override { return TutorialGate::HoldsSpawner() || m_pCore->TutorialHoldsSpawner(); }
+    bool TutorialInStorePurchase() override
+    {
+        return TutorialGate::InStorePurchase() || m_pCore->TutorialInStorePurchase();
+    }
+    bool TutorialFromStorePurchase() override
+    {
+        return TutorialGate::FromStorePurchase() || m_pCore->TutorialFromStorePurchase();
+    }
     void PlaySound(ICoreNeighbours::ESound i_sound) override;
     void ShowDishBio(int i_level) override;
     void UploadAnalytics() override;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/DishCoverScript.h"
 #include "game/board/ElementManager.h"
@@ -42,6 +43,14 @@ engine::GameObject& Child(engine::GameObject& io_parent, std::string i_name, boo
     engine::GameObject& child = engine::GameObject::Create(std::move(i_name), &io_parent);
     child.SetActive(i_bActive);
     return child;
+}
+
+// A UI rectangle at its place (pixels from the parent's pivot), so that the finger can hit its button.
+engine::GameObject& UiRect(engine::GameObject& io_object, engine::Vector3 i_at, engine::Vector2 i_size)
+{
+    io_object.transform().SetLocalPosition(i_at);
+    io_object.AddComponent<engine::RectTransform>().SetSizeDelta(i_size);
+    return io_object;
 }
 
 template <class T>
@@ -168,7 +177,9 @@ void BuildCore(engine::Scene)
     engine::GameObject::Create("InputManager").AddComponent<InputManager>();
 
     engine::GameObject& canvas = engine::GameObject::Create("Canvas");
-    engine::GameObject& spawner = Child(canvas, "TapButton");
+    // The bottom bar: the spawner and the store button.
+    engine::GameObject& bottomBar = UiRect(Child(canvas, "BottomBar"), {0.0f, -760.0f}, {1080.0f, 300.0f});
+    engine::GameObject& spawner = UiRect(Child(bottomBar, "TapButton"), {}, {200.0f, 200.0f});
     Bind(spawner,
          []
          {
@@ -195,7 +206,7 @@ void BuildCore(engine::Scene)
     tap.MysteryChance = CoreScene::kMysteryChance;
     tap.TapFingerHintDelay = CoreScene::kTapFingerHintDelay;
 
-    engine::GameObject& storeButton = Child(canvas, "StoreButton");
+    engine::GameObject& storeButton = UiRect(Child(bottomBar, "StoreButton"), {330.0f, 0.0f}, {200.0f, 200.0f});
     Bind(storeButton,
          []
          {

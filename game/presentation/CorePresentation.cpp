@@ -27,7 +27,9 @@
 #include "game/presentation/LevelBar.h"
 #include "game/presentation/SoundFactory.h"
 #include "game/presentation/WorldToCanvas.h"
+#include "game/tutorial/FTUEManager.h"
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -232,6 +234,57 @@ void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     settings.CreditsPopup = &credits;
 }
 
+// The first-time tutorial over the board and the HUD: its instruction panels, fingers and focus panels. The hud
+// is the top bar; the bottom bar holds the spawner and the store button.
+void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
+{
+    constexpr std::array<engine::Vector3, FTUEManager::kFocusPanels> kFocusAt{
+        {{-90.0f, 90.0f}, {-90.0f, -90.0f}, {-90.0f, 0.0f}, {0.0f, -760.0f}, {330.0f, -760.0f}}};
+    constexpr std::array<engine::Vector2, FTUEManager::kFocusPanels> kFocusSize{
+        {{180.0f, 180.0f}, {180.0f, 180.0f}, {180.0f, 360.0f}, {220.0f, 220.0f}, {220.0f, 220.0f}}};
+    constexpr engine::Vector3 kFingerOffset{60.0f, -60.0f};
+
+    engine::GameObject& root = UiChild(io_canvas, "FTUE", {}, kScreenSize);
+    FTUEManager& tutorial = root.AddComponent<FTUEManager>();
+    tutorial.TopGroup = &io_hud;
+    engine::GameObject* bottom = io_canvas.FindChild("BottomBar");
+    tutorial.BottomGroup = bottom;
+    tutorial.DishButton = bottom != nullptr ? bottom->FindChild("TapButton") : nullptr;
+    tutorial.StoreButton = bottom != nullptr ? bottom->FindChild("StoreButton") : nullptr;
+    for (std::size_t i = 0; i < kFocusAt.size(); ++i)
+    {
+        engine::GameObject& panel = UiChild(root, "FocusPanel" + std::to_string(i), kFocusAt[i], kFocusSize[i], false);
+        panel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("ftue_focus"));
+        UiChild(panel, std::string(FTUEManager::kFingerPos), kFingerOffset, {});
+        tutorial.FocusPanel.emplace_back(&panel);
+    }
+
+    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 600.0f}, {900.0f, 360.0f}, false);
+    panel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
+    tutorial.FTUEPanel = &panel;
+    tutorial.FTUEPanelText = &UiText(panel, "Text", {0.0f, 50.0f}, {800.0f, 220.0f}, kLabelFont, kInk);
+    tutorial.FTUENextButton =
+        &UiButton(panel, "NextButton", "Next", {0.0f, -110.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
+    tutorial.FTUENextButton->SetActive(false);
+
+    engine::GameObject& popupPanel = UiChild(root, "FTUEPopupPanel", {0.0f, 760.0f}, {900.0f, 240.0f}, false);
+    popupPanel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
+    tutorial.FTUEPopupPanel = &popupPanel;
+    tutorial.FTUEPopupPanelText = &UiText(popupPanel, "Text", {}, {800.0f, 200.0f}, kLabelFont, kInk);
+
+    engine::GameObject& finger = UiChild(root, "FTUEFinger", {}, kIconSize, false);
+    finger.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("finger"));
+    engine::Animator& animator = finger.AddComponent<engine::Animator>();
+    animator.AddClip(Clip("Merge", 1.0f, {}, true));
+    animator.AddClip(Clip("Click", 0.5f, {}, true));
+    animator.AddTransition("merge", "Merge");
+    animator.AddTransition("click", "Click");
+    tutorial.FTUEFinger = &finger;
+    engine::GameObject& popupFinger = UiChild(root, "FTUEPopupFinger", {}, kIconSize, false);
+    popupFinger.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("finger"));
+    tutorial.FTUEPopupFinger = &popupFinger;
+}
+
 void PlacePopups(engine::GameObject& io_canvas)
 {
     engine::GameObject& levelUpObject = UiChild(io_canvas, "LevelUpPopup", {}, kScreenSize);
@@ -370,6 +423,7 @@ void CorePresentation::Place(engine::GameObject& io_canvas)
     PlaceSettings(io_canvas, hud);
     PlacePopups(io_canvas);
     PlaceOffers(io_canvas, hud);
+    PlaceTutorial(io_canvas, hud);
 
     WorldToCanvas& converter = engine::GameObject::Create("WorldToCanvas").AddComponent<WorldToCanvas>();
     converter.TargetCanvas = &canvas;

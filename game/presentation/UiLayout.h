@@ -22,12 +22,15 @@ private:
     float m_fHeight = 100.0f;
 };
 
-// A scroll view's position: 1 is the top, 0 the bottom.
+// A scroll view's position: 1 is the top, 0 the bottom. While vertical scrolling is off the player cannot
+// move it.
 class ScrollView : public engine::Component
 {
     ENGINE_COMPONENT(ScrollView, "ScrollView")
 
 public:
+    bool vertical() const { return m_bVertical; }
+    void SetVertical(bool i_bVertical) { m_bVertical = i_bVertical; }
     float verticalNormalizedPosition() const { return m_fVertical; }
     void SetVerticalNormalizedPosition(float i_fPosition)
     {
@@ -36,4 +39,5 @@ public:
 
 private:
     float m_fVertical = 1.0f;
+    bool m_bVertical = true;
 };

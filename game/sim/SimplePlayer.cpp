@@ -36,9 +36,11 @@ bool IsCovered(const ElementScript::ElementData& i_dish)
     return i_dish.state == ElementCoverState::Covered;
 }
 
+// Only what is shown can be pressed.
 void Press(engine::GameObject* i_object)
 {
-    if (engine::Button* button = i_object != nullptr ? i_object->GetComponent<engine::Button>() : nullptr)
+    if (engine::Button* button =
+            i_object != nullptr && i_object->activeInHierarchy() ? i_object->GetComponent<engine::Button>() : nullptr)
     {
         button->Press();
     }
@@ -46,7 +48,7 @@ void Press(engine::GameObject* i_object)
 } // namespace
 
 SimplePlayer::SimplePlayer(engine::backend::HeadlessRunner& io_runner, float i_fFrame)
-    : m_runner(io_runner), m_fFrame(i_fFrame)
+    : m_runner(io_runner), m_fFrame(i_fFrame), m_tutorial(io_runner, i_fFrame)
 {
 }
 
@@ -75,7 +77,7 @@ bool SimplePlayer::Step(std::int64_t i_end)
 
 void SimplePlayer::Think(std::int64_t i_end)
 {
-    if (ClosePopup(i_end))
+    if (ClosePopup(i_end) || m_tutorial.Think(m_iFrames, i_end))
     {
         return;
     }
@@ -186,7 +188,7 @@ void SimplePlayer::Shop(std::int64_t i_end)
     }
     auto* opener = engine::FindObjectOfType<StoreButtonController>();
     StoreManager* store = StoreManager::Instance();
-    if (opener == nullptr || store == nullptr || !store->Group)
+    if (opener == nullptr || store == nullptr || !store->Group || !opener->gameObject().activeInHierarchy())
     {
         return;
     }
@@ -252,14 +254,7 @@ void SimplePlayer::TouchButton(const engine::GameObject& i_button, std::int64_t 
 
 engine::Vector2 SimplePlayer::ScreenOf(LineRow i_cell) const
 {
-    const engine::Camera* camera = engine::Camera::main();
-    const TileManager* tiles = TileManager::Instance();
-    if (camera == nullptr || tiles == nullptr)
-    {
-        return {};
-    }
-    const engine::Vector3 screen = camera->WorldToScreenPoint(tiles->GetTilePositionAtIndex(i_cell));
-    return {screen.x, screen.y};
+    return CellOnScreen(i_cell);
 }
 
 void SimplePlayer::Tap(LineRow i_cell, std::int64_t i_end)

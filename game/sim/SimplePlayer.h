@@ -2,6 +2,7 @@
 
 #include "engine/backend/HeadlessRunner.h"
 #include "game/board/LineRow.h"
+#include "game/sim/TutorialPlayer.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +11,8 @@
 class StoreAssetScript;
 
 // A player of the running core scene who looks at the board every ThinkFrames frames and does the first
-// thing that applies: closes the shown new-food or level-up popup by touching its close button, uncovers
+// thing that applies: closes the shown new-food or level-up popup by touching its close button, follows the
+// first-time tutorial's step while one is under way (TutorialPlayer), uncovers
 // a covered dish (mystery dishes stay shut: nothing opens them), merges two equal uncovered dishes, buys
 // the dearest store item the wallet allows while the board has room, or taps the spawner. Board actions
 // and popup closes are touches at screen positions (the cells through the main camera, the buttons on the
@@ -48,4 +50,5 @@ private:
     engine::backend::HeadlessRunner& m_runner;
     float m_fFrame;
     std::int64_t m_iFrames = 0;
+    TutorialPlayer m_tutorial;
 };

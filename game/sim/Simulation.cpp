@@ -20,31 +20,6 @@ namespace
 {
 constexpr int kStartFrames = 5;
 
-// Passes every report on to the front published before it and counts the events.
-class CountingAnalytics final : public IGameAnalytics
-{
-public:
-    explicit CountingAnalytics(IGameAnalytics& io_next) : m_next(io_next) {}
-    void SetIntegerParameter(std::string_view i_id, int i_value) override { m_next.SetIntegerParameter(i_id, i_value); }
-    void SetStringParameter(std::string_view i_id, std::string_view i_value) override
-    {
-        m_next.SetStringParameter(i_id, i_value);
-    }
-    void SetBooleanParameter(std::string_view i_id, bool i_value) override
-    {
-        m_next.SetBooleanParameter(i_id, i_value);
-    }
-    void SendEvent(std::string_view i_id) override
-    {
-        ++m_iEvents;
-        m_next.SendEvent(i_id);
-    }
-    int m_iEvents = 0;
-
-private:
-    IGameAnalytics& m_next;
-};
-
 int Purchases()
 {
     const StoreManager* store = StoreManager::Instance();
@@ -76,16 +51,33 @@ void TakeBoard(SimulationSummary& io_summary)
 }
 } // namespace
 
-void SkipMissingTutorial(PlayerProfile& io_profile)
+void SimulationAnalytics::SetIntegerParameter(std::string_view i_id, int i_value)
 {
-    if (!io_profile.FTUEFirstCompleted())
+    if (i_id == "MeasureId_FTUE_STEP")
     {
-        io_profile.SetFTUEFirstCompleted(true);
+        m_iStep = i_value;
     }
-    if (!io_profile.FTUEStoreCompleted())
+    m_next.SetIntegerParameter(i_id, i_value);
+}
+
+void SimulationAnalytics::SetStringParameter(std::string_view i_id, std::string_view i_value)
+{
+    m_next.SetStringParameter(i_id, i_value);
+}
+
+void SimulationAnalytics::SetBooleanParameter(std::string_view i_id, bool i_value)
+{
+    m_next.SetBooleanParameter(i_id, i_value);
+}
+
+void SimulationAnalytics::SendEvent(std::string_view i_id)
+{
+    ++m_iEvents;
+    if (i_id == "EventId_FtueStep")
     {
-        io_profile.SetFTUEStoreCompleted(true);
+        m_tutorialSteps.push_back(m_iStep);
     }
+    m_next.SendEvent(i_id);
 }
 
 bool CheckSimulationSettings(const SimulationSettings& i_settings)
@@ -138,7 +130,7 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     runnerSettings.m_randomSeed = i_settings.m_seed;
     engine::backend::HeadlessRunner runner(runnerSettings);
     // Published in the run's own engine; it ends before the engine does.
-    CountingAnalytics analytics(GameAnalytics::Get());
+    SimulationAnalytics analytics(GameAnalytics::Get());
     const engine::ServiceToken analyticsPublication = engine::Publish<IGameAnalytics>(&analytics);
     if (!CheckSimulationSettings(i_settings))
     {
@@ -146,7 +138,6 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     }
     CoreScene::Register();
     CoreScene::PlaceProfileServices();
-    SkipMissingTutorial(*PlayerProfile::Instance());
     if (!runner.OpenScene(CoreScene::kName))
     {
         engine::Console::Error("Simulation: the core scene did not start");
@@ -156,7 +147,8 @@ std::optional<SimulationSummary> RunSimulation(const SimulationSettings& i_setti
     runner.Quit();
     if (summary)
     {
-        summary->m_iEventsSent = analytics.m_iEvents;
+        summary->m_iEventsSent = analytics.Events();
+        summary->m_tutorialSteps = analytics.TutorialSteps();
     }
     return summary;
 }
@@ -170,7 +162,12 @@ std::string FormatSummary(const SimulationSummary& i_summary)
         << "gold           " << (i_summary.m_sGold.empty() ? "0" : i_summary.m_sGold) << '\n'
         << "dishes bought  " << i_summary.m_iDishesBought << '\n'
         << "events sent    " << i_summary.m_iEventsSent << '\n'
-        << "board (level, * covered, . free, blank no tile)\n";
+        << "tutorial steps ";
+    for (std::size_t i = 0; i < i_summary.m_tutorialSteps.size(); ++i)
+    {
+        out << (i == 0 ? "" : " ") << i_summary.m_tutorialSteps[i];
+    }
+    out << (i_summary.m_tutorialSteps.empty() ? "none\n" : "\n") << "board (level, * covered, . free, blank no tile)\n";
     for (std::size_t index = 0; index < i_summary.m_board.size(); ++index)
     {
         const int cell = i_summary.m_board[index];

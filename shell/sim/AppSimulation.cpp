@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/CoreNeighbours.h"
-#include "game/economy/PlayerProfile.h"
+#include "game/economy/GameAnalytics.h"
 #include "shell/app/AppScenes.h"
 #include "shell/app/NetworkSettings.h"
 #include "shell/scenes/QuellmoorSceneManager.h"
@@ -88,15 +88,8 @@ private:
 // Steps until the board's scene is on its way, tapping the terms' accept button as a player would.
 bool WalkToTheBoard(engine::backend::HeadlessRunner& io_runner, float i_fFrame)
 {
-    bool tutorialSkipped = false;
-    const auto arrived = [&]
+    const auto arrived = []
     {
-        PlayerProfile* profile = PlayerProfile::Instance();
-        if (!tutorialSkipped && profile != nullptr && profile->IsLoaded())
-        {
-            SkipMissingTutorial(*profile);
-            tutorialSkipped = true;
-        }
         return QuellmoorSceneManager::IsEngineSceneLoaded(EScene::CoreMasterScene) ||
                AppScenes::TermsAcceptButton() != nullptr;
     };
@@ -124,6 +117,9 @@ std::optional<AppSimulationSummary> RunAppSimulation(const SimulationSettings& i
     std::optional<AppSimulationSummary> summary;
     {
         engine::backend::HeadlessRunner runner(runnerSettings);
+        // Published in the run's own engine; it ends before the engine does.
+        SimulationAnalytics analytics(GameAnalytics::Get());
+        const engine::ServiceToken analyticsPublication = engine::Publish<IGameAnalytics>(&analytics);
         if (!CheckSimulationSettings(i_settings))
         {
             return std::nullopt;
@@ -145,6 +141,7 @@ std::optional<AppSimulationSummary> RunAppSimulation(const SimulationSettings& i
         {
             return std::nullopt;
         }
+        game->m_tutorialSteps = analytics.TutorialSteps();
         summary = AppSimulationSummary{std::move(*game), std::move(scenes)};
     }
     summary->m_game.m_iEventsSent = KitEvents() - eventsBefore;

@@ -3,6 +3,7 @@
 #include "engine/object/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/tutorial/FTUEManager.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,14 @@ CoreWorld::CoreWorld(CoreWorldSettings i_settings) : m_runner(i_settings.m_runne
     }
     EXPECT_TRUE(m_runner.StepUntil(
         [] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); }, 5));
+    // A frame later the tutorial has entered its first step, or removed itself when both parts are done.
+    EXPECT_TRUE(m_runner.StepUntil(
+        []
+        {
+            const FTUEManager* tutorial = FTUEManager::Instance();
+            return tutorial == nullptr || tutorial->State() != FTUEManager::FTUEState::Noof;
+        },
+        3));
 }
 
 void CoreWorld::Quit()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -37,6 +38,10 @@ TEST(Simulation, SameSeedEndsOnTheSameBoard)
     // The player got somewhere: level-ups closed into unlocked tiles, merges past the spawned level,
     // purchases.
     EXPECT_NEAR(first->m_dGameSeconds, 300.0, 0.01);
+    // The first part of the tutorial is played through before anything else.
+    ASSERT_GE(first->m_tutorialSteps.size(), 6u);
+    EXPECT_EQ(std::vector(first->m_tutorialSteps.begin(), first->m_tutorialSteps.begin() + 6),
+              (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_GT(first->m_iTileLevel, 1);
     EXPECT_GT(std::count_if(first->m_board.begin(), first->m_board.end(), [](int i_cell) { return i_cell != -2; }), 6);
     EXPECT_GT(first->m_iHighestDish, 5);

@@ -10,9 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/ElementManager.h"
-#include "game/board/TapButton.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
+#include "game/sim/SimplePlayer.h"
 #include "shell/app/AppRunner.h"
 #include "shell/app/AppScenes.h"
 #include "shell/app/GlobalManager.h"
@@ -132,14 +132,13 @@ TEST_F(AppRoadTest, AFreshFolderPassesTheTermsAndARestartGoesStraightToTheRestor
         EXPECT_NE(Quellmoor::Features::PerformanceMonitoring::PerformanceManager::Get(), nullptr)
             << "the frame-rate test is placed";
 
-        // A dish from the spawner and a little gold, so there is a board to restore.
-        PlayerProfile::Instance()->SetFTUEFirstCompleted(true);
-        PlayerProfile::Instance()->SetFTUEStoreCompleted(true);
-        for (int tap = 0; tap < 40; ++tap)
+        // The tutorial's first part, played as its fingers ask, leaves dishes and a little gold to restore.
+        SimplePlayer player(runner, engine::backend::HeadlessRunner::kDefaultFrame);
+        for (int turn = 0; turn < 200 && !PlayerProfile::Instance()->FTUEFirstCompleted(); ++turn)
         {
-            TapButton::Instance()->gameObject().GetComponent<engine::Button>()->Press();
-            runner.StepFrames(3);
+            player.Play(SimplePlayer::kThinkFrames);
         }
+        ASSERT_TRUE(PlayerProfile::Instance()->FTUEFirstCompleted());
         runner.StepSeconds(5.0f);
         played = Board();
         runner.Quit();

@@ -59,6 +59,8 @@ TEST_F(AppSimulationTest, TenMinutesLeaveWhatARealRunLeavesAndCountWhatTheKitRec
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->m_scenes, (std::vector<std::string>{"SplashScene", "TOSScene", "CoreMaster", "MetaMaster"}));
     EXPECT_GT(summary->m_game.m_iTileLevel, 1);
+    // A new player: the terms, then the whole tutorial as its fingers ask, with no flag set by hand.
+    EXPECT_EQ(summary->m_game.m_tutorialSteps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     EXPECT_EQ(FilesIn(m_folder.Path()), (std::vector<std::string>{
                                             "Analytics/analyticsData.dat",
