@@ -78,7 +78,8 @@ protected:
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // Immediate-mode GUI pass; only a backend that draws calls it.
+    // Immediate-mode GUI pass: draws with engine::GUI (engine/gui/Gui.h), Engine::SetGuiPassesPerFrame times a
+    // frame (none headless unless set), after LateUpdate.
     virtual void OnGUI() {}
 
 private:

@@ -260,6 +260,7 @@ void Engine::GuiPass()
 {
     for (int pass = 0; pass < m_iGuiPasses; ++pass)
     {
+        m_gui.BeginPass(pass, m_touchScreen);
         m_snapshot.assign(m_components.begin(), m_components.end());
         for (Component* component : m_snapshot)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/event/Event.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/object/AsyncOperation.h"
 #include "engine/object/Scene.h"
@@ -84,6 +85,9 @@ public:
     bool IsPaused() const { return m_bPaused; }
     // Number of GUI passes per frame (0 by default: headless draws nothing).
     void SetGuiPassesPerFrame(int i_passes) { m_iGuiPasses = i_passes; }
+    // What the GUI passes drew and the press they answer (engine/gui/Gui.h).
+    ImmediateGui& gui() { return m_gui; }
+    const ImmediateGui& gui() const { return m_gui; }
 
     FrameClock& clock() { return m_clock; }
     const IDeviceClock& deviceClock() const { return *m_deviceClock; }
@@ -211,6 +215,7 @@ private:
     RoutineScheduler m_routines;
     ServiceRegistry m_services;
     TouchScreen m_touchScreen;
+    ImmediateGui m_gui;
     bool m_bMultiTouch = true;
     bool m_bAudioPaused = false;
 

@@ -49,7 +49,8 @@ Button* EventSystem::ButtonAt(Vector2 i_screen)
         const GameObject& object = button->gameObject();
         const RectTransform* rect = object.GetComponent<RectTransform>();
         const Canvas* canvas = object.GetComponentInParent<Canvas>();
-        if (!button->isActiveAndEnabled() || rect == nullptr || canvas == nullptr || HiddenFromRays(object) ||
+        if (!button->isActiveAndEnabled() || rect == nullptr || canvas == nullptr || !canvas->enabled() ||
+            HiddenFromRays(object) ||
             !RectTransformUtility::RectangleContainsScreenPoint(*rect, i_screen, canvas->EventCamera()))
         {
             continue;

@@ -10,7 +10,7 @@ namespace engine
 
 // Turns the finger into button presses, as a player's tap on the screen: the topmost button under a
 // touch-down (drawn last: later in the hierarchy) is pressed when the touch ends over it. Only buttons
-// with a RectTransform under a Canvas can be hit; a CanvasGroup that does not block raycasts hides its
+// with a RectTransform under an enabled Canvas can be hit; a CanvasGroup that does not block raycasts hides its
 // subtree. Place one per scene.
 class EventSystem : public Component
 {

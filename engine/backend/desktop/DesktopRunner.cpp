@@ -1,5 +1,6 @@
 #include "engine/backend/desktop/DesktopRunner.h"
 
+#include "engine/backend/desktop/GuiPainter.h"
 #include "engine/log/Console.h"
 #include "engine/text/TextMeasurer.h"
 
@@ -386,6 +387,7 @@ void DesktopRunner::Draw()
 {
     m_motion.Track(*m_engine);
     m_composer.Compose(*m_engine, m_motion);
+    m_composer.Append(desktop::GuiDrawItems(m_engine->gui()));
     m_composer.Append(m_advert.Compose(std::chrono::steady_clock::now()));
     if (m_pFrame == nullptr)
     {

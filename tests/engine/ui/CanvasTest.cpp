@@ -103,7 +103,8 @@ TEST_F(CanvasTest, ATapPressesTheTopmostButtonUnderTheFingerWhenItEndsOverIt)
     m_runner.Tap({10.0f, 10.0f}); // nothing there
     EXPECT_EQ(m_presses, (std::vector<std::string>{"Over", "Under", "Aside"}));
 
-    // Released elsewhere, hidden, not interactable or behind a group that lets rays through: no press.
+    // Released elsewhere, hidden, not interactable, behind a group that lets rays through or on a disabled
+    // canvas: no press.
     m_presses.clear();
     m_runner.TouchBegin({540.0f, 960.0f});
     Step();
@@ -116,6 +117,8 @@ TEST_F(CanvasTest, ATapPressesTheTopmostButtonUnderTheFingerWhenItEndsOverIt)
     over.SetInteractable(true);
     panel.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
     m_runner.Tap({540.0f, 960.0f});
+    m_canvas.GetComponent<engine::Canvas>()->SetEnabled(false); // a switched-off canvas takes no touch
+    m_runner.Tap({690.0f, 960.0f});
     EXPECT_EQ(m_presses, (std::vector<std::string>{"Under"}));
 }
 
