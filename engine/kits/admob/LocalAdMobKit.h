@@ -9,13 +9,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace engine::kits::admob
 {
 // The offline stand-in for the network: initialisation completes after a moment, every load
 // succeeds after a short delay, and a shown full-screen advert opens at once, then (rewarded)
 // earns its reward and closes after its length, all in real time on the kit's own thread. A
-// banner view is visible between its Show and Hide.
+// banner view is on screen while it is loaded and between its Show and Hide.
 class LocalAdMobKit : public IAdMobKit
 {
 public:
@@ -47,6 +48,16 @@ public:
     // An advert is on screen (for a backend that draws one).
     [[nodiscard]] bool IsAdShowing() const { return m_iShowing > 0; }
     [[nodiscard]] std::optional<ShownAd> GetShownAd() const;
+    // A banner view on screen, for a backend that draws one.
+    struct ShownBanner
+    {
+        AdSize m_size;
+        std::optional<AdPosition> m_ePosition; // nothing: at m_iX, m_iY
+        int m_iX = 0;
+        int m_iY = 0;
+    };
+    // The banner views on screen, oldest first.
+    [[nodiscard]] std::vector<ShownBanner> GetShownBanners() const;
     // The player closes the advert on screen before its end: it closes without its reward (a skip), on the
     // kit's thread. False when none is shown.
     bool CloseShownAd();
@@ -63,13 +74,15 @@ private:
 
     [[nodiscard]] SimulatedAd::Hook MakeLoadHook();
     void Finish(const Showing& i_showing, bool i_bRewarded);
+    [[nodiscard]] std::shared_ptr<IBannerView> KeepBanner(std::shared_ptr<SimulatedAd> i_banner);
     [[nodiscard]] std::shared_ptr<SimulatedAd> MakeFullScreenAd(const std::string& i_adUnitId,
                                                                 SimulatedAd::EFormat i_eFormat);
 
     Settings m_settings;
     std::atomic<int> m_iShowing{0};
     mutable std::mutex m_shownMutex;
-    std::optional<Showing> m_shown; // the latest shown, until it finishes
+    std::optional<Showing> m_shown;                    // the latest shown, until it finishes
+    std::vector<std::weak_ptr<SimulatedAd>> m_banners; // every banner view made, under m_shownMutex
     // Last: its thread stops before the rest goes.
     KitEventThread m_thread;
 };
