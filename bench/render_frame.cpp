@@ -1,7 +1,7 @@
 // The CPU cost of drawing one frame of the core scene (40 tiles, 40 uncovered dishes, the store popup open)
 // at 1080 x 1920 into an off-screen target with the desktop backend: "RenderFrame" builds the draw list and
 // paints it with SDL's software renderer; "ComposeFrame" is the draw list alone (what a GPU renderer leaves
-// on the CPU). The goal is under 2 ms a frame.
+// on the CPU). The goal is under 2 ms a frame, printed beside the figure (bench/README.md has the profile).
 
 #include "engine/backend/desktop/DrawList.h"
 #include "engine/backend/desktop/Motion.h"
@@ -18,6 +18,7 @@ namespace
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
+constexpr double kGoalMilliseconds = 2.0; // RenderFrame's CPU time a frame
 
 // A core scene with a full board and the store open, and a software renderer drawing into a surface.
 class OffscreenFrame
@@ -34,11 +35,13 @@ public:
             store->OpenStore();
         }
         m_runner.StepFrames(10);
-        m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA8888);
+        m_pSurface =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, engine::backend::desktop::Painter::kPixelFormat);
         m_pRenderer = m_pSurface != nullptr ? SDL_CreateSoftwareRenderer(m_pSurface) : nullptr;
         if (m_pRenderer != nullptr)
         {
             m_painter = std::make_unique<engine::backend::desktop::Painter>(m_pRenderer);
+            m_painter->SetTargetSurface(m_pSurface);
         }
     }
     ~OffscreenFrame()
@@ -90,6 +93,7 @@ void RenderFrame(benchmark::State& io_state)
         frame.Paint();
     }
     io_state.counters["items"] = static_cast<double>(items);
+    io_state.counters["goal_ms"] = kGoalMilliseconds;
 }
 
 void ComposeFrame(benchmark::State& io_state)

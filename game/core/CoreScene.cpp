@@ -31,6 +31,7 @@
 namespace
 {
 constexpr int kCoverCount = 6;
+constexpr engine::Vector2 kBottomButton{CoreScene::kBottomButtonSide, CoreScene::kBottomButtonSide};
 
 std::string ResourceText(std::string_view i_name)
 {
@@ -178,8 +179,9 @@ void BuildCore(engine::Scene)
 
     engine::GameObject& canvas = engine::GameObject::Create("Canvas");
     // The bottom bar: the spawner and the store button.
-    engine::GameObject& bottomBar = UiRect(Child(canvas, "BottomBar"), {0.0f, -760.0f}, {1080.0f, 300.0f});
-    engine::GameObject& spawner = UiRect(Child(bottomBar, "TapButton"), {}, {200.0f, 200.0f});
+    engine::GameObject& bottomBar =
+        UiRect(Child(canvas, "BottomBar"), {0.0f, CoreScene::kBottomBarY}, {1080.0f, 300.0f});
+    engine::GameObject& spawner = UiRect(Child(bottomBar, "TapButton"), {CoreScene::kSpawnerX, 0.0f}, kBottomButton);
     Bind(spawner,
          []
          {
@@ -206,7 +208,8 @@ void BuildCore(engine::Scene)
     tap.MysteryChance = CoreScene::kMysteryChance;
     tap.TapFingerHintDelay = CoreScene::kTapFingerHintDelay;
 
-    engine::GameObject& storeButton = UiRect(Child(bottomBar, "StoreButton"), {330.0f, 0.0f}, {200.0f, 200.0f});
+    engine::GameObject& storeButton =
+        UiRect(Child(bottomBar, "StoreButton"), {CoreScene::kStoreButtonX, 0.0f}, kBottomButton);
     Bind(storeButton,
          []
          {

@@ -18,6 +18,11 @@ public:
     static constexpr float kMysteryChance = 10.0f;
     static constexpr float kTapFingerHintDelay = 5.0f;
     static constexpr int kStoreViewsForAd = 5;
+    // The bottom bar under the board, on the canvas, and its two buttons within it.
+    static constexpr float kBottomBarY = -760.0f;
+    static constexpr float kSpawnerX = -200.0f;
+    static constexpr float kStoreButtonX = 200.0f;
+    static constexpr float kBottomButtonSide = 260.0f;
 
     // The board's templates and pictures as the scene sets them (tests build their boards from them too).
     static engine::Prefab TileTemplate();

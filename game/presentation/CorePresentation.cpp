@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/CoreScene.h"
 #include "game/popups/CoinDoublerController.h"
 #include "game/popups/LevelUpPopupController.h"
 #include "game/popups/MysteryBoxController.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -49,6 +51,9 @@ constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f}; // over the board behin
 constexpr int kTitleFont = 96;
 constexpr int kLabelFont = 56;
 constexpr int kHudFont = 64;
+constexpr float kLabelShare = 0.8f; // of a button's size, for its label
+constexpr engine::Vector2 kBoardButtonSize{CoreScene::kBottomButtonSide, CoreScene::kBottomButtonSide};
+constexpr engine::Vector2 kBubbleSize{110.0f, 110.0f};
 constexpr float kMergeParticles = 1.0f;
 constexpr float kMysteryReveal = 0.5f;
 
@@ -69,6 +74,15 @@ engine::GameObject& UiChild(engine::GameObject& io_parent, std::string i_name, e
     return child;
 }
 
+// Gives an object made with the scene its place on the canvas.
+engine::GameObject& Lay(engine::GameObject& io_object, engine::Vector3 i_at, engine::Vector2 i_size)
+{
+    io_object.transform().SetLocalPosition(i_at);
+    auto* rect = io_object.GetComponent<engine::RectTransform>();
+    (rect != nullptr ? *rect : io_object.AddComponent<engine::RectTransform>()).SetSizeDelta(i_size);
+    return io_object;
+}
+
 // A text centred in its rectangle.
 engine::Text& UiText(engine::GameObject& io_parent, std::string i_name, engine::Vector3 i_at, engine::Vector2 i_size,
                      int i_fontSize, engine::Color i_color = engine::Color::White())
@@ -87,7 +101,8 @@ engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, 
 {
     engine::GameObject& button = UiChild(io_parent, std::move(i_name), i_at, i_size);
     button.AddComponent<engine::Button>();
-    engine::Text& label = UiText(button, "Label", {}, i_size, kLabelFont);
+    // The label keeps off the button's rim.
+    engine::Text& label = UiText(button, "Label", {}, i_size * kLabelShare, kLabelFont);
     label.SetText(std::move(i_label));
     label.SetResizeTextForBestFit(true);
     label.SetResizeTextMaxSize(kLabelFont);
@@ -205,6 +220,16 @@ engine::GameObject& PlaceHud(engine::GameObject& io_canvas)
     return hud;
 }
 
+// A toggle's state, written under its button.
+engine::GameObject& ToggleState(engine::GameObject& io_toggle, std::string i_state, bool i_bActive)
+{
+    engine::Text& text =
+        UiText(io_toggle, i_state, {0.0f, -kButtonSize.y * 0.5f - 45.0f}, {kButtonSize.x, 70.0f}, kLabelFont, kInk);
+    text.SetText(std::move(i_state));
+    text.gameObject().SetActive(i_bActive);
+    return text.gameObject();
+}
+
 void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
 {
     engine::GameObject& popup = PopupGroup(io_canvas, "SettingsPopup");
@@ -213,14 +238,15 @@ void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     UiButton(io_hud, "SettingsButton", "Menu", {460.0f, 880.0f}, kIconSize, settings,
              &SettingsController::OpenSettings);
 
-    engine::GameObject& music = UiButton(popup, "MusicToggle", "Music", {-200.0f, 100.0f}, kButtonSize, settings,
+    UiText(popup, "Title", {0.0f, 400.0f}, kLineSize, kTitleFont, kInk).SetText("Settings");
+    engine::GameObject& music = UiButton(popup, "MusicToggle", "Music", {-200.0f, 150.0f}, kButtonSize, settings,
                                          &SettingsController::MusicToggled);
-    settings.MusicToggleOn = &UiChild(music, "On", {}, kButtonSize);
-    settings.MusicToggleOff = &UiChild(music, "Off", {}, kButtonSize, false);
+    settings.MusicToggleOn = &ToggleState(music, "On", true);
+    settings.MusicToggleOff = &ToggleState(music, "Off", false);
     engine::GameObject& sfx =
-        UiButton(popup, "SFXToggle", "Sound", {200.0f, 100.0f}, kButtonSize, settings, &SettingsController::SFXToggled);
-    settings.SFXToggleOn = &UiChild(sfx, "On", {}, kButtonSize);
-    settings.SFXToggleOff = &UiChild(sfx, "Off", {}, kButtonSize, false);
+        UiButton(popup, "SFXToggle", "Sound", {200.0f, 150.0f}, kButtonSize, settings, &SettingsController::SFXToggled);
+    settings.SFXToggleOn = &ToggleState(sfx, "On", true);
+    settings.SFXToggleOff = &ToggleState(sfx, "Off", false);
     UiButton(popup, "CreditsButton", "Credits", {0.0f, -150.0f}, kButtonSize, settings,
              &SettingsController::OpenCredits);
     UiButton(popup, "ContactButton", "Contact", {0.0f, -300.0f}, kButtonSize, settings,
@@ -239,9 +265,17 @@ void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
 void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
 {
     constexpr std::array<engine::Vector3, FTUEManager::kFocusPanels> kFocusAt{
-        {{-90.0f, 90.0f}, {-90.0f, -90.0f}, {-90.0f, 0.0f}, {0.0f, -760.0f}, {330.0f, -760.0f}}};
-    constexpr std::array<engine::Vector2, FTUEManager::kFocusPanels> kFocusSize{
-        {{180.0f, 180.0f}, {180.0f, 180.0f}, {180.0f, 360.0f}, {220.0f, 220.0f}, {220.0f, 220.0f}}};
+        {{-90.0f, 90.0f},
+         {-90.0f, -90.0f},
+         {-90.0f, 0.0f},
+         {CoreScene::kSpawnerX, CoreScene::kBottomBarY},
+         {CoreScene::kStoreButtonX, CoreScene::kBottomBarY}}};
+    constexpr float kButtonFocus = CoreScene::kBottomButtonSide + 20.0f;
+    constexpr std::array<engine::Vector2, FTUEManager::kFocusPanels> kFocusSize{{{180.0f, 180.0f},
+                                                                                 {180.0f, 180.0f},
+                                                                                 {180.0f, 360.0f},
+                                                                                 {kButtonFocus, kButtonFocus},
+                                                                                 {kButtonFocus, kButtonFocus}}};
     constexpr engine::Vector3 kFingerOffset{60.0f, -60.0f};
 
     engine::GameObject& root = UiChild(io_canvas, "FTUE", {}, kScreenSize);
@@ -313,6 +347,59 @@ void PlacePopups(engine::GameObject& io_canvas)
     bio.FoodName = &UiText(*bio.Group, "FoodName", {0.0f, 80.0f}, kLineSize, kTitleFont * 3 / 4, kInk);
     bio.FoodBio = &UiText(*bio.Group, "FoodBio", {0.0f, -180.0f}, {800.0f, 360.0f}, kLabelFont, kInk);
     UiButton(*bio.Group, "CloseButton", "OK", kCloseButtonAt, kButtonSize, bio, &BioPopupController::ClosePopup);
+}
+
+// The spawner and the store button, made with the scene, side by side under the board: the spawner shows the
+// dish it brings with its countdown in a bubble, "Board full" while no cell is free, and its hint after a while.
+void PlaceBoardButtons(engine::GameObject& io_canvas)
+{
+    engine::GameObject* bottom = io_canvas.FindChild("BottomBar");
+    if (bottom == nullptr)
+    {
+        return;
+    }
+    if (engine::GameObject* spawner = bottom->FindChild("TapButton"))
+    {
+        for (const char* picture : {"DishSilhouette", "DishImage"})
+        {
+            if (engine::GameObject* image = spawner->FindChild(picture))
+            {
+                Lay(*image, {}, kBoardButtonSize * 0.7f);
+            }
+        }
+        if (engine::GameObject* bubble = spawner->FindChild("TimerBubble"))
+        {
+            Lay(*bubble, {kBoardButtonSize.x * 0.45f, kBoardButtonSize.y * 0.45f}, kBubbleSize)
+                .AddComponent<engine::Image>()
+                .SetColor({0.2f, 0.2f, 0.28f, 0.9f});
+            bubble->SetAsLastSibling();
+            if (engine::GameObject* timer = bubble->FindChild("TimerText"))
+            {
+                engine::Text& text = *Lay(*timer, {}, kBubbleSize).GetComponent<engine::Text>();
+                text.SetFontSize(kHudFont);
+                text.SetAlignment(engine::TextAnchor::MiddleCenter);
+            }
+        }
+        for (const auto& [name, words, at] : {std::tuple{"FullText", "Board full", -0.6f}, {"TapFinger", "Tap!", 0.6f}})
+        {
+            if (engine::GameObject* note = spawner->FindChild(name))
+            {
+                UiText(*note, "Label", {0.0f, kBoardButtonSize.y * at}, {kBoardButtonSize.x, 70.0f}, kLabelFont)
+                    .SetText(words);
+            }
+        }
+    }
+    if (engine::GameObject* store = bottom->FindChild("StoreButton"))
+    {
+        UiText(*store, "Label", {}, kBoardButtonSize * kLabelShare, kHudFont).SetText("Store");
+        if (engine::GameObject* sticker = store->FindChild("NewSticker"))
+        {
+            engine::GameObject& mark =
+                Lay(*sticker, {kBoardButtonSize.x * 0.4f, kBoardButtonSize.y * 0.45f}, {140.0f, 70.0f});
+            mark.AddComponent<engine::Image>().SetColor({0.85f, 0.15f, 0.2f, 1.0f});
+            UiText(mark, "Label", {}, {140.0f, 70.0f}, kLabelFont * 3 / 4).SetText("New!");
+        }
+    }
 }
 
 // The rewarded offers: each a popup holder whose Group is the panel shown.
@@ -420,6 +507,7 @@ void CorePresentation::Place(engine::GameObject& io_canvas)
     engine::GameObject::Create("EventSystem").AddComponent<engine::EventSystem>();
     PlaceSound();
     engine::GameObject& hud = PlaceHud(io_canvas);
+    PlaceBoardButtons(io_canvas);
     PlaceSettings(io_canvas, hud);
     PlacePopups(io_canvas);
     PlaceOffers(io_canvas, hud);

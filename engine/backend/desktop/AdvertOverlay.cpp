@@ -2,6 +2,7 @@
 
 #include "engine/kits/admob/LocalAdMobKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -43,8 +44,10 @@ AdvertOverlay::AdvertOverlay(int i_width, int i_height)
 const std::vector<DrawItem>& AdvertOverlay::Compose(std::chrono::steady_clock::time_point i_now)
 {
     m_items.clear();
+    ComposeBanners();
     const auto kit = LocalKit();
     const auto shown = kit != nullptr ? kit->GetShownAd() : std::nullopt;
+    m_bFullScreen = shown.has_value();
     if (!shown)
     {
         return m_items;
@@ -66,6 +69,51 @@ const std::vector<DrawItem>& AdvertOverlay::Compose(std::chrono::steady_clock::t
                            ink, kCountdownFont));
     m_items.push_back(Item(DrawItem::EKind::Art, "icon_close", m_close, Color::White()));
     return m_items;
+}
+
+void AdvertOverlay::ComposeBanners()
+{
+    m_banners.clear();
+    const auto kit = LocalKit();
+    if (kit == nullptr)
+    {
+        return;
+    }
+    using kits::admob::AdPosition;
+    const float width = static_cast<float>(m_iWidth);
+    const float height = static_cast<float>(m_iHeight);
+    const float density = width / kScreenPoints;
+    for (const kits::admob::LocalAdMobKit::ShownBanner& banner : kit->GetShownBanners())
+    {
+        const bool bFullWidth = banner.m_size.m_iWidth == kits::admob::AdSize::kFullWidth;
+        const float stripWidth =
+            bFullWidth ? width : std::min(width, static_cast<float>(banner.m_size.m_iWidth) * density);
+        const float stripHeight =
+            (banner.m_size.m_iHeight > 0 ? static_cast<float>(banner.m_size.m_iHeight) : kAdaptiveBannerPoints) *
+            density;
+        PixelRect strip{static_cast<float>(banner.m_iX) * density, static_cast<float>(banner.m_iY) * density,
+                        stripWidth, stripHeight};
+        if (banner.m_ePosition)
+        {
+            const AdPosition where = *banner.m_ePosition;
+            const bool bLeft = where == AdPosition::TopLeft || where == AdPosition::BottomLeft;
+            const bool bRight = where == AdPosition::TopRight || where == AdPosition::BottomRight;
+            const bool bTop = where == AdPosition::Top || where == AdPosition::TopLeft || where == AdPosition::TopRight;
+            const bool bCentre = where == AdPosition::Center;
+            strip.m_fX = bLeft ? 0.0f : (bRight ? width - stripWidth : (width - stripWidth) * 0.5f);
+            strip.m_fY = bTop ? 0.0f : (bCentre ? (height - stripHeight) * 0.5f : height - stripHeight);
+        }
+        m_banners.push_back(strip);
+        m_items.push_back(Item(DrawItem::EKind::Fill, {}, strip, {0.12f, 0.12f, 0.16f, 1.0f}));
+        m_items.push_back(Item(DrawItem::EKind::Text, "Advert", strip, {0.85f, 0.85f, 0.9f, 1.0f},
+                               static_cast<int>(stripHeight * 0.4f)));
+    }
+}
+
+bool AdvertOverlay::TakesPress(float i_fX, float i_fY) const
+{
+    return m_bFullScreen || std::any_of(m_banners.begin(), m_banners.end(),
+                                        [&](const PixelRect& i_strip) { return i_strip.Contains(i_fX, i_fY); });
 }
 
 void AdvertOverlay::Click(float i_fX, float i_fY) const

@@ -1,8 +1,11 @@
 #include "engine/backend/desktop/DesktopRunner.h"
 
 #include "engine/backend/desktop/GuiPainter.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/log/Console.h"
+#include "engine/object/GameObject.h"
 #include "engine/text/TextMeasurer.h"
+#include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -39,6 +42,48 @@ SDL_Rect FittedWindow(int i_width, int i_height)
     return {0, 0, std::max(1, static_cast<int>(static_cast<float>(i_width) * scale)),
             std::max(1, static_cast<int>(static_cast<float>(i_height) * scale))};
 }
+// Whether the engine's event system clicks this button for a touch ending there.
+bool EngineClicks(const Button& i_button, Vector2 i_screen)
+{
+    const EventSystem* events = FindObjectOfType<EventSystem>();
+    return events != nullptr && events->isActiveAndEnabled() && EventSystem::ButtonAt(i_screen) == &i_button;
+}
+
+// What the renderer draws with, as SystemInfo tells it: the OpenGL renderer string (with the memory where the
+// driver tells it) or else SDL's name for its renderer.
+void ReportGraphicsDevice(SDL_Renderer* i_pRenderer)
+{
+    constexpr unsigned kGlRenderer = 0x1F01;
+    constexpr unsigned kNvxTotalMemoryKb = 0x9048;
+    constexpr unsigned kAtiTextureFreeMemoryKb = 0x87FC;
+    SDL_RendererInfo info{};
+    std::string name = SDL_GetRendererInfo(i_pRenderer, &info) == 0 && info.name != nullptr ? info.name : "";
+    int megabytes = 0;
+    if (SDL_GL_GetCurrentContext() != nullptr)
+    {
+        using GetString = const unsigned char* (*)(unsigned);
+        using GetIntegers = void (*)(unsigned, int*);
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const auto getIntegers = reinterpret_cast<GetIntegers>(SDL_GL_GetProcAddress("glGetIntegerv"));
+        const unsigned char* renderer = getString != nullptr ? getString(kGlRenderer) : nullptr;
+        if (renderer != nullptr)
+        {
+            name = reinterpret_cast<const char*>(renderer);
+        }
+        int kilobytes[4] = {0, 0, 0, 0};
+        if (getIntegers != nullptr && SDL_GL_ExtensionSupported("GL_NVX_gpu_memory_info") == SDL_TRUE)
+        {
+            getIntegers(kNvxTotalMemoryKb, kilobytes);
+        }
+        else if (getIntegers != nullptr && SDL_GL_ExtensionSupported("GL_ATI_meminfo") == SDL_TRUE)
+        {
+            getIntegers(kAtiTextureFreeMemoryKb, kilobytes);
+        }
+        megabytes = std::max(0, kilobytes[0] / 1024);
+    }
+    SystemInfo::SetGraphicsDeviceName(std::move(name));
+    SystemInfo::SetGraphicsMemorySize(megabytes);
+}
 } // namespace
 
 DesktopRunner::DesktopRunner(DesktopSettings i_settings)
@@ -69,7 +114,7 @@ DesktopRunner::DesktopRunner(DesktopSettings i_settings)
     if (m_pRenderer != nullptr)
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        m_pFrame = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+        m_pFrame = SDL_CreateTexture(m_pRenderer, desktop::Painter::kPixelFormat, SDL_TEXTUREACCESS_TARGET,
                                      m_settings.m_iWidth, m_settings.m_iHeight);
     }
     if (m_pFrame == nullptr)
@@ -87,6 +132,10 @@ DesktopRunner::DesktopRunner(DesktopSettings i_settings)
         }
         return;
     }
+    m_sPreviousDevice = SystemInfo::GraphicsDeviceName();
+    m_iPreviousDeviceMemory = SystemInfo::GraphicsMemorySize();
+    m_bReportedDevice = true;
+    ReportGraphicsDevice(m_pRenderer);
     m_painter = std::make_unique<desktop::Painter>(m_pRenderer, m_settings.m_fonts);
     if (m_painter->HasFont())
     {
@@ -117,6 +166,11 @@ DesktopRunner::~DesktopRunner()
     if (m_pFrame != nullptr)
     {
         SDL_DestroyTexture(m_pFrame);
+    }
+    if (m_bReportedDevice)
+    {
+        SystemInfo::SetGraphicsDeviceName(m_sPreviousDevice);
+        SystemInfo::SetGraphicsMemorySize(m_iPreviousDeviceMemory);
     }
     if (m_pRenderer != nullptr)
     {
@@ -314,7 +368,7 @@ void DesktopRunner::HandleEvent(const SDL_Event& i_event)
 void DesktopRunner::PointerDown(Vector2 i_logical)
 {
     // An advert on screen takes the press, and the game sees no touch.
-    if (m_advert.IsShown())
+    if (m_advert.TakesPress(i_logical.x, i_logical.y))
     {
         m_advert.Click(i_logical.x, i_logical.y);
         return;
@@ -327,9 +381,12 @@ void DesktopRunner::PointerDown(Vector2 i_logical)
 void DesktopRunner::PointerUp(Vector2 i_logical, bool i_bInside)
 {
     m_bPointerDown = false;
-    // A button takes the click when the press ends on the button it began on.
+    // A button takes the click when the press ends on the button it began on. The engine's event system
+    // clicks the buttons it can hit itself from the touch; the window clicks the others (pressing both
+    // would click twice).
     Button* pressed = m_composer.ButtonAt(i_logical.x, i_logical.y);
-    const bool onPressed = i_bInside && pressed != nullptr && m_composer.pressedButton() == pressed;
+    const bool onPressed = i_bInside && pressed != nullptr && m_composer.pressedButton() == pressed &&
+                           !EngineClicks(*pressed, ToScreen(i_logical));
     m_composer.SetPressedButton(nullptr);
     if (i_bInside)
     {

@@ -32,7 +32,8 @@ struct DesktopSettings
 // frame: the window's events (left mouse = the one finger, focus loss or minimising = pause, closing = quit),
 // the engine's step, then the drawing (sprites of the main camera, the UI canvases) and the sound of its
 // audio sources. Makes its engine current for its lifetime, installs the font's text measurer while it
-// runs, and uses the system clocks. Main thread only; one at a time (SDL is process-wide).
+// runs, reports its renderer's graphics device to SystemInfo while it lives, and uses the system clocks. Main thread
+// only; one at a time (SDL is process-wide).
 class DesktopRunner
 {
 public:
@@ -104,6 +105,10 @@ private:
     desktop::AudioBridge m_audio{m_sounds, m_mixer};
     std::unique_ptr<Engine> m_engine;
     Engine* m_pPrevious = nullptr;
+    // SystemInfo's graphics device before this runner's renderer reported its own (put back at the end).
+    std::string m_sPreviousDevice;
+    int m_iPreviousDeviceMemory = 0;
+    bool m_bReportedDevice = false;
     bool m_bPointerDown = false;
     bool m_bWindowPaused = false;
 };

@@ -17,6 +17,12 @@ Uint8 Byte(float i_f)
     return static_cast<Uint8>(std::lround(std::clamp(i_f, 0.0f, 1.0f) * 255.0f));
 }
 
+bool Overlaps(const PixelRect& i_a, const PixelRect& i_b)
+{
+    return i_a.m_fX < i_b.m_fX + i_b.m_fWidth && i_b.m_fX < i_a.m_fX + i_a.m_fWidth &&
+           i_a.m_fY < i_b.m_fY + i_b.m_fHeight && i_b.m_fY < i_a.m_fY + i_a.m_fHeight;
+}
+
 SDL_FRect ToSdl(const PixelRect& i_rect)
 {
     return {i_rect.m_fX, i_rect.m_fY, i_rect.m_fWidth, i_rect.m_fHeight};
@@ -83,7 +89,7 @@ Painter::~Painter()
         SDL_DestroyTexture(texture);
     }
     DestroyTextures(m_texts);
-    DestroyTextures(m_sizedArt);
+    DestroySizedArt();
     for (auto& [name, surface] : m_artSurfaces)
     {
         SDL_FreeSurface(surface);
@@ -116,7 +122,7 @@ void Painter::MakeArt(const std::string& i_name)
         return;
     }
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, image->m_iWidth, image->m_iHeight, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_CreateRGBSurfaceWithFormat(0, image->m_iWidth, image->m_iHeight, 32, Painter::kPixelFormat);
     if (surface == nullptr)
     {
         return;
@@ -124,7 +130,10 @@ void Painter::MakeArt(const std::string& i_name)
     for (int y = 0; y < image->m_iHeight; ++y)
     {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        std::copy_n(image->m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * image->m_iWidth, image->m_iWidth, row);
+        // 0xRRGGBBAA to 0xAARRGGBB.
+        std::transform(image->m_pixels.begin() + static_cast<std::ptrdiff_t>(y) * image->m_iWidth,
+                       image->m_pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * image->m_iWidth, row,
+                       [](std::uint32_t i_rgba) { return (i_rgba >> 8) | (i_rgba << 24); });
     }
     StampLabel(surface, Font(static_cast<int>(static_cast<float>(image->m_iHeight) * image->m_fLabelScale), true),
                *image);
@@ -144,39 +153,50 @@ void Painter::MakeArt(const std::string& i_name)
     }
 }
 
-SDL_Texture* Painter::ArtAt(const std::string& i_name, SDL_Texture* i_original, int i_width, int i_height)
+void Painter::DestroySizedArt()
+{
+    for (auto& [key, sized] : m_sizedArt)
+    {
+        SDL_DestroyTexture(sized.m_pTexture);
+        SDL_FreeSurface(sized.m_pSurface);
+    }
+    m_sizedArt.clear();
+}
+
+const Painter::SizedArt* Painter::ArtAt(const std::string& i_name, int i_width, int i_height)
 {
     const auto surface = m_artSurfaces.find(i_name);
     if (!m_bSoftware || surface == m_artSurfaces.end() || i_width <= 0 || i_height <= 0 || i_width > 1024 ||
         i_height > 1024)
     {
-        return i_original;
+        return nullptr;
     }
     auto key = std::tuple{i_name, i_width, i_height};
     if (const auto found = m_sizedArt.find(key); found != m_sizedArt.end())
     {
-        return found->second;
+        return &found->second;
     }
     if (m_sizedArt.size() >= kMaxSizedArt)
     {
-        DestroyTextures(m_sizedArt);
+        DestroySizedArt();
     }
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, SDL_PIXELFORMAT_RGBA8888);
-    SDL_Texture* texture = nullptr;
-    if (sized != nullptr)
+    SizedArt sized;
+    sized.m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, kPixelFormat);
+    if (sized.m_pSurface != nullptr)
     {
         SDL_SetSurfaceBlendMode(surface->second, SDL_BLENDMODE_NONE);
-        SDL_BlitScaled(surface->second, nullptr, sized, nullptr);
-        texture = SDL_CreateTextureFromSurface(m_pRenderer, sized);
-        SDL_FreeSurface(sized);
+        SDL_BlitScaled(surface->second, nullptr, sized.m_pSurface, nullptr);
+        sized.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, sized.m_pSurface);
+        SDL_SetSurfaceBlendMode(sized.m_pSurface, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(sized.m_pSurface, 1);
     }
-    if (texture == nullptr)
+    if (sized.m_pTexture == nullptr)
     {
-        return i_original;
+        SDL_FreeSurface(sized.m_pSurface);
+        return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    m_sizedArt.emplace(std::move(key), texture);
-    return texture;
+    SDL_SetTextureBlendMode(sized.m_pTexture, SDL_BLENDMODE_BLEND);
+    return &m_sizedArt.emplace(std::move(key), sized).first->second;
 }
 
 float Painter::LineWidth(std::string_view i_text, int i_fontSize) const
@@ -235,8 +255,13 @@ void Painter::Paint(const std::vector<DrawItem>& i_items, int i_width, int i_hei
                              static_cast<float>(i_width), static_cast<float>(i_height) / kBands + 1.0f};
         SDL_RenderFillRectF(m_pRenderer, &rows);
     }
+    const PixelRect frame{0.0f, 0.0f, static_cast<float>(i_width), static_cast<float>(i_height)};
     for (const DrawItem& item : i_items)
     {
+        if (!Overlaps(item.m_rect, frame))
+        {
+            continue;
+        }
         switch (item.m_eKind)
         {
         case DrawItem::EKind::Art:
@@ -250,6 +275,7 @@ void Painter::Paint(const std::vector<DrawItem>& i_items, int i_width, int i_hei
             break;
         }
     }
+    SDL_RenderFlush(m_pRenderer);
 }
 
 void Painter::PaintArt(const DrawItem& i_item)
@@ -260,10 +286,24 @@ void Painter::PaintArt(const DrawItem& i_item)
         return;
     }
     SDL_Texture* texture = found->second;
-    if (i_item.m_fAngle == 0.0f)
+    const int sizedWidth = static_cast<int>(std::lround(i_item.m_rect.m_fWidth));
+    const int sizedHeight = static_cast<int>(std::lround(i_item.m_rect.m_fHeight));
+    const SizedArt* sized = i_item.m_fAngle == 0.0f ? ArtAt(i_item.m_sName, sizedWidth, sizedHeight) : nullptr;
+    const Color& colour = i_item.m_color;
+    const bool bPlain = colour.r >= 1.0f && colour.g >= 1.0f && colour.b >= 1.0f && colour.a >= 1.0f &&
+                        i_item.m_fFill >= 1.0f && i_item.m_fFlash <= 0.0f;
+    if (sized != nullptr && bPlain && m_pTarget != nullptr)
     {
-        texture = ArtAt(i_item.m_sName, texture, static_cast<int>(std::lround(i_item.m_rect.m_fWidth)),
-                        static_cast<int>(std::lround(i_item.m_rect.m_fHeight)));
+        // Straight onto the target, after what the renderer still holds.
+        SDL_RenderFlush(m_pRenderer);
+        SDL_Rect where{static_cast<int>(std::lround(i_item.m_rect.m_fX)),
+                       static_cast<int>(std::lround(i_item.m_rect.m_fY)), sizedWidth, sizedHeight};
+        SDL_BlitSurface(sized->m_pSurface, nullptr, m_pTarget, &where);
+        return;
+    }
+    if (sized != nullptr)
+    {
+        texture = sized->m_pTexture;
     }
     int width = 0;
     int height = 0;

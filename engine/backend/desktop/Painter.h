@@ -30,6 +30,10 @@ struct FontFiles
 class Painter final : public text::ITextMeasurer
 {
 public:
+    // The pixels of the art, and the best one for the frame it paints: SDL's software blits are fastest
+    // between surfaces of this format.
+    static constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
     Painter(SDL_Renderer* i_pRenderer, const FontFiles& i_fonts = {});
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -40,7 +44,12 @@ public:
     bool HasArt(std::string_view i_name) const { return m_art.contains(std::string(i_name)); }
     std::size_t artCount() const { return m_art.size(); }
 
-    // Clears to the background and paints the items in order onto the renderer's current target.
+    // The surface a software renderer draws on: plain art is then blitted straight onto it, which skips the
+    // renderer's slower blending of every pixel. Null: all through the renderer.
+    void SetTargetSurface(SDL_Surface* i_pSurface) { m_pTarget = m_bSoftware ? i_pSurface : nullptr; }
+
+    // Clears to the background and paints the items in order onto the renderer's current target; items wholly
+    // outside the frame are skipped.
     void Paint(const std::vector<DrawItem>& i_items, int i_width, int i_height);
 
     float LineWidth(std::string_view i_text, int i_fontSize) const override;
@@ -68,8 +77,15 @@ private:
 
     TTF_Font* Font(int i_size, bool i_bBold) const;
     const TextBlock& Layout(const DrawItem& i_item);
-    // The art at exactly this pixel size (software renderers scale slowly; the others use the original).
-    SDL_Texture* ArtAt(const std::string& i_name, SDL_Texture* i_original, int i_width, int i_height);
+    // A copy of the art at exactly this pixel size, for software renderers (they scale slowly); null for the
+    // others, which use the original.
+    struct SizedArt
+    {
+        SDL_Surface* m_pSurface = nullptr; // run-length encoded: its clear pixels cost nothing to blit
+        SDL_Texture* m_pTexture = nullptr;
+    };
+    const SizedArt* ArtAt(const std::string& i_name, int i_width, int i_height);
+    void DestroySizedArt();
     SDL_Texture* TextTexture(const std::string& i_text, int i_size);
     void MakeArt(const std::string& i_name);
     void PaintArt(const DrawItem& i_item);
@@ -85,7 +101,8 @@ private:
     std::map<LayoutKey, TextBlock> m_layouts;
     bool m_bSoftware = false;
     std::unordered_map<std::string, SDL_Surface*> m_artSurfaces; // kept for the sized copies
-    std::map<std::tuple<std::string, int, int>, SDL_Texture*> m_sizedArt;
+    std::map<std::tuple<std::string, int, int>, SizedArt> m_sizedArt;
+    SDL_Surface* m_pTarget = nullptr;
 };
 
 } // namespace engine::backend::desktop

@@ -154,12 +154,36 @@ std::shared_ptr<IInterstitialAd> LocalAdMobKit::CreateInterstitialAd(const std::
 std::shared_ptr<IBannerView> LocalAdMobKit::CreateBannerView(const std::string& i_adUnitId, AdSize i_size,
                                                              AdPosition i_ePosition)
 {
-    return std::make_shared<SimulatedAd>(i_adUnitId, i_size, i_ePosition, 0, 0, MakeLoadHook());
+    return KeepBanner(std::make_shared<SimulatedAd>(i_adUnitId, i_size, i_ePosition, 0, 0, MakeLoadHook()));
 }
 
 std::shared_ptr<IBannerView> LocalAdMobKit::CreateBannerView(const std::string& i_adUnitId, AdSize i_size, int i_iX,
                                                              int i_iY)
 {
-    return std::make_shared<SimulatedAd>(i_adUnitId, i_size, std::nullopt, i_iX, i_iY, MakeLoadHook());
+    return KeepBanner(std::make_shared<SimulatedAd>(i_adUnitId, i_size, std::nullopt, i_iX, i_iY, MakeLoadHook()));
+}
+
+std::shared_ptr<IBannerView> LocalAdMobKit::KeepBanner(std::shared_ptr<SimulatedAd> i_banner)
+{
+    std::lock_guard lock(m_shownMutex);
+    std::erase_if(m_banners, [](const std::weak_ptr<SimulatedAd>& i_kept) { return i_kept.expired(); });
+    m_banners.push_back(i_banner);
+    return i_banner;
+}
+
+std::vector<LocalAdMobKit::ShownBanner> LocalAdMobKit::GetShownBanners() const
+{
+    std::vector<ShownBanner> shown;
+    std::lock_guard lock(m_shownMutex);
+    for (const std::weak_ptr<SimulatedAd>& kept : m_banners)
+    {
+        const std::shared_ptr<SimulatedAd> banner = kept.lock();
+        if (banner != nullptr && banner->IsVisible() && banner->IsLoaded())
+        {
+            const auto [x, y] = banner->GetCustomPosition();
+            shown.push_back({banner->GetSize(), banner->GetPosition(), x, y});
+        }
+    }
+    return shown;
 }
 } // namespace engine::kits::admob

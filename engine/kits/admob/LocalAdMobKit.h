@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace engine::kits::admob
 {
@@ -16,7 +17,7 @@ namespace engine::kits::admob
 // succeeds after a short delay, and a shown full-screen advert opens at once and closes after its
 // length, all in real time on the kit's own thread. How a shown advert ends is scripted: by default
 // it is watched to the end (a rewarded one earns its reward before it closes). A banner view is
-// visible between its Show and Hide.
+// on screen while it is loaded and between its Show and Hide.
 class LocalAdMobKit : public IAdMobKit
 {
 public:
@@ -60,6 +61,16 @@ public:
     // An advert is on screen (for a backend that draws one).
     [[nodiscard]] bool IsAdShowing() const { return m_iShowing > 0; }
     [[nodiscard]] std::optional<ShownAd> GetShownAd() const;
+    // A banner view on screen, for a backend that draws one.
+    struct ShownBanner
+    {
+        AdSize m_size;
+        std::optional<AdPosition> m_ePosition; // nothing: at m_iX, m_iY
+        int m_iX = 0;
+        int m_iY = 0;
+    };
+    // The banner views on screen, oldest first.
+    [[nodiscard]] std::vector<ShownBanner> GetShownBanners() const;
     // The player closes the advert on screen before its end: it closes without its reward (a skip), on the
     // kit's thread. False when none is shown.
     bool CloseShownAd();
@@ -78,13 +89,15 @@ private:
     void Finish(const Showing& i_showing, bool i_bRewarded);
     void StartShowing(SimulatedAd& io_ad, SimulatedAd::EFormat i_eFormat, std::chrono::milliseconds i_length,
                       bool i_bRewarded);
+    [[nodiscard]] std::shared_ptr<IBannerView> KeepBanner(std::shared_ptr<SimulatedAd> i_banner);
     [[nodiscard]] std::shared_ptr<SimulatedAd> MakeFullScreenAd(const std::string& i_adUnitId,
                                                                 SimulatedAd::EFormat i_eFormat);
 
     Settings m_settings; // the advert's length and end under m_shownMutex
     std::atomic<int> m_iShowing{0};
     mutable std::mutex m_shownMutex;
-    std::optional<Showing> m_shown; // the latest shown, until it finishes
+    std::optional<Showing> m_shown;                    // the latest shown, until it finishes
+    std::vector<std::weak_ptr<SimulatedAd>> m_banners; // every banner view made, under m_shownMutex
     // Last: its thread stops before the rest goes.
     KitEventThread m_thread;
 };

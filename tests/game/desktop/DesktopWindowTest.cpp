@@ -1,5 +1,6 @@
 #include "engine/backend/desktop/CodeArt.h"
 #include "engine/backend/desktop/DesktopRunner.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/kits/admob/LocalAdMobKit.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
@@ -267,6 +268,26 @@ protected:
         return shot;
     }
 
+    // The local advert kit, its adverts 30 s long, in place of the current one until the test ends.
+    std::shared_ptr<engine::kits::admob::LocalAdMobKit> UseLocalKit()
+    {
+        using namespace std::chrono_literals;
+        namespace admob = engine::kits::admob;
+        auto kit = std::make_shared<admob::LocalAdMobKit>(admob::LocalAdMobKit::Settings{1ms, 1ms, 30s});
+        m_previousKit = admob::AdMobKit::Get();
+        m_bKitReplaced = true;
+        admob::AdMobKit::Set(kit);
+        return kit;
+    }
+
+    void TearDown() override
+    {
+        if (m_bKitReplaced)
+        {
+            engine::kits::admob::AdMobKit::Set(m_previousKit);
+        }
+    }
+
     static std::vector<LineRow> Occupied()
     {
         std::vector<LineRow> cells;
@@ -287,15 +308,20 @@ protected:
     test::FakeCoreNeighbours m_neighbours;
     engine::ServiceToken m_analyticsPublication;
     engine::ServiceToken m_neighboursPublication;
+    std::shared_ptr<engine::kits::admob::IAdMobKit> m_previousKit;
+    bool m_bKitReplaced = false;
 };
 
 TEST_F(DesktopWindow, DrawsTheBoardAndPlaysItWithTheMouse)
 {
     std::vector<int> levelsAtQuit(BoardSize::kCells, -3);
     std::string walletAtQuit;
+    const std::string deviceBefore = engine::SystemInfo::GraphicsDeviceName();
     {
         const std::unique_ptr<DesktopRunner> runner = OpenCore();
         ASSERT_TRUE(runner->IsOpen());
+        // The renderer tells what it draws with while it lives.
+        EXPECT_FALSE(engine::SystemInfo::GraphicsDeviceName().empty());
 
         // Every unlocked tile is drawn where the camera puts it.
         const Screenshot board = Shoot(*runner, "01-board");
@@ -366,6 +392,8 @@ TEST_F(DesktopWindow, DrawsTheBoardAndPlaysItWithTheMouse)
         ASSERT_GE(m_analytics.m_events.size(), 1u);
         EXPECT_EQ(m_analytics.m_events.back(), "EventId_CoreFinished");
     }
+
+    EXPECT_EQ(engine::SystemInfo::GraphicsDeviceName(), deviceBefore);
 
     // Opened again on the same folder: the board and the wallet come back.
     const std::unique_ptr<DesktopRunner> runner = OpenCore();
@@ -497,6 +525,19 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
         ASSERT_TRUE(panel.has_value()) << c.m_name;
         const Screenshot popup = Shoot(*runner, c.m_name);
         EXPECT_GT(Share(popup, *panel, IsPanel), 0.5f) << c.m_name;
+        if (std::string(c.m_name) == "13-settings")
+        {
+            // Its title, and each toggle's state written under it.
+            for (const char* words : {"Settings", "On"})
+            {
+                const std::optional<PixelRect> text = DrawnText(*runner, words);
+                ASSERT_TRUE(text.has_value()) << words;
+                EXPECT_GT(Share(popup, *text, IsDarkInk), 0.02f) << words;
+            }
+            ASSERT_TRUE(ClickButton(*runner, "MusicToggle"));
+            EXPECT_TRUE(DrawnText(*runner, "Off").has_value());
+            Shoot(*runner, "13-settings-music-off");
+        }
         EXPECT_LT(Share(board, *panel, IsPanel), 0.2f) << c.m_name;
         ASSERT_TRUE(ClickButton(*runner, c.m_close)) << c.m_name;
         EXPECT_FALSE(PanelDrawn(*runner).has_value()) << c.m_name;
@@ -506,12 +547,9 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
 TEST_F(DesktopWindow, AnAdvertCoversTheWindowUntilItsCloseButtonSkipsIt)
 {
     namespace admob = engine::kits::admob;
-    using namespace std::chrono_literals;
     const std::unique_ptr<DesktopRunner> runner = OpenCore();
     ASSERT_TRUE(runner->IsOpen());
-    const auto kit = std::make_shared<admob::LocalAdMobKit>(admob::LocalAdMobKit::Settings{1ms, 1ms, 30s});
-    const std::shared_ptr<admob::IAdMobKit> previous = admob::AdMobKit::Get();
-    admob::AdMobKit::Set(kit);
+    const auto kit = UseLocalKit();
     std::atomic<bool> rewarded{false};
     std::atomic<bool> closed{false};
     const auto ad = kit->CreateRewardedAd("unit");
@@ -546,6 +584,35 @@ TEST_F(DesktopWindow, AnAdvertCoversTheWindowUntilItsCloseButtonSkipsIt)
     EXPECT_FALSE(PanelDrawn(*runner).has_value());
     EXPECT_FALSE(rewarded);
     Shoot(*runner, "12-advert-closed");
-    admob::AdMobKit::Set(previous);
+}
+
+// A banner view of the local kit is drawn as a strip where it sits while it is shown, over the game.
+TEST_F(DesktopWindow, ABannerIsAStripWhereItSitsWhileShown)
+{
+    namespace admob = engine::kits::admob;
+    const std::unique_ptr<DesktopRunner> runner = OpenCore();
+    ASSERT_TRUE(runner->IsOpen());
+    const auto kit = UseLocalKit();
+    const auto banner = kit->CreateBannerView(
+        "unit", admob::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(admob::AdSize::kFullWidth),
+        admob::AdPosition::Bottom);
+    banner->Load({});
+    kit->WaitIdle();
+    runner->Step();
+    EXPECT_TRUE(runner->advert().banners().empty());
+    banner->Show();
+    runner->Step();
+    ASSERT_EQ(runner->advert().banners().size(), 1u);
+    const PixelRect strip = runner->advert().banners()[0];
+    EXPECT_FLOAT_EQ(strip.m_fWidth, 1080.0f);
+    EXPECT_FLOAT_EQ(strip.m_fY + strip.m_fHeight, 1920.0f);
+    const Screenshot shown = Shoot(*runner, "16-banner");
+    EXPECT_GT(Share(shown, strip, IsDarkInk), 0.8f);
+    EXPECT_FALSE(runner->advert().IsShown()); // a banner is no full-screen advert
+
+    banner->Hide();
+    runner->Step();
+    EXPECT_TRUE(runner->advert().banners().empty());
+    EXPECT_LT(Share(Shoot(*runner, "17-banner-hidden"), strip, IsDarkInk), 0.5f);
 }
 } // namespace

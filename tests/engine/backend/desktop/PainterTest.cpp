@@ -61,6 +61,35 @@ TEST_F(PainterTest, PaintsArtTintedWhereItemsSay)
     EXPECT_NE(Pixel(150, 25), 0xFF0000FFu);
 }
 
+// Plain art blitted straight onto the software renderer's surface looks as it does through the renderer, and
+// a tinted item still goes through the renderer after it, in order.
+TEST_F(PainterTest, ArtBlittedOntoTheTargetSurfaceLooksAsThroughTheRenderer)
+{
+    DrawItem dish;
+    dish.m_sName = "dish_3";
+    dish.m_rect = {20.0f, 10.0f, 80.0f, 80.0f};
+    DrawItem shaded = dish;
+    shaded.m_rect.m_fX = 60.0f;
+    shaded.m_color = {0.5f, 0.5f, 0.5f, 1.0f};
+    DrawItem outside = dish;
+    outside.m_rect.m_fX = 300.0f;
+    const std::vector<DrawItem> items{dish, shaded, outside};
+    m_painter->Paint(items, 200, 100);
+    std::vector<std::uint32_t> through;
+    for (int x = 0; x < 200; x += 7)
+    {
+        through.push_back(Pixel(x, 50));
+    }
+    m_painter->SetTargetSurface(m_pSurface);
+    m_painter->Paint(items, 200, 100);
+    std::vector<std::uint32_t> blitted;
+    for (int x = 0; x < 200; x += 7)
+    {
+        blitted.push_back(Pixel(x, 50));
+    }
+    EXPECT_EQ(blitted, through);
+}
+
 TEST_F(PainterTest, MeasuresWithTheFontAndDrawsTexts)
 {
     ASSERT_TRUE(m_painter->HasFont()) << "fonts-dejavu-core is missing";

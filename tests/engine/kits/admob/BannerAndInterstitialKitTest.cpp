@@ -100,15 +100,27 @@ TEST(AdMobKitFormats, BannerViewsLoadHiddenAndMoveWhereTheyAreTold)
     kit.WaitIdle();
     auto& banner = dynamic_cast<SimulatedAd&>(*view);
     EXPECT_FALSE(banner.IsVisible());
+    EXPECT_TRUE(kit.GetShownBanners().empty());
+    auto unloaded = kit.CreateBannerView("other", AdSize::Banner(), AdPosition::Bottom);
+    unloaded->Show(); // nothing to show before its load
     view->Show();
     EXPECT_TRUE(banner.IsVisible());
+    ASSERT_EQ(kit.GetShownBanners().size(), 1u);
+    EXPECT_EQ(kit.GetShownBanners()[0].m_ePosition, AdPosition::Top);
     view->SetPosition(AdPosition::Center);
     EXPECT_EQ(banner.GetPosition(), AdPosition::Center);
     view->SetPosition(10, 20);
     EXPECT_EQ(banner.GetPosition(), std::nullopt);
     EXPECT_EQ(banner.GetCustomPosition(), (std::pair<int, int>{10, 20}));
+    ASSERT_EQ(kit.GetShownBanners().size(), 1u);
+    EXPECT_EQ(kit.GetShownBanners()[0].m_ePosition, std::nullopt);
+    EXPECT_EQ(kit.GetShownBanners()[0].m_iY, 20);
     view->Hide();
     EXPECT_FALSE(banner.IsVisible());
+    EXPECT_TRUE(kit.GetShownBanners().empty());
+    view->Show();
+    view.reset(); // a banner view let go is gone from the screen
+    EXPECT_TRUE(kit.GetShownBanners().empty());
     EXPECT_EQ(log.m_events, std::vector<std::string>{"loaded"});
 }
 
