@@ -11,10 +11,12 @@
 #include "game/economy/PlayerProfile.h"
 #include "game/popups/LevelUpPopupController.h"
 #include "game/popups/UnlockPopupController.h"
+#include "game/sim/BoardLook.h"
 #include "game/store/StoreAssetScript.h"
 #include "game/store/StoreButtonController.h"
 #include "game/store/StoreManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -46,7 +48,8 @@ void Press(engine::GameObject* i_object)
 } // namespace
 
 SimplePlayer::SimplePlayer(engine::backend::HeadlessRunner& io_runner, float i_fFrame)
-    : m_runner(io_runner), m_fFrame(i_fFrame)
+    : m_runner(io_runner), m_fFrame(i_fFrame),
+      m_iThinkFrames(std::max(1, static_cast<int>(std::lround(kThinkSeconds / i_fFrame))))
 {
 }
 
@@ -56,7 +59,7 @@ void SimplePlayer::Play(std::int64_t i_frames)
     while (m_iFrames < end)
     {
         Think(end);
-        for (int i = 0; i < kThinkFrames && Step(end); ++i)
+        for (int i = 0; i < m_iThinkFrames && Step(end); ++i)
         {
         }
     }
@@ -79,7 +82,7 @@ void SimplePlayer::Think(std::int64_t i_end)
     {
         return;
     }
-    if (ElementManager::Instance() == nullptr)
+    if (ElementManager::Instance() == nullptr || m_offers.Think())
     {
         return;
     }
@@ -161,7 +164,8 @@ StoreAssetScript* SimplePlayer::AffordableItem(bool i_bByButton) const
     for (int level = PlayerProfile::m_maxEltLevel; level >= 1; --level)
     {
         StoreAssetScript* item = store->StoreItemTitle(level).empty() ? nullptr : store->GetStoreAsset(level);
-        if (item == nullptr || !item->BuyButton || !(profile->Wallet() >= item->Price))
+        if (item == nullptr || !item->BuyButton || !(profile->Wallet() >= item->Price) ||
+            !BoardLook::WorthACell(*ElementManager::Instance(), level))
         {
             continue;
         }
