@@ -1,3 +1,4 @@
+#include "PaceRun.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 #include "engine/io/Prefs.h"
@@ -16,8 +17,15 @@
 
 namespace
 {
+// A long span at the frame the board's clocks add up exactly (four frames a second).
+constexpr double kPaceSeconds = 72.0 * 3600.0;
+constexpr float kPaceFrame = 0.25f;
+
 constexpr std::string_view kUsage =
-    "usage: skillet-sim [--data DIR] [--seed N] [--seconds S] [--frame S]\n"
+    "usage: skillet-sim [--pace] [--data DIR] [--seed N] [--seconds S] [--frame S]\n"
+    "  --pace        the pace report: when each dish and tile level was first reached, the time spent\n"
+    "                waiting for gold and the longest stuck board, with the offers on offer (default\n"
+    "                72 hours of play at frames of 1/4 s)\n"
     "  --data DIR    play on this data folder (made when missing, kept after); default: a fresh\n"
     "                temporary folder, removed after the run\n"
     "  --seed N      random seed (default 12345)\n"
@@ -85,6 +93,9 @@ int main(int argc, char** argv)
     engine::Files::SetDurableWrites(false);
     SimulationSettings settings;
     std::string dataFolder;
+    bool pace = false;
+    bool timeGiven = false;
+    bool frameGiven = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view option = argv[i];
@@ -92,6 +103,11 @@ int main(int argc, char** argv)
         {
             std::cout << kUsage;
             return 0;
+        }
+        if (option == "--pace")
+        {
+            pace = true;
+            continue;
         }
         if (i + 1 >= argc)
         {
@@ -119,6 +135,7 @@ int main(int argc, char** argv)
                 return Fail("the game time must be a number of seconds from 0 to 1e9");
             }
             settings.m_dGameSeconds = *seconds;
+            timeGiven = true;
         }
         else if (option == "--frame")
         {
@@ -128,11 +145,18 @@ int main(int argc, char** argv)
                 return Fail("the frame step must be a positive number of seconds");
             }
             settings.m_fFrame = static_cast<float>(*frame);
+            frameGiven = true;
         }
         else
         {
             return Fail("unknown option: " + std::string(option));
         }
+    }
+
+    if (pace)
+    {
+        settings.m_dGameSeconds = timeGiven ? settings.m_dGameSeconds : kPaceSeconds;
+        settings.m_fFrame = frameGiven ? settings.m_fFrame : kPaceFrame;
     }
 
     const bool temporary = dataFolder.empty();
@@ -151,20 +175,30 @@ int main(int argc, char** argv)
     engine::DataFolder::SetPath(dataFolder);
     engine::Prefs::Reload();
 
-    const std::optional<AppSimulationSummary> summary = RunAppSimulation(settings);
+    std::string text;
+    if (pace)
+    {
+        const std::optional<PaceReport> report = RunPace(settings);
+        text = report ? FormatPaceReport(*report) : "";
+    }
+    else
+    {
+        const std::optional<AppSimulationSummary> summary = RunAppSimulation(settings);
+        text = summary ? FormatAppSummary(*summary) : "";
+    }
     engine::Console::RemoveSink(&console);
     engine::Console::SetStderrEnabled(true);
     if (temporary)
     {
         engine::Files::DeleteRecursive(dataFolder);
     }
-    if (!summary)
+    if (text.empty())
     {
         std::cerr << "skillet-sim: the simulation did not run (see the error above)\n";
         return 1;
     }
     std::cout << "seed           " << settings.m_seed << '\n'
               << "data folder    " << (temporary ? "fresh, removed" : dataFolder) << '\n'
-              << FormatAppSummary(*summary);
+              << text;
     return 0;
 }

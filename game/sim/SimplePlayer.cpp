@@ -11,10 +11,12 @@
 #include "game/economy/PlayerProfile.h"
 #include "game/popups/LevelUpPopupController.h"
 #include "game/popups/UnlockPopupController.h"
+#include "game/sim/BoardLook.h"
 #include "game/store/StoreAssetScript.h"
 #include "game/store/StoreButtonController.h"
 #include "game/store/StoreManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -48,7 +50,9 @@ void Press(engine::GameObject* i_object)
 } // namespace
 
 SimplePlayer::SimplePlayer(engine::backend::HeadlessRunner& io_runner, float i_fFrame)
-    : m_runner(io_runner), m_fFrame(i_fFrame), m_tutorial(io_runner, i_fFrame)
+    : m_runner(io_runner), m_fFrame(i_fFrame),
+      m_iThinkFrames(std::max(1, static_cast<int>(std::lround(kThinkSeconds / i_fFrame)))),
+      m_tutorial(io_runner, i_fFrame)
 {
 }
 
@@ -58,7 +62,7 @@ void SimplePlayer::Play(std::int64_t i_frames)
     while (m_iFrames < end)
     {
         Think(end);
-        for (int i = 0; i < kThinkFrames && Step(end); ++i)
+        for (int i = 0; i < m_iThinkFrames && Step(end); ++i)
         {
         }
     }
@@ -81,7 +85,7 @@ void SimplePlayer::Think(std::int64_t i_end)
     {
         return;
     }
-    if (ElementManager::Instance() == nullptr)
+    if (ElementManager::Instance() == nullptr || m_offers.Think())
     {
         return;
     }
@@ -163,7 +167,8 @@ StoreAssetScript* SimplePlayer::AffordableItem(bool i_bByButton) const
     for (int level = PlayerProfile::m_maxEltLevel; level >= 1; --level)
     {
         StoreAssetScript* item = store->StoreItemTitle(level).empty() ? nullptr : store->GetStoreAsset(level);
-        if (item == nullptr || !item->BuyButton || !(profile->Wallet() >= item->Price))
+        if (item == nullptr || !item->BuyButton || !(profile->Wallet() >= item->Price) ||
+            !BoardLook::WorthACell(*ElementManager::Instance(), level))
         {
             continue;
         }

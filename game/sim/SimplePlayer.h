@@ -2,6 +2,7 @@
 
 #include "engine/backend/HeadlessRunner.h"
 #include "game/board/LineRow.h"
+#include "game/sim/OfferTaker.h"
 #include "game/sim/TutorialPlayer.h"
 
 #include <cstdint>
@@ -10,18 +11,21 @@
 
 class StoreAssetScript;
 
-// A player of the running core scene who looks at the board every ThinkFrames frames and does the first
+// A player of the running core scene who looks at the board every kThinkSeconds of game time (whatever the
+// frame step, so that long spans can be played at long frames at the same pace) and does the first
 // thing that applies: closes the shown new-food or level-up popup by touching its close button, follows the
 // first-time tutorial's step while one is under way (TutorialPlayer), uncovers
-// a covered dish (mystery dishes stay shut: nothing opens them), merges two equal uncovered dishes, buys
-// the dearest store item the wallet allows while the board has room, or taps the spawner. Board actions
+// a covered dish (mystery dishes and the rewarded offers are the OfferTaker's), merges two equal uncovered
+// dishes, buys the dearest store item the wallet allows while the board has room (none below the spawned dish,
+// and into the last free cell only a dish that has a partner there, so that the board never fills with no
+// move), or taps the spawner. Board actions
 // and popup closes are touches at screen positions (the cells through the main camera, the buttons on the
 // HUD canvas); store and spawner actions are button presses. It owns every frame of the runner while it
 // plays.
 class SimplePlayer
 {
 public:
-    static constexpr int kThinkFrames = 30;
+    static constexpr float kThinkSeconds = 0.5f;
 
     SimplePlayer(engine::backend::HeadlessRunner& io_runner, float i_fFrame);
     SimplePlayer(const SimplePlayer&) = delete;
@@ -49,6 +53,8 @@ private:
 
     engine::backend::HeadlessRunner& m_runner;
     float m_fFrame;
+    int m_iThinkFrames;
+    OfferTaker m_offers{m_runner};
     std::int64_t m_iFrames = 0;
     TutorialPlayer m_tutorial;
 };

@@ -110,6 +110,10 @@ std::optional<SimulationSummary> PlayCoreScene(engine::backend::HeadlessRunner& 
     const int boughtBefore = Purchases();
     const double startTime = engine::Time::timeAsDouble();
 
+    if (i_settings.m_onCoreStarted)
+    {
+        i_settings.m_onCoreStarted();
+    }
     SimplePlayer player(io_runner, i_settings.m_fFrame);
     player.Play(static_cast<std::int64_t>(std::ceil(i_settings.m_dGameSeconds / i_settings.m_fFrame - 1e-6)));
 

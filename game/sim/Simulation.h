@@ -5,6 +5,7 @@
 #include "game/sim/SimplePlayer.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ struct SimulationSettings
     std::uint32_t m_seed = engine::backend::HeadlessSettings{}.m_randomSeed;
     double m_dGameSeconds = 600.0;
     float m_fFrame = engine::backend::HeadlessRunner::kDefaultFrame;
+    // When set, called once the core scene has started, just before the play (a tool adds its observers).
+    std::function<void()> m_onCoreStarted;
 };
 
 // Where a simulated session ended, as the game shows it.

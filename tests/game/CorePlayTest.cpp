@@ -117,9 +117,9 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         gained.Substract(before);
         EXPECT_EQ(gained.FormatToUI(), "690");
 
-        // A purchase of the level-1 dish: 320 gold, experience 1, a covered shop dish, the count saved.
+        // A purchase of the level-1 dish: 1,790 gold, experience 1, a covered shop dish, the count saved.
         BigNumber gift;
-        gift.CreateFromString("1000");
+        gift.CreateFromString("5000");
         world.Profile().AddGold(gift);
         world.StepSeconds(0.2f);
         const BigNumber walletBefore = world.Profile().Wallet();
@@ -131,10 +131,10 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
         EXPECT_TRUE(item->BuyButton->Press());
         BigNumber spent = walletBefore;
         spent.Substract(world.Profile().Wallet());
-        EXPECT_EQ(spent.FormatToString(), "320");
+        EXPECT_EQ(spent.FormatToString(), "001790");
         EXPECT_EQ(world.Profile().Experience(), 6);
         EXPECT_EQ(world.Elements().GetEmptySpace().size(), freeBefore - 1);
-        EXPECT_EQ(item->ButtonText->text(), "368");
+        EXPECT_EQ(item->ButtonText->text(), "2.05K");
         world.Step();
         EXPECT_EQ(SaveManager::LoadData<StoreManager::PurchaseHistory>(SaveManager::FilePath(SaveManager::STORE_BIN))
                       .value()
@@ -173,7 +173,7 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
     EXPECT_EQ(world.Profile().Wallet().FormatToString(), walletAtQuit);
     EXPECT_EQ(world.Profile().Experience(), 6);
     EXPECT_EQ(world.Store().GetStoreAsset(1)->PurchaseCount, 1u);
-    EXPECT_EQ(world.Store().GetStoreAsset(1)->ButtonText->text(), "368");
+    EXPECT_EQ(world.Store().GetStoreAsset(1)->ButtonText->text(), "2.05K");
     world.Step();
     EXPECT_EQ(engine::Files::ReadAllBytes(SaveManager::FilePath(SaveManager::STORE_BIN)), storeAtQuit);
     EXPECT_EQ(Covers(world), coversAtQuit);

@@ -253,8 +253,9 @@ TEST_F(BoardTest, LevelUpReportsTheBoardsBaseEarnRate)
     } analytics;
     engine::ServiceToken publication = engine::Publish<IGameAnalytics>(&analytics);
 
-    // Two merges of level-4 dishes give 10 experience, the first tile level's threshold; the board
-    // then holds two uncovered level-5 dishes.
+    // Two merges of level-4 dishes give the last 10 experience of the first tile level; the board then
+    // holds two uncovered level-5 dishes.
+    m_profile->SetExperience(DataManager::Instance()->GetLevelData(1) - 10);
     Place({2, 1}, 4, true);
     Place({2, 2}, 4, true);
     Place({3, 1}, 4, true);

@@ -51,10 +51,10 @@ TEST_F(GameManagerTest, SpawnElementAtTakesOnlyAFreeTile)
 
 TEST_F(GameManagerTest, APurchaseSpendsThePriceAndGivesExperienceForEveryLevelUpToTheItems)
 {
-    GiveGold("5000");
+    GiveGold("48720");
     StoreAssetScript* item = m_world.Store().GetStoreAsset(3);
     ASSERT_NE(item, nullptr);
-    ASSERT_EQ(item->Price.FormatToUI(), "3.28K");
+    ASSERT_EQ(item->Price.FormatToUI(), "47K");
     std::vector<int> experience;
     engine::Subscription added =
         PlayerProfile::OnExperienceAdded.Subscribe([&] { experience.push_back(m_world.Profile().Experience()); });

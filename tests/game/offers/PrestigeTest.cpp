@@ -1,6 +1,7 @@
 #include "OfferWorld.h"
 #include "engine/ui/Widgets.h"
 #include "game/popups/PrestigeManager.h"
+#include "game/presentation/CorePresentation.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
@@ -46,9 +47,9 @@ protected:
 
 TEST_F(PrestigeTest, TheButtonShowsFromTheThresholdThatEachPrestigeRaises)
 {
-    Qualify(19);
+    Qualify(CorePresentation::kLevelToPrestige - 1);
     EXPECT_FALSE(Button().activeSelf());
-    Qualify(20);
+    Qualify(CorePresentation::kLevelToPrestige);
     EXPECT_TRUE(Button().activeSelf());
     EXPECT_FALSE(Hud("PrestigeMedal").activeSelf());
     EXPECT_EQ(PrestigeManager::Instance()->PrestigeBonus(), 0.0f);
@@ -82,7 +83,7 @@ TEST_F(PrestigeTest, AFinishedAdvertResetsTheBoardAndRaisesTheBonusASkippedOneCh
     EXPECT_GT(World().Profile().CoinDoublerTime(), 3500.0f);
     EXPECT_FALSE(Button().activeSelf());
     EXPECT_TRUE(Hud("PrestigeMedal").activeSelf());
-    EXPECT_FLOAT_EQ(PrestigeManager::Instance()->PrestigeBonus(), 1.5f);
+    EXPECT_FLOAT_EQ(PrestigeManager::Instance()->PrestigeBonus(), CorePresentation::kPrestigeIncrease);
     const auto events = m_offers.EventsFrom(from);
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 4),

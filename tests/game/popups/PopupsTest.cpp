@@ -1,6 +1,7 @@
 #include "../core/CoreWorld.h"
 #include "engine/device/Application.h"
 #include "engine/object/GameObject.h"
+#include "game/economy/DataManager.h"
 #include "game/economy/SaveManager.h"
 #include "game/popups/LevelUpPopupController.h"
 #include "game/popups/SettingsController.h"
@@ -59,13 +60,15 @@ T& Find()
 class PopupsTest : public ::testing::Test
 {
 protected:
-    // Two uncovered level-9 dishes merged by touch: dish level 10 is new and the tile level rises to 2.
+    // Two uncovered level-9 dishes merged by touch, 10 experience short of tile level 2: dish level 10 is new and
+    // the tile level rises to 2.
     void MergeThatLevelsUp()
     {
         const std::vector<LineRow> free = m_world->Elements().GetEmptySpace();
         ASSERT_GE(free.size(), 2u);
         m_world->Place(free[0], 9, true);
         m_world->Place(free[1], 9, true);
+        m_world->Profile().SetExperience(DataManager::Instance()->GetLevelData(1) - 10);
         m_world->Drag(free[0], free[1]);
         m_world->Step();
         ASSERT_EQ(m_world->Profile().TileLevel(), 2);
@@ -142,8 +145,10 @@ TEST_F(PopupsTest, TwoLevelUpsUnderOnePopupGiveTwoTiles)
 {
     const int tilesBefore = UnlockedTiles(*m_world);
     m_world->Profile().SetElementLevel(PlayerProfile::m_maxEltLevel); // no new-food popup over it
-    m_world->Profile().AddExperience(20);                             // 20 of 10: level 2
-    m_world->Profile().AddExperience(20);                             // 30 of 13: level 3
+    const DataManager& data = *DataManager::Instance();
+    // Past both thresholds: level 2 only, the surplus kept; one more makes level 3.
+    m_world->Profile().AddExperience(data.GetLevelData(1) + data.GetLevelData(2));
+    m_world->Profile().AddExperience(1);
     ASSERT_EQ(m_world->Profile().TileLevel(), 3);
     LevelUpPopupController& levelUp = Find<LevelUpPopupController>();
     EXPECT_EQ(levelUp.LevelText->text(), "3");
@@ -162,7 +167,7 @@ TEST_F(PopupsTest, QuittingWithAPopupOpenOrADelayPendingRaisesEachCloseOnceAndSt
         engine::Subscription closed = LevelUpPopupController::OnLevelUpPopupClose.Subscribe([&] { ++closes; });
         const int tilesBefore = UnlockedTiles(*m_world);
         m_world->Profile().SetElementLevel(PlayerProfile::m_maxEltLevel);
-        m_world->Profile().AddExperience(39);
+        m_world->Profile().AddExperience(DataManager::Instance()->GetLevelData(m_world->Profile().TileLevel()));
         if (closedBefore)
         {
             ASSERT_TRUE(m_world->TapClose("LevelUpPopup"));
