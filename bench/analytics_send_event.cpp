@@ -148,6 +148,7 @@ void BM_SendCatalogueEventToAdapter(benchmark::State& io_state)
             adapter->m_iEvents != 0 ? static_cast<double>(adapter->m_iParams) / static_cast<double>(adapter->m_iEvents)
                                     : 0.0;
         io_state.counters["rss_growth_kB"] = static_cast<double>(ResidentKilobytes() - residentBefore);
+        io_state.SetLabel("goal: under 1 us an event, no rss growth over 1M events");
     }
     std::filesystem::remove_all(folder);
     engine::DataFolder::SetPath({});

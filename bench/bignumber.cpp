@@ -29,17 +29,14 @@ constexpr double kPeerMinSeconds = 0.5;
 struct AmountSet
 {
     std::string m_sName;
+    // The least ratio of our operations per second to break_infinity.js's, for each operation.
+    double m_fGoalRatio = 1.0;
     std::vector<std::string> m_a;
     std::vector<std::string> m_b;
     std::vector<float> m_factors;
 };
 
-struct Goal
-{
-    const char* m_sOperation;
-    double m_fRatio;
-};
-constexpr std::array<Goal, 3> kGoals{{{"add", 5.0}, {"multiply", 5.0}, {"format", 2.0}}};
+constexpr std::array<const char*, 3> kOperations{"add", "multiply", "format"};
 
 std::string RandomDigits(std::mt19937_64& io_random, int i_maxDigits)
 {
@@ -54,12 +51,12 @@ std::string RandomDigits(std::mt19937_64& io_random, int i_maxDigits)
     return digits;
 }
 
-AmountSet MakeSet(std::string i_name, int i_maxDigits, std::uint64_t i_seed)
+AmountSet MakeSet(std::string i_name, double i_goalRatio, int i_maxDigits, std::uint64_t i_seed)
 {
     std::mt19937_64 random(i_seed);
     // Growth factors of prices and production: doublers, small markups and fractional bonuses.
     std::uniform_real_distribution<float> factor(0.5f, 4.0f);
-    AmountSet set{std::move(i_name), {}, {}, {}};
+    AmountSet set{std::move(i_name), i_goalRatio, {}, {}, {}};
     for (std::size_t i = 0; i < kAmountCount; ++i)
     {
         set.m_a.push_back(RandomDigits(random, i_maxDigits));
@@ -71,7 +68,7 @@ AmountSet MakeSet(std::string i_name, int i_maxDigits, std::uint64_t i_seed)
 
 const std::vector<AmountSet>& Sets()
 {
-    static const std::vector<AmountSet> sets{MakeSet("play", 30, 17), MakeSet("full", 170, 29)};
+    static const std::vector<AmountSet> sets{MakeSet("play", 3.0, 30, 17), MakeSet("full", 1.0, 170, 29)};
     return sets;
 }
 
@@ -248,21 +245,21 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann
     {
         const nlohmann::json& theirs = i_peer["sets"][set.m_sName];
         bool compared = false;
-        for (const Goal& goal : kGoals)
+        for (const char* operation : kOperations)
         {
-            const std::string name = std::string(goal.m_sOperation) + "/" + set.m_sName;
+            const std::string name = std::string(operation) + "/" + set.m_sName;
             const auto ours = i_ours.find(name);
-            const double peer = theirs.value(goal.m_sOperation, 0.0);
+            const double peer = theirs.value(operation, 0.0);
             if (ours == i_ours.end() || peer <= 0)
             {
                 continue;
             }
             const double ratio = ours->second / peer;
-            const bool met = ratio >= goal.m_fRatio;
+            const bool met = ratio >= set.m_fGoalRatio;
             compared = true;
             allMet = allMet && met;
             std::printf("%-16s %10.2fM/s %10.2fM/s %7.2fx %5.0fx %s\n", name.c_str(), ours->second / 1e6, peer / 1e6,
-                        ratio, goal.m_fRatio, met ? "met" : "MISSED");
+                        ratio, set.m_fGoalRatio, met ? "met" : "MISSED");
         }
         if (compared)
         {

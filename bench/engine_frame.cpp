@@ -96,6 +96,7 @@ void EngineFrame(benchmark::State& io_state)
         benchmark::Counter(updates, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     io_state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(io_state.iterations());
+    io_state.SetLabel("goal: per_component_update under 5 ns, no allocation per frame");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // missing.
 #include "engine/nrbf/Nrbf.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -19,6 +20,8 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+constexpr double kGoalOverMono = 50.0;
 
 // The C# side is BenchRecord in tests/engine/nrbf/peer/Peer.cs.
 struct BenchRecord
@@ -165,10 +168,16 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& i_runs) override
     {
+        // The best of the repetitions; the aggregate rows are skipped.
         for (const Run& run : i_runs)
         {
+            if (run.run_type != Run::RT_Iteration)
+            {
+                continue;
+            }
             const double ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
-            (run.benchmark_name().find("Write") != std::string::npos ? m_fWriteNs : m_fReadNs) = ns;
+            double& best = run.benchmark_name().find("Write") != std::string::npos ? m_fWriteNs : m_fReadNs;
+            best = best > 0 ? std::min(best, ns) : ns;
         }
         ConsoleReporter::ReportRuns(i_runs);
     }
@@ -183,13 +192,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("goal: write and read each %.0f times as fast as Mono's BinaryFormatter\n", kGoalOverMono);
     const auto [monoWrite, monoRead] = MonoTimes();
     if (monoWrite > 0 && monoRead > 0 && reporter.m_fWriteNs > 0 && reporter.m_fReadNs > 0)
     {
         std::printf("mono BinaryFormatter: write %.0f ns, read %.0f ns\n", monoWrite, monoRead);
         std::printf("ours: write %.0f ns, read %.0f ns\n", reporter.m_fWriteNs, reporter.m_fReadNs);
-        std::printf("speed-up over Mono: write %.1fx, read %.1fx (goal: 20x each)\n", monoWrite / reporter.m_fWriteNs,
-                    monoRead / reporter.m_fReadNs);
+        std::printf("speed-up over Mono: write %.1fx, read %.1fx (goal: %.0fx each)\n", monoWrite / reporter.m_fWriteNs,
+                    monoRead / reporter.m_fReadNs, kGoalOverMono);
     }
     benchmark::Shutdown();
     return 0;

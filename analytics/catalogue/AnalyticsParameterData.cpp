@@ -199,6 +199,49 @@ std::string_view AnalyticsParameterData::GetParameterType(const std::string& i_p
     return kTypeNotFound;
 }
 
+namespace
+{
+// When the map holds the identifier: its value from the on-the-fly getter if that knows it, else the stored one.
+template <class Map, class V>
+bool TakeValue(const std::optional<Map>& i_map, const std::shared_ptr<IAnalyticsParameterValueGetter>& i_getter,
+               V (IAnalyticsParameterValueGetter::*i_get)(const std::string&, bool&), const std::string& i_parameterID,
+               Brisko::Services::Analytics::AnalyticsValue& o_value)
+{
+    if (!i_map)
+    {
+        return false;
+    }
+    const auto found = i_map->find(i_parameterID);
+    if (found == i_map->end())
+    {
+        return false;
+    }
+    if (i_getter)
+    {
+        bool bFound = false;
+        V value = ((*i_getter).*i_get)(i_parameterID, bFound);
+        if (bFound)
+        {
+            o_value = std::move(value);
+            return true;
+        }
+    }
+    o_value = found->second;
+    return true;
+}
+} // namespace
+
+Brisko::Services::Analytics::AnalyticsValue AnalyticsParameterData::GetValue(const std::string& i_parameterID) const
+{
+    using Getter = IAnalyticsParameterValueGetter;
+    Brisko::Services::Analytics::AnalyticsValue value;
+    TakeValue(m_intParameters, m_onTheFlyValueGetter, &Getter::GetIntegerParameter, i_parameterID, value) ||
+        TakeValue(m_stringParameters, m_onTheFlyValueGetter, &Getter::GetStringParameter, i_parameterID, value) ||
+        TakeValue(m_boolParameters, m_onTheFlyValueGetter, &Getter::GetBooleanParameter, i_parameterID, value) ||
+        TakeValue(m_floatParameters, m_onTheFlyValueGetter, &Getter::GetFloatParameter, i_parameterID, value);
+    return value;
+}
+
 const AnalyticsParameter* AnalyticsParameterData::ParameterData(const std::string& i_parameterID) const
 {
     const auto found = m_parameterIndex.find(i_parameterID);

@@ -2,6 +2,7 @@
 
 #include "analytics/catalogue/AnalyticsCatalogueXml.h"
 #include "analytics/catalogue/IAnalyticsParameterValueGetter.h"
+#include "analytics/service/AnalyticsDictionary.h"
 #include "core/storage/DeviceStorageTypes.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
@@ -58,6 +59,8 @@ public:
     [[nodiscard]] float GetFloatParameter(const std::string& i_parameterID) const;
     // The type of the map holding the identifier, tested INTEGER, STRING, BOOLEAN, FLOAT; else "NOT FOUND".
     [[nodiscard]] std::string_view GetParameterType(const std::string& i_parameterID) const;
+    // The Get*Parameter value of the type GetParameterType names, in one look-up; empty when not found.
+    [[nodiscard]] Brisko::Services::Analytics::AnalyticsValue GetValue(const std::string& i_parameterID) const;
 
     // The first catalogue parameter with the identifier, or null.
     [[nodiscard]] const AnalyticsParameter* ParameterData(const std::string& i_parameterID) const;

@@ -3,6 +3,7 @@
 #include "analytics/catalogue/AnalyticsParameterData.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace Quellmoor::Services::Analytics::AnalyticsWrap2
@@ -31,55 +32,35 @@ void NewAnalyticEvent::BuildEvent()
 
 void NewAnalyticEvent::CaptureValues()
 {
-    m_paramValuesByParamSpecID.clear();
+    m_capturedValues.clear();
+    m_capturedSpec = m_eventSpec;
     if (!m_eventSpec)
     {
         return;
     }
     const AnalyticsParameterData* store = AnalyticsParameterData::Instance();
-    for (const std::string& parameterID : m_eventSpec->Parameters())
+    const std::vector<std::string>& parameters = m_eventSpec->Parameters();
+    m_capturedValues.reserve(parameters.size());
+    for (const std::string& parameterID : parameters)
     {
-        AnalyticsValue value;
-        if (store != nullptr)
+        AnalyticsValue value = store != nullptr ? store->GetValue(parameterID) : AnalyticsValue();
+        // A parameter listed twice keeps its first place and its last value.
+        const auto same = std::find_if(m_capturedValues.begin(), m_capturedValues.end(),
+                                       [&](const auto& i_entry) { return i_entry.first == parameterID; });
+        if (same != m_capturedValues.end())
         {
-            const std::string_view type = store->GetParameterType(parameterID);
-            if (type == AnalyticsParameterData::kTypeString)
-            {
-                value = store->GetStringParameter(parameterID);
-            }
-            else if (type == AnalyticsParameterData::kTypeInteger)
-            {
-                value = store->GetIntegerParameter(parameterID);
-            }
-            else if (type == AnalyticsParameterData::kTypeBoolean)
-            {
-                value = store->GetBooleanParameter(parameterID);
-            }
-            else if (type == AnalyticsParameterData::kTypeFloat)
-            {
-                value = store->GetFloatParameter(parameterID);
-            }
+            same->second = std::move(value);
         }
-        bool bReplaced = false;
-        for (auto& entry : m_paramValuesByParamSpecID)
+        else
         {
-            if (entry.first == parameterID)
-            {
-                entry.second = value;
-                bReplaced = true;
-                break;
-            }
-        }
-        if (!bReplaced)
-        {
-            m_paramValuesByParamSpecID.emplace_back(parameterID, std::move(value));
+            m_capturedValues.emplace_back(parameterID, std::move(value));
         }
     }
 }
 
 const AnalyticsValue* NewAnalyticEvent::GetCapturedValue(const std::string& i_parameterID) const
 {
-    for (const auto& entry : m_paramValuesByParamSpecID)
+    for (const auto& entry : m_capturedValues)
     {
         if (entry.first == i_parameterID)
         {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,10 @@ private:
     void CaptureValues();
 
     std::shared_ptr<AnalyticsXMLEvent> m_eventSpec;
-    std::vector<std::pair<std::string, Brisko::Services::Analytics::AnalyticsValue>> m_paramValuesByParamSpecID;
+    // Keyed by views of the identifiers in the catalogue entry they were captured from, which m_capturedSpec
+    // keeps alive (the event's entry may be replaced afterwards).
+    std::shared_ptr<AnalyticsXMLEvent> m_capturedSpec;
+    std::vector<std::pair<std::string_view, Brisko::Services::Analytics::AnalyticsValue>> m_capturedValues;
     bool m_bHasLoadedParamValues = false;
 };
 } // namespace Quellmoor::Services::Analytics::AnalyticsWrap2

@@ -81,45 +81,46 @@ std::string QuellmoorOnTheFlyAnalyticsParameterValueGetter::GetStringParameter(c
                                                                                bool& o_bFound)
 {
     using C = AnalyticsConstants;
+    // Compared as views: the constants' lengths are known, so most tests end at the length.
+    const std::string_view id = i_parameterID;
     o_bFound = true;
-    if (i_parameterID == C::kMeasureId_CLIENT_VERSION || i_parameterID == C::kMeasureId_CLIENT_BUILD_NUMBER)
+    if (id == C::kMeasureId_CLIENT_VERSION || id == C::kMeasureId_CLIENT_BUILD_NUMBER)
     {
         return engine::Application::Version();
     }
-    if (i_parameterID == C::kMeasureId_AD_PROVIDER || i_parameterID == C::kMeasureId_AD_PROVIDER_VERSION ||
-        i_parameterID == C::kMeasureId_AD_SDK_VERSION)
+    if (id == C::kMeasureId_AD_PROVIDER || id == C::kMeasureId_AD_PROVIDER_VERSION ||
+        id == C::kMeasureId_AD_SDK_VERSION)
     {
         std::string text;
-        o_bFound = TryAdProviderText(
-            i_parameterID == C::kMeasureId_AD_PROVIDER ? EAdField::Name : EAdField::PluginVersion, text);
+        o_bFound = TryAdProviderText(id == C::kMeasureId_AD_PROVIDER ? EAdField::Name : EAdField::PluginVersion, text);
         return o_bFound ? text : std::string();
     }
-    if (i_parameterID == C::kMeasureId_DEVICE_NAME)
+    if (id == C::kMeasureId_DEVICE_NAME)
     {
         return engine::SystemInfo::DeviceName();
     }
-    if (i_parameterID == C::kMeasureId_DEVICE_TYPE)
+    if (id == C::kMeasureId_DEVICE_TYPE)
     {
         return Toolbox::DeviceInfoUtils::DeviceType::IsTablet() ? "TABLET" : "MOBILE_PHONE";
     }
-    if (i_parameterID == C::kMeasureId_HARDWARE_VERSION)
+    if (id == C::kMeasureId_HARDWARE_VERSION)
     {
         return engine::SystemInfo::DeviceModel();
     }
-    if (i_parameterID == C::kMeasureId_OPERATING_SYSTEM)
+    if (id == C::kMeasureId_OPERATING_SYSTEM)
     {
         return "android";
     }
-    if (i_parameterID == C::kMeasureId_OPERATING_SYSTEM_VERSION)
+    if (id == C::kMeasureId_OPERATING_SYSTEM_VERSION)
     {
         return CleanOperatingSystemVersion(engine::SystemInfo::OperatingSystem());
     }
-    if (i_parameterID == C::kMeasureId_USER_LANGUAGE)
+    if (id == C::kMeasureId_USER_LANGUAGE)
     {
         const engine::SystemLanguage language = engine::SystemInfo::Language();
         return GetEnumTable(language).ToString(language);
     }
-    if (i_parameterID == C::kMeasureId_UI_SCENE)
+    if (id == C::kMeasureId_UI_SCENE)
     {
         engine::Engine* current = engine::Engine::Current();
         return current != nullptr ? current->GetActiveScene().name() : std::string();

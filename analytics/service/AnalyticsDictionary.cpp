@@ -10,6 +10,10 @@ bool AnalyticsDictionary::Add(std::string i_key, AnalyticsValue i_value)
     {
         return false;
     }
+    if (m_entries.empty())
+    {
+        m_entries.reserve(kTypicalEntries);
+    }
     m_entries.emplace_back(std::move(i_key), std::move(i_value));
     return true;
 }

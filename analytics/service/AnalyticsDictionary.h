@@ -37,6 +37,9 @@ public:
     [[nodiscard]] std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
 private:
+    // Room taken at the first key, so a typical event's keys go in without regrowth.
+    static constexpr std::size_t kTypicalEntries = 8;
+
     // Events carry a handful of keys: a linear scan beats hashing here.
     std::vector<Entry> m_entries;
 };

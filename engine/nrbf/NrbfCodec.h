@@ -794,6 +794,8 @@ struct Codec<std::vector<T>>
             {
                 return io_reader.Fail("array shorter than its list");
             }
+            // The parse has already counted the declared length against the budget.
+            o_value.reserve(o_value.size() + count);
             std::uint32_t index = 0;
             for (std::uint32_t v = 0; v < record->m_iValueCount && index < count; ++v)
             {

@@ -411,10 +411,8 @@ private:
 
     Value ReadClass(RecordType i_type, int i_depth)
     {
-        Record record;
-        record.m_eType = i_type;
-        record.m_iId = ReadId();
-        const std::uint32_t index = ReserveRecord(record.m_iId);
+        const std::int32_t id = ReadId();
+        const std::uint32_t index = ReserveRecord(id);
         std::uint32_t metaIndex = 0;
         if (i_type == RecordType::ClassWithId)
         {
@@ -453,9 +451,8 @@ private:
             }
             metaIndex = static_cast<std::uint32_t>(m_document.m_metas.size());
             m_document.m_metas.push_back(std::move(meta));
-            m_document.m_metaById[record.m_iId] = metaIndex;
+            m_document.m_metaById[id] = metaIndex;
         }
-        record.m_iMeta = metaIndex;
         const std::size_t count = m_document.m_metas[metaIndex].m_memberTypes.size();
         Spend(count);
         // Slots for the members first; nested records append their values after them.
@@ -463,15 +460,22 @@ private:
         m_document.m_values.resize(first + count);
         for (std::size_t i = 0; i < count; ++i)
         {
-            // Re-read the member type each time: nested records may grow the meta list.
-            const MemberType type = m_document.m_metas[metaIndex].m_memberTypes[i];
+            // Looked up again for each member, and used before any nested read: nested records may grow the
+            // meta list.
+            const MemberType& type = m_document.m_metas[metaIndex].m_memberTypes[i];
             const Value value = type.m_eBinary == BinaryType::Primitive ? ReadPrimitive(type.m_ePrimitive)
                                                                         : ReadNested(i_depth + 1, Position::Member);
             m_document.m_values[first + i] = value;
         }
+        // Filled in place (nested reads may have moved the list): a record built aside and copied in whole
+        // reloads the fields just written, a stall on every class record.
+        Record& record = m_document.m_records[index];
+        record.m_eType = i_type;
+        record.m_iId = id;
+        record.m_iMeta = metaIndex;
         record.m_iFirstValue = first;
         record.m_iValueCount = static_cast<std::uint32_t>(count);
-        return StoreRecord(index, std::move(record));
+        return RecordValue(index);
     }
 
     Value ReadNested(int i_depth, Position i_position)
@@ -491,6 +495,8 @@ private:
     void ReadElements(Record& io_record, int i_depth)
     {
         std::vector<Value> values;
+        // Every element takes at least a byte, so the stream bounds the room taken.
+        values.reserve(std::min<std::size_t>(io_record.m_iLength, Left()));
         std::uint32_t filled = 0;
         while (filled < io_record.m_iLength)
         {

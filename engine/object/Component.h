@@ -15,6 +15,20 @@ class Engine;
 class GameObject;
 class Transform;
 
+// The per-frame hooks a component class overrides; the engine's frame passes call only those.
+struct FrameHooks
+{
+    bool m_bUpdate = true;
+    bool m_bLateUpdate = true;
+    bool m_bGui = true;
+};
+
+namespace detail
+{
+template <class T>
+struct FrameHooksOf;
+} // namespace detail
+
 // Base of every scene component. A component is owned by its GameObject and created only through
 // GameObject::AddComponent (or a clone); everyone else holds ObjectRef<T>.
 //
@@ -64,6 +78,9 @@ public:
     // True from Destroy until the component is gone.
     bool IsDestroyPendingOrDead() const { return m_bDestroyPending || m_bDead; }
 
+    // From ENGINE_COMPONENT; a class without it is taken to override every frame hook.
+    virtual FrameHooks OverriddenFrameHooks() const { return {}; }
+
 protected:
     Component() = default;
     // Copies the settings of a component for a clone; the clone has its own identity and no owner yet.
@@ -85,6 +102,8 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    template <class T>
+    friend struct detail::FrameHooksOf;
 
     GameObject* m_pGameObject = nullptr;
     bool m_bEnabled = true;
@@ -95,6 +114,8 @@ private:
     bool m_bDestroyPending = false;
     bool m_bDying = false;
     bool m_bDead = false;
+    // The owner's activeInHierarchy, kept by GameObject, so that the frame passes read only the component.
+    bool m_bObjectActive = true;
 };
 
 namespace detail
@@ -112,6 +133,21 @@ std::unique_ptr<Component> CloneOf(const T& i_source)
         return nullptr;
     }
 }
+
+// A hook counts as overridden unless T's name for it is Component's own empty one; an override that cannot be
+// named from here (private in T or a base) counts as one.
+template <class T>
+struct FrameHooksOf
+{
+    template <class Member>
+    static constexpr bool kInherited = std::is_same_v<Member, void (Component::*)()>;
+
+    static constexpr FrameHooks Value() { return {!requires {requires kInherited<decltype(&T::Update)>; }
+    , !requires { requires kInherited<decltype(&T::LateUpdate)>; }
+    , !requires { requires kInherited<decltype(&T::OnGUI)>; }
+};
+} // namespace detail
+}; // namespace engine
 
 } // namespace detail
 
@@ -139,6 +175,10 @@ public:                                                                         
     std::unique_ptr<::engine::Component> CloneComponent() const override                                               \
     {                                                                                                                  \
         return ::engine::detail::CloneOf<ClassName>(*this);                                                            \
+    }                                                                                                                  \
+    ::engine::FrameHooks OverriddenFrameHooks() const override                                                         \
+    {                                                                                                                  \
+        return ::engine::detail::FrameHooksOf<ClassName>::Value();                                                     \
     }                                                                                                                  \
                                                                                                                        \
 private:

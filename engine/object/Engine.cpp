@@ -228,32 +228,39 @@ void Engine::StartPass()
     m_snapshot.clear();
 }
 
-void Engine::UpdatePass()
+// Components added during a pass wait for the next one, and none leaves a pass list before the frame's
+// destruction phase, so an index up to the length at the start visits exactly the components present then (the
+// list may grow, and move, under it).
+template <class Call>
+void Engine::RunFramePass(const std::vector<Component*>& i_pass, const char* i_hook, Call&& i_call)
 {
-    m_snapshot.assign(m_components.begin(), m_components.end());
-    for (Component* component : m_snapshot)
+    // The components are scattered on the heap: fetch the ones a few steps ahead, so that the flag tests below
+    // find them in cache.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = i_pass.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (component->m_bStarted && component->m_bEnabled && !component->m_bDestroyPending &&
-            component->m_pGameObject->m_bActiveInHierarchy)
+        if (i + kAhead < count)
         {
-            GuardHook(*component, "Update", [component] { component->Update(); });
+            __builtin_prefetch(i_pass[i + kAhead]);
+        }
+        Component* component = i_pass[i];
+        if (component->m_bStarted && component->m_bEnabled && !component->m_bDestroyPending &&
+            component->m_bObjectActive)
+        {
+            GuardHook(*component, i_hook, [&] { i_call(*component); });
         }
     }
-    m_snapshot.clear();
+}
+
+void Engine::UpdatePass()
+{
+    RunFramePass(m_updatePass, "Update", [](Component& i_component) { i_component.Update(); });
 }
 
 void Engine::LateUpdatePass()
 {
-    m_snapshot.assign(m_components.begin(), m_components.end());
-    for (Component* component : m_snapshot)
-    {
-        if (component->m_bStarted && component->m_bEnabled && !component->m_bDestroyPending &&
-            component->m_pGameObject->m_bActiveInHierarchy)
-        {
-            CallHook(*component, &Component::LateUpdate, "LateUpdate");
-        }
-    }
-    m_snapshot.clear();
+    RunFramePass(m_lateUpdatePass, "LateUpdate", [](Component& i_component) { i_component.LateUpdate(); });
 }
 
 void Engine::GuiPass()
@@ -261,16 +268,7 @@ void Engine::GuiPass()
     for (int pass = 0; pass < m_iGuiPasses; ++pass)
     {
         m_gui.BeginPass(pass, m_touchScreen);
-        m_snapshot.assign(m_components.begin(), m_components.end());
-        for (Component* component : m_snapshot)
-        {
-            if (component->m_bStarted && component->m_bEnabled && !component->m_bDestroyPending &&
-                component->m_pGameObject->m_bActiveInHierarchy)
-            {
-                CallHook(*component, &Component::OnGUI, "OnGUI");
-            }
-        }
-        m_snapshot.clear();
+        RunFramePass(m_guiPass, "OnGUI", [](Component& i_component) { i_component.OnGUI(); });
     }
 }
 
@@ -389,6 +387,19 @@ GameObject& Engine::CreateGameObject(std::string i_name, GameObject* i_pParent)
 void Engine::OnComponentAdded(Component& i_component)
 {
     m_components.push_back(&i_component);
+    const FrameHooks hooks = i_component.OverriddenFrameHooks();
+    if (hooks.m_bUpdate)
+    {
+        m_updatePass.push_back(&i_component);
+    }
+    if (hooks.m_bLateUpdate)
+    {
+        m_lateUpdatePass.push_back(&i_component);
+    }
+    if (hooks.m_bGui)
+    {
+        m_guiPass.push_back(&i_component);
+    }
     if (m_iLoadDepth > 0)
     {
         m_loadedComponents.push_back(i_component.Handle());
@@ -682,7 +693,11 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
         }
     }
 
-    std::erase_if(m_components, [](const Component* i_component) { return i_component->m_bDead; });
+    const auto dead = [](const Component* i_component) { return i_component->m_bDead; };
+    for (std::vector<Component*>* list : {&m_components, &m_updatePass, &m_lateUpdatePass, &m_guiPass})
+    {
+        std::erase_if(*list, dead);
+    }
     std::erase_if(m_pendingStart, [](const Component* i_component) { return i_component->m_bDead; });
 
     // Unlink the dying roots from what stays; components die with their objects or on their own.

@@ -185,6 +185,8 @@ private:
     void UpdatePass();
     void LateUpdatePass();
     void GuiPass();
+    template <class Call>
+    static void RunFramePass(const std::vector<Component*>& i_pass, const char* i_hook, Call&& i_call);
     void RunSceneOperations();
     void FlushDestroys();
     void DestroyNow(std::vector<Object*>& io_targets);
@@ -221,6 +223,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;
+    // The components whose class overrides Update, LateUpdate or OnGUI, in creation order.
+    std::vector<Component*> m_updatePass;
+    std::vector<Component*> m_lateUpdatePass;
+    std::vector<Component*> m_guiPass;
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_snapshot;
     std::vector<ObjectHandle> m_destroyQueue;

@@ -65,6 +65,10 @@ void GameObject::RefreshActiveInHierarchy(bool i_bParentActive, std::vector<Game
     if (active != m_bActiveInHierarchy)
     {
         m_bActiveInHierarchy = active;
+        for (const auto& component : m_components)
+        {
+            component->m_bObjectActive = active;
+        }
         o_changed.push_back(this);
     }
     for (GameObject* child : m_children)
@@ -202,6 +206,7 @@ Component& GameObject::AddClonedComponent(std::unique_ptr<Component> i_component
 void GameObject::Attach(std::unique_ptr<Component> i_component)
 {
     i_component->m_pGameObject = this;
+    i_component->m_bObjectActive = m_bActiveInHierarchy;
     if (m_bDestroyPending)
     {
         i_component->m_bDestroyPending = true;

@@ -1,5 +1,7 @@
 #include "engine/object/ServiceRegistry.h"
 
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace engine
@@ -16,15 +18,53 @@ struct ServiceEntry
     bool IsLive() const { return m_pPointer != nullptr || Object::Resolve(m_handle) != nullptr; }
 };
 
+// A type's hash is a hash of its name text, and managers are looked up many times a frame: the last few hits
+// are remembered by the address of the type's name (one text per type), and forgotten on every change.
 struct ServiceTable
 {
     std::unordered_map<std::type_index, ServiceEntry> m_entries;
     std::uint64_t m_nextSerial = 1;
 
+    struct RecentHit
+    {
+        const char* m_pTypeName = nullptr;
+        const ServiceEntry* m_pEntry = nullptr;
+    };
+    static constexpr std::size_t kRecentHits = 8;
+    mutable std::array<RecentHit, kRecentHits> m_recent{};
+
+    static std::size_t Slot(const char* i_pTypeName)
+    {
+        return (reinterpret_cast<std::uintptr_t>(i_pTypeName) >> 4) % kRecentHits;
+    }
+
     const ServiceEntry* Find(std::type_index i_type) const
     {
+        RecentHit& recent = m_recent[Slot(i_type.name())];
+        if (recent.m_pTypeName == i_type.name())
+        {
+            return recent.m_pEntry;
+        }
         const auto found = m_entries.find(i_type);
-        return found != m_entries.end() ? &found->second : nullptr;
+        if (found == m_entries.end())
+        {
+            return nullptr;
+        }
+        recent = {i_type.name(), &found->second};
+        return recent.m_pEntry;
+    }
+
+    ServiceEntry& Insert(std::type_index i_type)
+    {
+        m_recent = {};
+        return m_entries[i_type];
+    }
+
+    template <class Key>
+    void Erase(const Key& i_key)
+    {
+        m_recent = {};
+        m_entries.erase(i_key);
     }
 };
 } // namespace detail
@@ -68,7 +108,7 @@ void ServiceToken::Reset()
         const auto found = table->m_entries.find(m_type);
         if (found != table->m_entries.end() && found->second.m_serial == m_serial)
         {
-            table->m_entries.erase(found);
+            table->Erase(found);
         }
     }
     m_table.reset();
@@ -82,7 +122,7 @@ ServiceRegistry::~ServiceRegistry() = default;
 ServiceToken ServiceRegistry::PublishEntry(std::type_index i_type, ObjectHandle i_handle, void* i_pPointer,
                                            ERegistryPolicy i_ePolicy)
 {
-    detail::ServiceEntry& entry = m_table->m_entries[i_type];
+    detail::ServiceEntry& entry = m_table->Insert(i_type);
     // A destroyed component holds no place.
     if (i_ePolicy == ERegistryPolicy::FirstWins && entry.IsLive())
     {
@@ -106,7 +146,7 @@ void* ServiceRegistry::FindPointer(std::type_index i_type) const
 
 void ServiceRegistry::Remove(std::type_index i_type)
 {
-    m_table->m_entries.erase(i_type);
+    m_table->Erase(i_type);
 }
 
 } // namespace engine

@@ -23,6 +23,7 @@ namespace
 {
 using namespace Quellmoor::Services::Analytics::AnalyticsWrap2;
 using Brisko::Services::Analytics::AnalyticsDictionary;
+using Brisko::Services::Analytics::AnalyticsValue;
 using Brisko::Services::Analytics::ProviderIDSet;
 using Brisko::Services::ServicesFoundation::ServiceProviderID;
 using Quellmoor::Services::Analytics::AnalyticsConstants;
@@ -119,6 +120,10 @@ TEST_F(CatalogueTest, ParameterSlotsFollowTheirTypesAndTheFirstDeclarationWins)
     EXPECT_TRUE(m_pParameters->SetIntegerParameter("MeasureId_FIREBASE_ONLY", 3));
     EXPECT_EQ(m_pParameters->GetIntegerParameter("MeasureId_FIREBASE_ONLY"), 3);
     EXPECT_EQ(m_pParameters->GetFloatParameter("MeasureId_TWO_TYPES"), 0.0f);
+    // The value an event captures: the type GetParameterType names, or none.
+    EXPECT_TRUE(m_pParameters->GetValue("MeasureId_FIREBASE_ONLY") == AnalyticsValue(std::int32_t{3}));
+    EXPECT_TRUE(std::holds_alternative<std::int32_t>(m_pParameters->GetValue("MeasureId_TWO_TYPES")));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(m_pParameters->GetValue("MeasureId_ODD")));
     ASSERT_NE(m_pParameters->ParameterData("MeasureId_ALL"), nullptr);
     EXPECT_EQ(m_pParameters->ParameterData("MeasureId_ALL")->m_name, "all");
     EXPECT_EQ(m_pParameters->ParameterData(std::size_t{99}), nullptr);

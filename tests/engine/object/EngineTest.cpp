@@ -120,6 +120,24 @@ const LifecycleCase kLifecycleCases[] = {
      },
      {"--", "--", "b:Awake", "b:OnEnable", "--", "b:Start", "b:Update", "b:LateUpdate", "b:OnDisable"}},
 
+    {"DeactivatedParentStopsTheUpdatesOfComponentsBelowUntilReactivated",
+     [](engine::backend::HeadlessRunner& runner, Log& log)
+     {
+         auto& parent = engine::GameObject::Create("p");
+         auto& child = engine::GameObject::Create("c", &parent);
+         child.AddComponent<Recorder>(&log, "c");
+         runner.Step();
+         parent.SetActive(false);
+         child.AddComponent<Recorder>(&log, "late");
+         MarkFrame(log);
+         runner.Step();
+         MarkFrame(log);
+         parent.SetActive(true);
+         runner.Step();
+     },
+     {"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate", "c:OnDisable", "--", "--", "c:OnEnable",
+      "late:Awake", "late:OnEnable", "late:Start", "c:Update", "late:Update", "c:LateUpdate", "late:LateUpdate"}},
+
     {"DisabledComponentAwakesButStartsOnlyOnceEnabled",
      [](engine::backend::HeadlessRunner& runner, Log& log)
      {
@@ -232,5 +250,47 @@ TEST_P(LifecycleOrder, MatchesTheEngineOrder)
 
 INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kLifecycleCases),
                          [](const ::testing::TestParamInfo<LifecycleCase>& i_info) { return i_info.param.m_name; });
+
+// The frame passes call only the hooks a class overrides; overrides inherited from a base, or private ones,
+// count as well.
+class CountsUpdates : public engine::Component
+{
+    ENGINE_COMPONENT(CountsUpdates, "Test.CountsUpdates")
+
+public:
+    int m_iUpdates = 0;
+
+protected:
+    void Update() override { ++m_iUpdates; }
+};
+
+class InheritsUpdate final : public CountsUpdates
+{
+    ENGINE_COMPONENT(InheritsUpdate, "Test.InheritsUpdate")
+};
+
+class PrivateLateUpdate final : public engine::Component
+{
+    ENGINE_COMPONENT(PrivateLateUpdate, "Test.PrivateLateUpdate")
+
+public:
+    int m_iLateUpdates = 0;
+
+private:
+    void LateUpdate() override { ++m_iLateUpdates; }
+};
+
+TEST(EngineFramePasses, CallEveryOverriddenHookWhereverItIsDeclared)
+{
+    engine::backend::HeadlessRunner runner;
+    auto& object = engine::GameObject::Create("o");
+    auto& own = object.AddComponent<CountsUpdates>();
+    auto& inherited = object.AddComponent<InheritsUpdate>();
+    auto& late = object.AddComponent<PrivateLateUpdate>();
+    runner.StepFrames(3);
+    EXPECT_EQ(own.m_iUpdates, 3);
+    EXPECT_EQ(inherited.m_iUpdates, 3);
+    EXPECT_EQ(late.m_iLateUpdates, 3);
+}
 
 } // namespace
