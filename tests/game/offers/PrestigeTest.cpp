@@ -139,7 +139,7 @@ TEST(PrestigeRestart, TheSavedProfileKeepsThePrestigeAcrossARestart)
     EXPECT_EQ(world.Profile().Wallet().FormatToString(), "");
     EXPECT_GT(world.Profile().CoinDoublerTime(), 7000.0f);
     EXPECT_FALSE(world.Profile().MusicOn());
-    EXPECT_FLOAT_EQ(PrestigeManager::Instance()->PrestigeBonus(), 1.5f);
+    EXPECT_FLOAT_EQ(PrestigeManager::Instance()->PrestigeBonus(), CorePresentation::kPrestigeIncrease);
     engine::GameObject& hud = *engine::GameObject::Find("Hud");
     EXPECT_FALSE(hud.FindChild("PrestigeButton")->activeSelf());
     EXPECT_TRUE(hud.FindChild("PrestigeMedal")->activeSelf());

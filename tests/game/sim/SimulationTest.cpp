@@ -42,7 +42,7 @@ TEST(Simulation, SameSeedEndsOnTheSameBoard)
     ASSERT_GE(first->m_tutorialSteps.size(), 6u);
     EXPECT_EQ(std::vector(first->m_tutorialSteps.begin(), first->m_tutorialSteps.begin() + 6),
               (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_GT(first->m_iTileLevel, 1);
+    EXPECT_GT(first->m_iTileLevel, 1) << FormatSummary(*first);
     EXPECT_GT(std::count_if(first->m_board.begin(), first->m_board.end(), [](int i_cell) { return i_cell != -2; }), 6);
     EXPECT_GT(first->m_iHighestDish, 5);
     EXPECT_GT(first->m_iDishesBought, 0);

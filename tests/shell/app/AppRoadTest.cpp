@@ -136,7 +136,7 @@ TEST_F(AppRoadTest, AFreshFolderPassesTheTermsAndARestartGoesStraightToTheRestor
         SimplePlayer player(runner, engine::backend::HeadlessRunner::kDefaultFrame);
         for (int turn = 0; turn < 200 && !PlayerProfile::Instance()->FTUEFirstCompleted(); ++turn)
         {
-            player.Play(SimplePlayer::kThinkFrames);
+            player.Play(30); // half a second
         }
         ASSERT_TRUE(PlayerProfile::Instance()->FTUEFirstCompleted());
         runner.StepSeconds(5.0f);
