@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -20,8 +21,13 @@ Color Faded(Color i_color, float i_fAlpha)
     return i_color;
 }
 
+// A root with a switched-off canvas is neither drawn nor pressed, as the event system ignores it.
 bool HasUi(const GameObject& i_root)
 {
+    if (const auto* canvas = i_root.GetComponent<Canvas>(); canvas != nullptr && !canvas->enabled())
+    {
+        return false;
+    }
     return i_root.GetComponentInChildren<Image>(true) != nullptr ||
            i_root.GetComponentInChildren<Text>(true) != nullptr ||
            i_root.GetComponentInChildren<Button>(true) != nullptr;
@@ -203,8 +209,10 @@ void FrameComposer::ComposeCanvas(GameObject& io_object, const UiState& i_parent
         const float grow = look.m_fScale;
         const float width = state.m_rect.m_fWidth * std::abs(scale.x) * grow;
         const float height = state.m_rect.m_fHeight * std::abs(scale.y) * grow;
-        state.m_rect = {state.m_rect.m_fX + (state.m_rect.m_fWidth - width) * 0.5f,
-                        state.m_rect.m_fY + (state.m_rect.m_fHeight - height) * 0.5f, width, height};
+        // Scaled about the pivot, which stays where it was (y grows downwards on screen).
+        const Vector2 pivot = rectTransform.pivot();
+        state.m_rect = {state.m_rect.m_fX + (state.m_rect.m_fWidth - width) * pivot.x,
+                        state.m_rect.m_fY + (state.m_rect.m_fHeight - height) * (1.0f - pivot.y), width, height};
     }
     if (const auto* group = io_object.GetComponent<CanvasGroup>(); group != nullptr)
     {

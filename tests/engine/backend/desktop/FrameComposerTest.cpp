@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
@@ -126,6 +127,31 @@ TEST_F(FrameComposerTest, CanvasesLayOutByAnchorsFadeByGroupsAndHitTheTopmostBut
     m_composer.SetPressedButton(&upper);
     EXPECT_EQ(Names().size(), 5u);
     EXPECT_EQ(m_composer.items().back().m_eKind, DrawItem::EKind::Fill);
+}
+
+TEST_F(FrameComposerTest, ASwitchedOffCanvasIsNeitherDrawnNorPressedAndScalingKeepsThePivot)
+{
+    auto& canvas = engine::GameObject::Create("Canvas");
+    auto& switched = canvas.AddComponent<engine::Canvas>();
+    auto& bar = engine::GameObject::Create("Bar", &canvas);
+    auto& layout = bar.AddComponent<engine::RectTransform>();
+    layout.SetSizeDelta({600.0f, 50.0f});
+    layout.SetPivot({0.0f, 0.5f});
+    bar.transform().SetLocalPosition({-300.0f, 0.0f, 0.0f}); // its left edge at the screen's centre - 300
+    bar.transform().SetLocalScale({0.25f, 1.0f, 1.0f});
+    bar.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("button"));
+    auto& press = engine::GameObject::Create("Press", &canvas).AddComponent<engine::Button>();
+
+    EXPECT_EQ(Names(), (std::vector<std::string>{"button", "button"}));
+    const auto& drawn = m_composer.items()[0].m_rect;
+    EXPECT_FLOAT_EQ(drawn.m_fX, 240.0f); // grows from its left edge, not from its middle
+    EXPECT_FLOAT_EQ(drawn.m_fWidth, 150.0f);
+    EXPECT_FLOAT_EQ(drawn.m_fY, 960.0f - 25.0f);
+    EXPECT_EQ(m_composer.ButtonAt(540.0f, 960.0f), &press);
+
+    switched.SetEnabled(false);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(m_composer.ButtonAt(540.0f, 960.0f), nullptr);
 }
 
 TEST_F(FrameComposerTest, TriggersPlayTweensOnTheGameClock)
