@@ -293,12 +293,12 @@ void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
         tutorial.FocusPanel.emplace_back(&panel);
     }
 
-    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 600.0f}, {900.0f, 360.0f}, false);
+    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 560.0f}, {900.0f, 500.0f}, false);
     panel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
     tutorial.FTUEPanel = &panel;
-    tutorial.FTUEPanelText = &UiText(panel, "Text", {0.0f, 50.0f}, {800.0f, 220.0f}, kLabelFont, kInk);
+    tutorial.FTUEPanelText = &UiText(panel, "Text", {0.0f, 80.0f}, {800.0f, 300.0f}, kLabelFont, kInk);
     tutorial.FTUENextButton =
-        &UiButton(panel, "NextButton", "Next", {0.0f, -110.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
+        &UiButton(panel, "NextButton", "Next", {0.0f, -150.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
     tutorial.FTUENextButton->SetActive(false);
 
     engine::GameObject& popupPanel = UiChild(root, "FTUEPopupPanel", {0.0f, 760.0f}, {900.0f, 240.0f}, false);
