@@ -15,6 +15,7 @@
 #include "engine/time/Time.h"
 #include "platform/cloudsaving/DefaultCloudSaveManagerConfigSaverAndLoader.h"
 #include "platform/cloudsaving/DummyCloudSaveService.h"
+#include "platform/dummyservice/TavrikDummyServiceConstants.h"
 
 #include <array>
 
@@ -109,9 +110,8 @@ bool CloudSaveManager::IsFeatureSupported()
     {
         return false;
     }
-    const ServicesFoundation::ServiceProviderID id = service->GetCloudSaveServiceID();
-    return id != ServicesFoundation::ServiceProviderID("TavrikDummyService") &&
-           id != ServicesFoundation::ServiceProviderID("DummyCloudSaveService");
+    return !::Brisko::ServiceProviders::TavrikDummyService::TavrikDummyServiceConstants::IsNoServiceCloudSaveProvider(
+        service->GetCloudSaveServiceID());
 }
 
 void CloudSaveManager::DoAwake()
