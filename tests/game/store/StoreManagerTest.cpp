@@ -8,6 +8,7 @@
 #include "game/economy/SaveManager.h"
 #include "game/popups/LevelUpPopupController.h"
 #include "game/popups/UnlockPopupController.h"
+#include "game/sim/TutorialPlayer.h"
 #include "game/store/StoreButtonController.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
@@ -264,27 +265,36 @@ engine::Vector2 CentreOf(const engine::GameObject& i_object)
 {
     return *engine::RectTransformUtility::ScreenCentre(*i_object.GetComponent<engine::RectTransform>());
 }
+
+// Dish level 12 reached and its popups closed (the top one each time), 5000 gold in the wallet: every item of
+// the small table sells.
+class StoreByTouchTest : public StoreManagerTest
+{
+protected:
+    StoreByTouchTest()
+    {
+        m_world.Profile().AddExperience(12);
+        for (int i = 0; i < 40; ++i)
+        {
+            const auto* unlock = engine::FindObjectOfType<UnlockPopupController>();
+            const auto* levelUp = engine::FindObjectOfType<LevelUpPopupController>();
+            if (unlock != nullptr && unlock->Group && unlock->Group->activeSelf())
+            {
+                EXPECT_TRUE(m_world.TapClose("NewFoodPopup"));
+            }
+            else if (levelUp != nullptr && levelUp->IsShown())
+            {
+                EXPECT_TRUE(m_world.TapClose("LevelUpPopup"));
+            }
+            m_world.StepSeconds(1.0f);
+        }
+        GiveGold("5000");
+    }
+};
 } // namespace
 
-TEST_F(StoreManagerTest, ATouchOpensTheStoreADragScrollsItAndATouchBuysTheItemShown)
+TEST_F(StoreByTouchTest, ATouchOpensTheStoreADragScrollsItAndATouchBuysTheItemShown)
 {
-    m_world.Profile().AddExperience(12);
-    // The level-ups' popups lie over the store: closed first, the top one each time.
-    for (int i = 0; i < 40; ++i)
-    {
-        const auto* unlock = engine::FindObjectOfType<UnlockPopupController>();
-        const auto* levelUp = engine::FindObjectOfType<LevelUpPopupController>();
-        if (unlock != nullptr && unlock->Group && unlock->Group->activeSelf())
-        {
-            ASSERT_TRUE(m_world.TapClose("NewFoodPopup"));
-        }
-        else if (levelUp != nullptr && levelUp->IsShown())
-        {
-            ASSERT_TRUE(m_world.TapClose("LevelUpPopup"));
-        }
-        m_world.StepSeconds(1.0f);
-    }
-    GiveGold("5000");
     ASSERT_TRUE(m_world.TapUi(*engine::GameObject::Find("StoreButton")));
     ASSERT_TRUE(m_world.Store().Group->activeSelf());
     m_world.StepSeconds(0.2f);
@@ -321,4 +331,17 @@ TEST_F(StoreManagerTest, ATouchOpensTheStoreADragScrollsItAndATouchBuysTheItemSh
 
     ASSERT_TRUE(m_world.TapUi(*m_world.Store().Group->FindChild("CloseButton")));
     EXPECT_FALSE(m_world.Store().Group->activeSelf());
+}
+
+TEST_F(StoreByTouchTest, TheSimulatedHandDragsTheListToAnItemBelowItAndTouchesItsButton)
+{
+    TutorialPlayer hand(m_world.Runner(), engine::backend::HeadlessRunner::kDefaultFrame);
+    std::int64_t frames = 0;
+    ASSERT_TRUE(m_world.TapUi(*engine::GameObject::Find("StoreButton")));
+    m_world.StepSeconds(0.2f);
+    hand.TouchStoreButton(*Item(8).BuyButton, frames, 1000);
+    EXPECT_EQ(Item(8).PurchaseCount, 1u);
+    EXPECT_LT(m_world.Store().ScrollArea->verticalNormalizedPosition(), 1.0f);
+    EXPECT_EQ(m_world.Store().Purchases().at(3), 0u);
+    EXPECT_LT(frames, 1000);
 }
