@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 
 #include <algorithm>
@@ -38,6 +39,21 @@ bool HiddenFromRays(const GameObject& i_object)
     }
     return false;
 }
+
+// A masked rectangle takes touches only inside its masks.
+bool MaskedAt(const GameObject& i_object, Vector2 i_screen, const Camera* i_pCamera)
+{
+    for (const GameObject* object = &i_object; object != nullptr; object = object->parent())
+    {
+        const RectTransform* rect = object->GetComponent<RectTransform>();
+        if (object->GetComponent<RectMask>() != nullptr && rect != nullptr &&
+            !RectTransformUtility::RectangleContainsScreenPoint(*rect, i_screen, i_pCamera))
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 Button* EventSystem::ButtonAt(Vector2 i_screen)
@@ -51,7 +67,8 @@ Button* EventSystem::ButtonAt(Vector2 i_screen)
         const Canvas* canvas = object.GetComponentInParent<Canvas>();
         if (!button->isActiveAndEnabled() || rect == nullptr || canvas == nullptr || !canvas->enabled() ||
             HiddenFromRays(object) ||
-            !RectTransformUtility::RectangleContainsScreenPoint(*rect, i_screen, canvas->EventCamera()))
+            !RectTransformUtility::RectangleContainsScreenPoint(*rect, i_screen, canvas->EventCamera()) ||
+            MaskedAt(object, i_screen, canvas->EventCamera()))
         {
             continue;
         }
@@ -63,6 +80,13 @@ Button* EventSystem::ButtonAt(Vector2 i_screen)
         }
     }
     return top;
+}
+
+bool EventSystem::Dragged(Vector2 i_screen) const
+{
+    const float dx = i_screen.x - m_downAt.x;
+    const float dy = i_screen.y - m_downAt.y;
+    return dx * dx + dy * dy > kDragThreshold * kDragThreshold;
 }
 
 void EventSystem::Update()
@@ -77,10 +101,11 @@ void EventSystem::Update()
     {
     case ETouchPhase::Began:
         m_pressed = ButtonAt(touch.position);
+        m_downAt = touch.position;
         break;
     case ETouchPhase::Ended:
         // A press needs the release over the button the touch went down on.
-        if (m_pressed && ButtonAt(touch.position) == m_pressed.Get())
+        if (m_pressed && !Dragged(touch.position) && ButtonAt(touch.position) == m_pressed.Get())
         {
             m_pressed->Press();
         }
@@ -90,6 +115,12 @@ void EventSystem::Update()
         m_pressed.Reset();
         break;
     case ETouchPhase::Moved:
+        // A drag (a scroll) is no press.
+        if (Dragged(touch.position))
+        {
+            m_pressed.Reset();
+        }
+        break;
     case ETouchPhase::Stationary:
         break;
     }

@@ -8,6 +8,7 @@
 #include "engine/render/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/DishCoverScript.h"
 #include "game/board/ElementManager.h"
@@ -125,6 +126,7 @@ engine::Prefab StoreItemTemplate()
     return engine::Prefab("StoreAsset",
                           [](engine::GameObject& io_root)
                           {
+                              io_root.AddComponent<engine::RectTransform>();
                               engine::GameObject& shown = Child(io_root, "Shown");
                               engine::GameObject& hidden = Child(io_root, "Hidden");
                               engine::GameObject& buy = Child(shown, "BuyButton");
@@ -148,6 +150,7 @@ engine::Prefab StoreItemTemplate()
                                            ref->BioButtonPressed();
                                        }
                                    });
+                              CorePresentation::LayStoreItem(io_root);
                           });
 }
 
@@ -224,8 +227,16 @@ void BuildCore(engine::Scene)
     engine::GameObject& group = Child(canvas, "StorePopup", false);
     store.Group = &group;
     engine::GameObject& scroll = Child(group, "ScrollArea");
-    store.ScrollArea = &scroll.AddComponent<ScrollView>();
-    store.StoreContent = &Child(scroll, "Content");
+    scroll.AddComponent<engine::RectTransform>();
+    scroll.AddComponent<engine::RectMask>();
+    store.ScrollArea = &scroll.AddComponent<engine::ScrollRect>();
+    // The items stack down from the content's top as they are built.
+    engine::GameObject& content = Child(scroll, "Content");
+    engine::RectTransform& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.SetPivot({0.5f, 1.0f});
+    content.AddComponent<engine::VerticalLayoutGroup>();
+    store.ScrollArea->SetContent(&contentRect);
+    store.StoreContent = &content;
     store.StoreAssetTemplate = StoreItemTemplate();
     store.StoreDataFile = ResourceText("StoreData");
     store.StoreViewsForAd = CoreScene::kStoreViewsForAd;

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/CoreScene.h"
 #include "game/popups/CoinDoublerController.h"
@@ -56,6 +57,12 @@ constexpr engine::Vector2 kBoardButtonSize{CoreScene::kBottomButtonSide, CoreSce
 constexpr engine::Vector2 kBubbleSize{110.0f, 110.0f};
 constexpr float kMergeParticles = 1.0f;
 constexpr float kMysteryReveal = 0.5f;
+constexpr engine::Vector2 kStoreRowSize{820.0f, 200.0f};
+constexpr engine::Vector2 kStoreDishSize{160.0f, 160.0f};
+constexpr engine::Vector2 kBuyButtonSize{220.0f, 120.0f};
+constexpr float kStoreDishX = -320.0f;
+constexpr float kStoreTextX = -20.0f;
+constexpr float kBuyButtonX = 280.0f;
 
 engine::AnimationClip Clip(std::string i_name, float i_fLength,
                            std::vector<engine::AnimationClip::EventMark> i_events = {}, bool i_bLoop = false)
@@ -402,6 +409,45 @@ void PlaceBoardButtons(engine::GameObject& io_canvas)
     }
 }
 
+// The gold store, made with the scene: a panel over the shade with its title, the list of items that scrolls
+// under the finger within its viewport, and the close button.
+void PlaceStore(engine::GameObject& io_canvas)
+{
+    constexpr engine::Vector2 kViewportSize{840.0f, 920.0f};
+    engine::GameObject* group = io_canvas.FindChild("StorePopup");
+    if (group == nullptr)
+    {
+        return;
+    }
+    // Over the HUD, under the popups placed after it.
+    group->SetAsLastSibling();
+    Lay(*group, {}, kScreenSize);
+    group->AddComponent<BlockerController>();
+    group->AddComponent<engine::Image>().SetColor(kShade);
+    engine::GameObject& panel = UiChild(*group, "Panel", {}, kPanelSize);
+    panel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
+    panel.SetAsFirstSibling();
+    UiText(*group, "Title", {0.0f, 570.0f}, kLineSize, kTitleFont, kInk).SetText("Store");
+    if (engine::GameObject* scroll = group->FindChild("ScrollArea"))
+    {
+        Lay(*scroll, {0.0f, 40.0f}, kViewportSize);
+        if (engine::GameObject* content = scroll->FindChild("Content"))
+        {
+            Lay(*content, {}, {kStoreRowSize.x, 0.0f});
+            if (auto* rows = content->GetComponent<engine::VerticalLayoutGroup>())
+            {
+                rows->SetSpacing(20.0f);
+                rows->SetPadding(10.0f);
+            }
+        }
+    }
+    if (engine::GameObject* close = group->FindChild("CloseButton"))
+    {
+        Lay(*close, kCloseButtonAt, kButtonSize);
+        UiText(*close, "Label", {}, kButtonSize * kLabelShare, kLabelFont).SetText("Close");
+    }
+}
+
 // The rewarded offers: each a popup holder whose Group is the panel shown.
 void PlaceOffers(engine::GameObject& io_canvas, engine::GameObject& io_hud)
 {
@@ -508,6 +554,7 @@ void CorePresentation::Place(engine::GameObject& io_canvas)
     PlaceSound();
     engine::GameObject& hud = PlaceHud(io_canvas);
     PlaceBoardButtons(io_canvas);
+    PlaceStore(io_canvas);
     PlaceSettings(io_canvas, hud);
     PlacePopups(io_canvas);
     PlaceOffers(io_canvas, hud);
@@ -566,4 +613,65 @@ engine::Prefab CorePresentation::FullTextTemplate()
                               animator.SetDefaultState("Show");
                               io_text.AddComponent<FullTextController>();
                           });
+}
+
+void CorePresentation::LayStoreItem(engine::GameObject& io_item)
+{
+    Lay(io_item, {}, kStoreRowSize).AddComponent<engine::Image>().SetColor({1.0f, 1.0f, 1.0f, 0.45f});
+    const auto text = [](engine::GameObject* i_object, engine::Vector3 i_at, engine::Vector2 i_size, int i_font,
+                         engine::Color i_color, engine::TextAnchor i_alignment)
+    {
+        if (engine::Text* label = i_object != nullptr ? i_object->GetComponent<engine::Text>() : nullptr)
+        {
+            Lay(*i_object, i_at, i_size);
+            label->SetFontSize(i_font);
+            label->SetColor(i_color);
+            label->SetAlignment(i_alignment);
+            label->SetResizeTextForBestFit(true);
+            label->SetResizeTextMaxSize(i_font);
+        }
+    };
+    if (engine::GameObject* shown = io_item.FindChild("Shown"))
+    {
+        Lay(*shown, {}, kStoreRowSize);
+        if (engine::GameObject* dish = shown->FindChild("Dish"))
+        {
+            Lay(*dish, {kStoreDishX, 0.0f}, kStoreDishSize);
+        }
+        text(shown->FindChild("Title"), {kStoreTextX, 45.0f}, {360.0f, 70.0f}, kLabelFont, kInk,
+             engine::TextAnchor::MiddleLeft);
+        text(shown->FindChild("Body"), {kStoreTextX, -40.0f}, {360.0f, 90.0f}, kLabelFont * 2 / 3, kInk,
+             engine::TextAnchor::UpperLeft);
+        if (engine::GameObject* buy = shown->FindChild("BuyButton"))
+        {
+            Lay(*buy, {kBuyButtonX, 0.0f}, kBuyButtonSize);
+            text(buy->FindChild("Price"), {}, kBuyButtonSize * kLabelShare, kLabelFont, engine::Color::White(),
+                 engine::TextAnchor::MiddleCenter);
+        }
+        if (engine::GameObject* position = shown->FindChild("FullTextPosition"))
+        {
+            Lay(*position, {kBuyButtonX, kBuyButtonSize.y}, {});
+        }
+        // The dish's biography: a small mark on the picture's corner.
+        if (engine::GameObject* bio = shown->FindChild("BioButton"))
+        {
+            constexpr engine::Vector2 kBioSize{56.0f, 56.0f};
+            Lay(*bio, {kStoreDishX + 70.0f, 70.0f}, kBioSize)
+                .AddComponent<engine::Image>()
+                .SetColor({0.2f, 0.35f, 0.6f, 1.0f});
+            UiText(*bio, "Label", {}, kBioSize, kLabelFont * 2 / 3).SetText("i");
+        }
+    }
+    if (engine::GameObject* hidden = io_item.FindChild("Hidden"))
+    {
+        Lay(*hidden, {}, kStoreRowSize);
+        if (engine::GameObject* dish = hidden->FindChild("Dish"))
+        {
+            // The locked dish shows as its silhouette.
+            Lay(*dish, {kStoreDishX, 0.0f}, kStoreDishSize)
+                .GetComponent<engine::Image>()
+                ->SetColor({0.0f, 0.0f, 0.0f, 0.8f});
+        }
+        UiText(*hidden, "Locked", {kStoreTextX + 60.0f, 0.0f}, {480.0f, 90.0f}, kLabelFont, kInk).SetText("Locked");
+    }
 }

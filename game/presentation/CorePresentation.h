@@ -12,7 +12,7 @@ class GameObject;
 
 // What the core scene shows and plays around the board: the sound player and its clip tables, the HUD
 // (gold bar, doubler icons, level bar, settings button), the merge effects and floating gold texts, the
-// fade panel, the settings, level-up, new-food and biography popups, and the clips of the board's
+// fade panel, the store's panel, the settings, level-up, new-food and biography popups, and the clips of the board's
 // animators. The UI lives on a screen-overlay canvas whose buttons take the finger through an event system.
 class CorePresentation
 {
@@ -40,4 +40,6 @@ public:
     static void SetupSpawnerAnimator(engine::Animator& io_animator);
     // The store's full-board message: shown for its animation, which removes it at its end.
     static engine::Prefab FullTextTemplate();
+    // The look of a store item made by the scene's template: one row of the store's list.
+    static void LayStoreItem(engine::GameObject& io_item);
 };

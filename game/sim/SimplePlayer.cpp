@@ -185,9 +185,10 @@ StoreAssetScript* SimplePlayer::AffordableItem(bool i_bByButton) const
 
 void SimplePlayer::Shop(std::int64_t i_end)
 {
-    // Open, wait for the buy buttons' wallet check, buy while the wallet and the board allow, close.
+    // Open, wait for the buy buttons' wallet check, buy while the wallet and the board allow, close: each a touch,
+    // the list dragged until the item shows.
     const auto settle = static_cast<int>(std::ceil(StoreAssetScript::kBuyCheckInterval / m_fFrame)) + 1;
-    if (m_iFrames + settle + kMaxBuysPerVisit + 1 > i_end)
+    if (m_iFrames + settle + (kMaxBuysPerVisit + 2) * kTapFrames > i_end)
     {
         return;
     }
@@ -197,7 +198,7 @@ void SimplePlayer::Shop(std::int64_t i_end)
     {
         return;
     }
-    Press(&opener->gameObject());
+    TouchButton(opener->gameObject(), i_end);
     for (int i = 0; i < settle; ++i)
     {
         Step(i_end);
@@ -209,14 +210,19 @@ void SimplePlayer::Shop(std::int64_t i_end)
         {
             break;
         }
-        item->BuyButton->Press();
-        Step(i_end);
+        // A popup over the store (a level-up) takes the touch: the visit ends.
+        const std::uint32_t bought = item->PurchaseCount;
+        m_tutorial.TouchStoreButton(*item->BuyButton, m_iFrames, i_end);
+        if (item->PurchaseCount == bought)
+        {
+            break;
+        }
     }
-    if (store->Group && store->Group->activeSelf())
+    if (const engine::GameObject* close =
+            store->Group && store->Group->activeSelf() ? store->Group->FindChild("CloseButton") : nullptr)
     {
-        Press(store->Group->FindChild("CloseButton"));
+        TouchButton(*close, i_end);
     }
-    Step(i_end);
 }
 
 bool SimplePlayer::ClosePopup(std::int64_t i_end)

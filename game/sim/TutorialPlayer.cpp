@@ -4,12 +4,16 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/ElementManager.h"
 #include "game/board/TileManager.h"
+#include "game/store/StoreAssetScript.h"
 #include "game/store/StoreManager.h"
 #include "game/tutorial/FTUEManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace
@@ -100,8 +104,14 @@ bool TutorialPlayer::Think(std::int64_t& io_frames, std::int64_t i_end)
         }
         return true;
     case FTUEState::StorePurchase:
-        PressBuyButton();
-        Step(io_frames, i_end);
+        if (const engine::Button* button = TutorialBuyButton())
+        {
+            TouchStoreButton(*button, io_frames, i_end);
+        }
+        else
+        {
+            Step(io_frames, i_end);
+        }
         return true;
     case FTUEState::Inactive:
     case FTUEState::CompleteStorePart:
@@ -168,7 +178,7 @@ void TutorialPlayer::TouchButton(const engine::GameObject* i_button, std::int64_
     Step(io_frames, i_end);
 }
 
-void TutorialPlayer::PressBuyButton() const
+engine::Button* TutorialPlayer::TutorialBuyButton()
 {
     // The button under the step's finger, else the first one the wallet allows.
     const FTUEManager* tutorial = FTUEManager::Instance();
@@ -177,8 +187,7 @@ void TutorialPlayer::PressBuyButton() const
     if (engine::Button* button = fingerParent != nullptr ? fingerParent->GetComponent<engine::Button>() : nullptr;
         button != nullptr && button->IsInteractable())
     {
-        button->Press();
-        return;
+        return button;
     }
     const StoreManager* store = StoreManager::Instance();
     const engine::GameObject* content = store != nullptr && store->StoreContent ? store->StoreContent.Get() : nullptr;
@@ -187,8 +196,54 @@ void TutorialPlayer::PressBuyButton() const
         const auto* item = content->GetChild(i)->GetComponent<StoreAssetScript>();
         if (item != nullptr && item->BuyButton && item->BuyButton->IsInteractable())
         {
-            item->BuyButton->Press();
-            return;
+            return item->BuyButton.Get();
         }
     }
+    return nullptr;
+}
+
+void TutorialPlayer::TouchStoreButton(const engine::Button& i_button, std::int64_t& io_frames, std::int64_t i_end)
+{
+    for (int drag = 0; drag < kMaxScrollDrags && ScrollTowards(i_button, io_frames, i_end); ++drag)
+    {
+    }
+    TouchButton(&i_button.gameObject(), io_frames, i_end);
+}
+
+bool TutorialPlayer::ScrollTowards(const engine::Button& i_button, std::int64_t& io_frames, std::int64_t i_end)
+{
+    const StoreManager* store = StoreManager::Instance();
+    const engine::ScrollRect* scroll = store != nullptr ? store->ScrollArea.Get() : nullptr;
+    const auto* viewport = scroll != nullptr ? scroll->GetComponent<engine::RectTransform>() : nullptr;
+    const auto* rect = i_button.GetComponent<engine::RectTransform>();
+    if (viewport == nullptr || rect == nullptr || !scroll->isActiveAndEnabled() || !scroll->vertical() ||
+        io_frames + kScrollFrames > i_end)
+    {
+        return false;
+    }
+    const std::optional<engine::Vector2> target = engine::RectTransformUtility::ScreenCentre(*rect);
+    const std::optional<engine::Vector2> middle = engine::RectTransformUtility::ScreenCentre(*viewport);
+    if (!target || !middle)
+    {
+        return false;
+    }
+    // The list's canvas covers the screen at one pixel per unit.
+    const float room =
+        (engine::RectTransformUtility::Size(*viewport).y - engine::RectTransformUtility::Size(*rect).y) * 0.5f;
+    const float away = middle->y - target->y;
+    if (std::abs(away) <= room)
+    {
+        return false;
+    }
+    // The finger moves the list by the way the button is from the middle, at most most of the viewport at once.
+    const float reach = engine::RectTransformUtility::Size(*viewport).y * 0.4f;
+    const float move = std::clamp(away, -reach, reach);
+    const float before = scroll->verticalNormalizedPosition();
+    m_runner.TouchBegin({middle->x, middle->y - move * 0.5f});
+    Step(io_frames, i_end);
+    m_runner.TouchMove({middle->x, middle->y + move * 0.5f});
+    Step(io_frames, i_end);
+    m_runner.TouchEnd();
+    Step(io_frames, i_end);
+    return scroll->verticalNormalizedPosition() != before;
 }

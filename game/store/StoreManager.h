@@ -7,7 +7,7 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Prefab.h"
 #include "engine/object/Services.h"
-#include "game/presentation/UiLayout.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/store/StoreAssetScript.h"
 
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
     // Set on the scene.
     std::string StoreDataFile;
     engine::ObjectRef<engine::GameObject> Group;
-    engine::ObjectRef<ScrollView> ScrollArea;
+    engine::ObjectRef<engine::ScrollRect> ScrollArea;
     engine::ObjectRef<engine::GameObject> StoreContent;
     engine::Prefab StoreAssetTemplate;
     int StoreViewsForAd = 5;

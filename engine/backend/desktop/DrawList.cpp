@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
 
@@ -31,6 +32,24 @@ bool HasUi(const GameObject& i_root)
     return i_root.GetComponentInChildren<Image>(true) != nullptr ||
            i_root.GetComponentInChildren<Text>(true) != nullptr ||
            i_root.GetComponentInChildren<Button>(true) != nullptr;
+}
+
+PixelRect Intersection(const PixelRect& i_a, const PixelRect& i_b)
+{
+    const float left = std::max(i_a.m_fX, i_b.m_fX);
+    const float top = std::max(i_a.m_fY, i_b.m_fY);
+    const float right = std::min(i_a.m_fX + i_a.m_fWidth, i_b.m_fX + i_b.m_fWidth);
+    const float bottom = std::min(i_a.m_fY + i_a.m_fHeight, i_b.m_fY + i_b.m_fHeight);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+// Whether the rectangle lies inside the clip, allowing for rounding.
+bool Inside(const PixelRect& i_rect, const PixelRect& i_clip)
+{
+    constexpr float kSlack = 0.5f;
+    return i_rect.m_fX >= i_clip.m_fX - kSlack && i_rect.m_fY >= i_clip.m_fY - kSlack &&
+           i_rect.m_fX + i_rect.m_fWidth <= i_clip.m_fX + i_clip.m_fWidth + kSlack &&
+           i_rect.m_fY + i_rect.m_fHeight <= i_clip.m_fY + i_clip.m_fHeight + kSlack;
 }
 
 struct SpriteEntry
@@ -77,7 +96,8 @@ const std::vector<DrawItem>& FrameComposer::Compose(Engine& io_engine, const Mot
     m_items.clear();
     m_buttons.clear();
     ComposeSprites(io_engine, i_motion);
-    const UiState screen{{0.0f, 0.0f, static_cast<float>(m_iWidth), static_cast<float>(m_iHeight)}, 1.0f, true};
+    const UiState screen{
+        {0.0f, 0.0f, static_cast<float>(m_iWidth), static_cast<float>(m_iHeight)}, 1.0f, true, std::nullopt};
     for (const auto& object : io_engine.gameObjects())
     {
         if (object->parent() == nullptr && object->activeInHierarchy() && !object->IsDestroyPending() && HasUi(*object))
@@ -224,6 +244,10 @@ void FrameComposer::ComposeCanvas(GameObject& io_object, const UiState& i_parent
     {
         return;
     }
+    if (io_object.GetComponent<RectMask>() != nullptr)
+    {
+        state.m_clip = state.m_clip ? Intersection(*state.m_clip, state.m_rect) : state.m_rect;
+    }
 
     Button* button = io_object.GetComponent<Button>();
     const bool pressed = button != nullptr && m_pressed == button;
@@ -239,24 +263,32 @@ void FrameComposer::ComposeCanvas(GameObject& io_object, const UiState& i_parent
         item.m_fFlash = look.m_fFlash;
         if (item.m_eKind == DrawItem::EKind::Fill || m_artExists(item.m_sName))
         {
-            m_items.push_back(std::move(item));
+            AddUi(std::move(item), state);
         }
     }
-    else if (button != nullptr && button->enabled())
+    else if (button != nullptr && button->enabled() && m_artExists("button"))
     {
-        AddArt("button", state.m_rect, Faded(Color::White(), state.m_fAlpha), look, 0.0f);
+        DrawItem item;
+        item.m_sName = "button";
+        item.m_rect = state.m_rect;
+        item.m_color = Faded(Color::White(), state.m_fAlpha);
+        item.m_fFlash = look.m_fFlash;
+        AddUi(std::move(item), state);
     }
-    if (pressed)
+    // A pressed button is shaded, one that takes no press now (not interactable) more so.
+    const bool dimmed = button != nullptr && button->enabled() && !button->IsInteractable();
+    if (pressed || dimmed)
     {
         DrawItem shade;
         shade.m_eKind = DrawItem::EKind::Fill;
         shade.m_rect = state.m_rect;
-        shade.m_color = {0.0f, 0.0f, 0.0f, 0.3f * state.m_fAlpha};
-        m_items.push_back(std::move(shade));
+        shade.m_color = {0.0f, 0.0f, 0.0f, (dimmed ? 0.45f : 0.3f) * state.m_fAlpha};
+        AddUi(std::move(shade), state);
     }
-    if (button != nullptr && state.m_bBlocksRaycasts)
+    const PixelRect hit = state.m_clip ? Intersection(state.m_rect, *state.m_clip) : state.m_rect;
+    if (button != nullptr && state.m_bBlocksRaycasts && hit.m_fWidth > 0.0f && hit.m_fHeight > 0.0f)
     {
-        m_buttons.push_back({ObjectRef<Button>(button), state.m_rect});
+        m_buttons.push_back({ObjectRef<Button>(button), hit});
     }
     if (const auto* text = io_object.GetComponent<Text>(); text != nullptr && text->enabled() && !text->text().empty())
     {
@@ -271,11 +303,29 @@ void FrameComposer::ComposeCanvas(GameObject& io_object, const UiState& i_parent
                             text->resizeTextForBestFit(),
                             text->resizeTextMinSize(),
                             text->resizeTextMaxSize()};
-        m_items.push_back(std::move(item));
+        AddUi(std::move(item), state);
     }
     for (std::size_t i = 0; i < io_object.childCount(); ++i)
     {
         ComposeCanvas(*io_object.GetChild(i), state, i_motion);
+    }
+}
+
+void FrameComposer::AddUi(DrawItem i_item, const UiState& i_state)
+{
+    if (!i_state.m_clip || Inside(i_item.m_rect, *i_state.m_clip))
+    {
+        m_items.push_back(std::move(i_item));
+        return;
+    }
+    // A plain rectangle (without a partial fill) is cut to the masks; art and text show whole or not at all.
+    if (i_item.m_eKind == DrawItem::EKind::Fill && i_item.m_fFill >= 1.0f)
+    {
+        i_item.m_rect = Intersection(i_item.m_rect, *i_state.m_clip);
+        if (i_item.m_rect.m_fWidth > 0.0f && i_item.m_rect.m_fHeight > 0.0f)
+        {
+            m_items.push_back(std::move(i_item));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,11 +97,14 @@ private:
         PixelRect m_rect;
         float m_fAlpha = 1.0f;
         bool m_bBlocksRaycasts = true;
+        std::optional<PixelRect> m_clip; // the masks' rectangle: nothing is drawn outside it
     };
 
     void ComposeSprites(Engine& io_engine, const MotionTracker& i_motion);
     void ComposeCanvas(GameObject& io_object, const UiState& i_parent, const MotionTracker& i_motion);
     void AddArt(std::string_view i_name, PixelRect i_rect, Color i_color, const MotionLook& i_look, float i_fAngle);
+    // Adds a canvas item unless a mask hides it.
+    void AddUi(DrawItem i_item, const UiState& i_state);
 
     int m_iWidth;
     int m_iHeight;

@@ -13,6 +13,8 @@
 #include "game/popups/MysteryBoxController.h"
 #include "game/popups/PrestigeManager.h"
 #include "game/presentation/GoldBar.h"
+#include "game/store/StoreAssetScript.h"
+#include "game/store/StoreManager.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowMouse.h"
 #include "support/XvfbServer.h"
@@ -542,6 +544,57 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
         ASSERT_TRUE(ClickButton(*runner, c.m_close)) << c.m_name;
         EXPECT_FALSE(PanelDrawn(*runner).has_value()) << c.m_name;
     }
+}
+
+TEST_F(DesktopWindow, TheStoreListsItsItemsOnAPanelAndScrollsUnderTheMouse)
+{
+    const std::unique_ptr<DesktopRunner> runner = OpenCore();
+    ASSERT_TRUE(runner->IsOpen());
+    // Dish level 5 reached, as the items see it: levels 0 and 1 sell, 0 affordable and 1 not; 6 on are locked.
+    const engine::GameObject& content = *StoreManager::Instance()->StoreContent;
+    for (std::size_t i = 0; i < content.childCount(); ++i)
+    {
+        content.GetChild(i)->GetComponent<StoreAssetScript>()->ElementLevelUp(5);
+    }
+    BigNumber gold;
+    gold.CreateFromString("150");
+    PlayerProfile::Instance()->AddGold(gold);
+    ASSERT_TRUE(ClickButton(*runner, "StoreButton"));
+    const std::optional<PixelRect> panel = PanelDrawn(*runner);
+    ASSERT_TRUE(panel.has_value());
+    const Screenshot store = Shoot(*runner, "18-store");
+    EXPECT_GT(Share(store, *panel, IsPanel), 0.3f);
+    const std::optional<PixelRect> title = DrawnText(*runner, "Store");
+    ASSERT_TRUE(title.has_value());
+    EXPECT_GT(Share(store, *title, IsDarkInk), 0.02f);
+    // The first item sells; the rows under it are locked, and only those inside the viewport are drawn.
+    const auto drawn = [&](const std::string& i_words)
+    {
+        const auto& items = runner->composer().items();
+        return std::count_if(items.begin(), items.end(),
+                             [&](const engine::backend::desktop::DrawItem& i_item)
+                             { return i_item.m_sName == i_words; });
+    };
+    EXPECT_EQ(drawn("Locked"), 0);
+    const StoreAssetScript& first = *content.GetChild(0)->GetComponent<StoreAssetScript>();
+    const StoreAssetScript& second = *content.GetChild(1)->GetComponent<StoreAssetScript>();
+    EXPECT_TRUE(first.BuyButton->IsInteractable());
+    EXPECT_FALSE(second.BuyButton->IsInteractable());
+    EXPECT_EQ(drawn(first.ButtonText->text()), 1);
+    EXPECT_TRUE(DrawnText(*runner, "Close").has_value());
+
+    // A drag up the list shows rows further down, and presses no buy button on the way.
+    const float middle = panel->m_fX + panel->m_fWidth * 0.5f;
+    test::Mouse(*runner, SDL_MOUSEBUTTONDOWN, {middle, panel->m_fY + panel->m_fHeight * 0.6f});
+    test::Mouse(*runner, SDL_MOUSEMOTION, {middle, panel->m_fY + panel->m_fHeight * 0.2f});
+    test::Mouse(*runner, SDL_MOUSEBUTTONUP, {middle, panel->m_fY + panel->m_fHeight * 0.2f});
+    runner->StepSeconds(0.5f);
+    EXPECT_LT(StoreManager::Instance()->ScrollArea->verticalNormalizedPosition(), 1.0f);
+    EXPECT_EQ(first.PurchaseCount, 0u);
+    Shoot(*runner, "19-store-scrolled");
+    EXPECT_EQ(drawn(first.AssetTitleText->text()), 0);
+    ASSERT_TRUE(ClickButton(*runner, "CloseButton"));
+    EXPECT_FALSE(PanelDrawn(*runner).has_value());
 }
 
 TEST_F(DesktopWindow, AnAdvertCoversTheWindowUntilItsCloseButtonSkipsIt)

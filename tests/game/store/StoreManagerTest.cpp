@@ -1,12 +1,19 @@
 #include "../core/CoreWorld.h"
 #include "engine/io/Files.h"
 #include "engine/json/Json.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/economy/SaveManager.h"
+#include "game/popups/LevelUpPopupController.h"
+#include "game/popups/UnlockPopupController.h"
+#include "game/sim/TutorialPlayer.h"
 #include "game/store/StoreButtonController.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempDataFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -250,4 +257,91 @@ TEST_F(StoreManagerTest, TheBiographyOpensExceptFromThePurchaseStepOn)
     m_world.m_neighbours.m_bStorePurchase = false;
     bio.Press();
     EXPECT_EQ(m_world.m_neighbours.m_bios, (std::vector<int>{3}));
+}
+
+namespace
+{
+engine::Vector2 CentreOf(const engine::GameObject& i_object)
+{
+    return *engine::RectTransformUtility::ScreenCentre(*i_object.GetComponent<engine::RectTransform>());
+}
+
+// Dish level 12 reached and its popups closed (the top one each time), 5000 gold in the wallet: every item of
+// the small table sells.
+class StoreByTouchTest : public StoreManagerTest
+{
+protected:
+    StoreByTouchTest()
+    {
+        m_world.Profile().AddExperience(12);
+        for (int i = 0; i < 40; ++i)
+        {
+            const auto* unlock = engine::FindObjectOfType<UnlockPopupController>();
+            const auto* levelUp = engine::FindObjectOfType<LevelUpPopupController>();
+            if (unlock != nullptr && unlock->Group && unlock->Group->activeSelf())
+            {
+                EXPECT_TRUE(m_world.TapClose("NewFoodPopup"));
+            }
+            else if (levelUp != nullptr && levelUp->IsShown())
+            {
+                EXPECT_TRUE(m_world.TapClose("LevelUpPopup"));
+            }
+            m_world.StepSeconds(1.0f);
+        }
+        GiveGold("5000");
+    }
+};
+} // namespace
+
+TEST_F(StoreByTouchTest, ATouchOpensTheStoreADragScrollsItAndATouchBuysTheItemShown)
+{
+    ASSERT_TRUE(m_world.TapUi(*engine::GameObject::Find("StoreButton")));
+    ASSERT_TRUE(m_world.Store().Group->activeSelf());
+    m_world.StepSeconds(0.2f);
+
+    // The last row lies below the viewport: a touch where its button would be reaches nothing.
+    engine::Button& last = *Item(8).BuyButton;
+    ASSERT_TRUE(last.IsInteractable());
+    EXPECT_EQ(engine::EventSystem::ButtonAt(CentreOf(last.gameObject())), nullptr);
+    ASSERT_TRUE(m_world.TapUi(last.gameObject()));
+    EXPECT_EQ(Item(8).PurchaseCount, 0u);
+
+    // The finger pushes the list up; the drag began on a row's button and presses nothing.
+    const engine::GameObject& viewport = m_world.Store().ScrollArea->gameObject();
+    const engine::Vector2 from = CentreOf(Item(3).BuyButton->gameObject());
+    m_world.Runner().TouchBegin(from);
+    m_world.Step();
+    m_world.Runner().TouchMove({from.x, from.y + 800.0f});
+    m_world.Step();
+    m_world.Runner().TouchEnd();
+    m_world.Step();
+    EXPECT_EQ(Item(3).PurchaseCount, 0u);
+    EXPECT_LT(m_world.Store().ScrollArea->verticalNormalizedPosition(), 0.5f);
+    EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(
+        *viewport.GetComponent<engine::RectTransform>(), CentreOf(last.gameObject()), nullptr));
+
+    const BigNumber before = m_world.Profile().Wallet();
+    ASSERT_TRUE(m_world.TapUi(last.gameObject()));
+    EXPECT_EQ(Item(8).PurchaseCount, 1u);
+    BigNumber spent = before;
+    spent.Substract(m_world.Profile().Wallet());
+    EXPECT_EQ(spent.FormatToString(), "001000");
+    const std::vector<int> grid = m_world.Grid();
+    EXPECT_EQ(std::count(grid.begin(), grid.end(), 8), 1);
+
+    ASSERT_TRUE(m_world.TapUi(*m_world.Store().Group->FindChild("CloseButton")));
+    EXPECT_FALSE(m_world.Store().Group->activeSelf());
+}
+
+TEST_F(StoreByTouchTest, TheSimulatedHandDragsTheListToAnItemBelowItAndTouchesItsButton)
+{
+    TutorialPlayer hand(m_world.Runner(), engine::backend::HeadlessRunner::kDefaultFrame);
+    std::int64_t frames = 0;
+    ASSERT_TRUE(m_world.TapUi(*engine::GameObject::Find("StoreButton")));
+    m_world.StepSeconds(0.2f);
+    hand.TouchStoreButton(*Item(8).BuyButton, frames, 1000);
+    EXPECT_EQ(Item(8).PurchaseCount, 1u);
+    EXPECT_LT(m_world.Store().ScrollArea->verticalNormalizedPosition(), 1.0f);
+    EXPECT_EQ(m_world.Store().Purchases().at(3), 0u);
+    EXPECT_LT(frames, 1000);
 }
