@@ -556,9 +556,11 @@ TEST_F(DesktopWindow, TheStoreListsItsItemsOnAPanelAndScrollsUnderTheMouse)
     {
         content.GetChild(i)->GetComponent<StoreAssetScript>()->ElementLevelUp(5);
     }
-    BigNumber gold;
-    gold.CreateFromString("150");
-    PlayerProfile::Instance()->AddGold(gold);
+    // Twice the first item's price, whatever the table asks: enough for it, and a gold text unlike its price.
+    for (int twice = 0; twice < 2; ++twice)
+    {
+        PlayerProfile::Instance()->AddGold(content.GetChild(0)->GetComponent<StoreAssetScript>()->Price);
+    }
     ASSERT_TRUE(ClickButton(*runner, "StoreButton"));
     const std::optional<PixelRect> panel = PanelDrawn(*runner);
     ASSERT_TRUE(panel.has_value());
