@@ -255,7 +255,7 @@ std::uint32_t CodeArt::DishColor(int i_level)
 std::vector<std::string> CodeArt::Names()
 {
     std::vector<std::string> names;
-    names.reserve(kDishLevels + kCoverTypes + 10);
+    names.reserve(kDishLevels + kCoverTypes + 11);
     for (int level = 0; level < kDishLevels; ++level)
     {
         names.push_back("dish_" + std::to_string(level));
@@ -264,8 +264,8 @@ std::vector<std::string> CodeArt::Names()
     {
         names.push_back("cover_" + std::to_string(cover));
     }
-    for (const char* name :
-         {"Tile", "Tile.Same", "Tile.Highlight", "button", "panel", "icon_gold", "icon_xp", "icon_store", "icon_close"})
+    for (const char* name : {"Tile", "Tile.Same", "Tile.Highlight", "button", "panel", "icon_gold", "icon_xp",
+                             "icon_store", "icon_close", "finger", "ftue_focus"})
     {
         names.emplace_back(name);
     }
@@ -301,6 +301,14 @@ std::optional<ArtImage> CodeArt::Paint(std::string_view i_name)
     if (i_name == "panel")
     {
         return PaintPlain(RoundedSquare, 0.49f, {0.98f, 0.95f, 0.88f}, {0.92f, 0.86f, 0.75f});
+    }
+    if (i_name == "finger") // the tutorial's pointer
+    {
+        return PaintPlain(Triangle, 0.45f, {1.0f, 1.0f, 1.0f}, {0.85f, 0.87f, 0.95f});
+    }
+    if (i_name == "ftue_focus") // the ring round what the tutorial points at
+    {
+        return PaintPlain(Ring, 0.46f, {1.0f, 0.95f, 0.45f}, {1.0f, 0.8f, 0.2f});
     }
     if (i_name == "icon_gold")
     {

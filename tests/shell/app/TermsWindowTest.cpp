@@ -1,9 +1,13 @@
 #include "engine/backend/desktop/DesktopRunner.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "game/board/ElementManager.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
+#include "game/sim/TutorialPlayer.h"
+#include "game/tutorial/FTUEManager.h"
 #include "shell/app/AppRunner.h"
 #include "shell/app/AppScenes.h"
 #include "shell/app/NetworkSettings.h"
@@ -78,6 +82,67 @@ TEST(TermsWindow, AFreshFolderShowsTheTermsAndAClickOnAcceptOpensTheCore)
         runner.StepSeconds(0.5f);
         EXPECT_TRUE(
             engine::backend::desktop::WritePng(runner.TakeScreenshot(), "desktop-shots/11-core-from-terms.png"));
+
+        // The tutorial's first steps with the mouse: its next button, a click on each dish it points at, the
+        // drag of the second onto the first, the close of the new-food popup the merge brings up.
+        const FTUEManager* tutorial = FTUEManager::Instance();
+        ASSERT_NE(tutorial, nullptr);
+        const auto inStep = [&](FTUEManager::FTUEState i_state)
+        { return runner.StepUntil([&] { return tutorial->State() == i_state; }, 600); };
+        const auto clickButton = [&](const engine::GameObject& i_object)
+        {
+            runner.StepFrames(2);
+            const auto& areas = runner.composer().buttons();
+            const auto hit = std::find_if(areas.begin(), areas.end(),
+                                          [&](const engine::backend::desktop::ButtonArea& i_area)
+                                          { return i_area.m_button.Get() == i_object.GetComponent<engine::Button>(); });
+            if (hit == areas.end())
+            {
+                return false;
+            }
+            test::Click(runner, {hit->m_rect.m_fX + hit->m_rect.m_fWidth * 0.5f,
+                                 hit->m_rect.m_fY + hit->m_rect.m_fHeight * 0.5f});
+            return true;
+        };
+        const auto logicalOf = [](LineRow i_cell)
+        {
+            const engine::Vector2 screen = CellOnScreen(i_cell);
+            return engine::Vector2{screen.x, static_cast<float>(engine::Camera::main()->pixelHeight()) - screen.y};
+        };
+        const LineRow first = FTUEManager::FirstDishCell();
+        const LineRow second = FTUEManager::SecondDishCell();
+        ASSERT_TRUE(runner.StepUntil([&] { return tutorial->FTUENextButton->activeInHierarchy(); }, 600));
+        ASSERT_TRUE(clickButton(*tutorial->FTUENextButton));
+        ASSERT_TRUE(inStep(FTUEManager::FTUEState::FirstTap));
+        test::Click(runner, logicalOf(first));
+        ASSERT_TRUE(inStep(FTUEManager::FTUEState::SecondTap));
+        test::Click(runner, logicalOf(second));
+        ASSERT_TRUE(inStep(FTUEManager::FTUEState::Merge));
+        runner.StepSeconds(0.5f);
+        test::Mouse(runner, SDL_MOUSEBUTTONDOWN, logicalOf(second));
+        for (int step = 1; step <= 4; ++step)
+        {
+            const engine::Vector2 from = logicalOf(second);
+            const engine::Vector2 to = logicalOf(first);
+            const float share = static_cast<float>(step) / 4.0f;
+            test::Mouse(runner, SDL_MOUSEMOTION, {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share});
+        }
+        test::Mouse(runner, SDL_MOUSEBUTTONUP, logicalOf(first));
+        runner.StepSeconds(0.5f);
+        EXPECT_EQ(ElementManager::Instance()->GetElementTypeAtTile(first), 1);
+        EXPECT_EQ(ElementManager::Instance()->GetElementTypeAtTile(second), ElementManager::kFree);
+        ASSERT_TRUE(runner.StepUntil(
+            []
+            {
+                const engine::GameObject* popup = engine::GameObject::Find("NewFoodPopup");
+                const engine::GameObject* close = popup != nullptr ? popup->FindChild("Group/CloseButton") : nullptr;
+                return close != nullptr && close->activeInHierarchy();
+            },
+            600));
+        ASSERT_TRUE(clickButton(*engine::GameObject::Find("NewFoodPopup")->FindChild("Group/CloseButton")));
+        EXPECT_TRUE(inStep(FTUEManager::FTUEState::DishTap));
+        EXPECT_TRUE(
+            engine::backend::desktop::WritePng(runner.TakeScreenshot(), "desktop-shots/11-tutorial-spawner-step.png"));
         runner.Quit();
     }
     NetworkEndpoints::SetOverride(std::nullopt);
