@@ -1,8 +1,6 @@
 #pragma once
 
-#include "ads/admob/IAdPlacement.h"
-#include "ads/admob/KitEventInbox.h"
-#include "engine/event/Event.h"
+#include "ads/admob/KitAdPlacement.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +10,7 @@ namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob::AdFormats
 {
 // One interstitial placement: wraps the kit's interstitial (remade by every load) and raises
 // its events on the main thread: the kit's receivers only post into the adapter's inbox.
-class InterstitialAdPlacement : public GoogleAdMobPlacementsFeature::IAdPlacement,
-                                public std::enable_shared_from_this<InterstitialAdPlacement>
+class InterstitialAdPlacement : public KitAdPlacement<InterstitialAdPlacement, engine::kits::admob::IInterstitialAd>
 {
 public:
     static constexpr const char* kLogTag = "InterstitialAdPlacement";
@@ -21,41 +18,21 @@ public:
     InterstitialAdPlacement(GoogleAdMobPlacementsFeature::AdPlacementSettings i_settings,
                             std::shared_ptr<engine::kits::admob::IAdMobKit> i_kit,
                             std::shared_ptr<KitEventInbox> i_inbox);
-    ~InterstitialAdPlacement() override;
 
-    [[nodiscard]] GoogleAdMobPlacementsFeature::AdPlacementSettings& GetSettings() override
-    {
-        return m_adPlacementSettings;
-    }
     [[nodiscard]] bool IsAdLoaded() const override { return m_ad && m_ad->IsLoaded(); }
     bool LoadAd(const engine::kits::admob::AdRequest& i_request) override;
-    bool ShowAdIfLoaded() override;
-    void Destroy() override;
 
-    [[nodiscard]] std::string GetAdPlacementID() const { return m_adPlacementSettings.GetID(); }
     [[nodiscard]] const std::shared_ptr<engine::kits::admob::IInterstitialAd>&
     GetUnderlyingGoogleAdMobInterstitial() const
     {
         return m_ad;
     }
-    [[nodiscard]] std::uint64_t GetAdGeneration() const { return m_iAdGeneration; }
 
-    engine::Event<const std::string&> OnAdLoaded;
-    engine::Event<const std::string&, const engine::kits::admob::LoadAdError&> OnAdFailedToLoad;
-    engine::Event<const std::string&> OnAdOpening;
     engine::Event<const std::string&, const engine::kits::admob::AdError&> OnAdFailedToShow;
     engine::Event<const std::string&> OnAdDidRecordImpression;
-    engine::Event<const std::string&> OnAdClosed;
-    engine::Event<const std::string&> OnAdPaidEventDetected;
 
 private:
-    void RegisterCallbacks();
-    void UnregisterCallbacks();
-
-    GoogleAdMobPlacementsFeature::AdPlacementSettings m_adPlacementSettings;
-    std::shared_ptr<engine::kits::admob::IAdMobKit> m_kit;
-    std::shared_ptr<KitEventInbox> m_inbox;
-    std::shared_ptr<engine::kits::admob::IInterstitialAd> m_ad;
-    std::uint64_t m_iAdGeneration = 0;
+    friend KitAdPlacement;
+    engine::kits::admob::InterstitialAdEvents MakeKitEvents();
 };
 } // namespace Brisko::ServiceProviders::TavrikAdaptersGoogleAdMob::AdFormats
