@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/storage/ISaverAndLoader.h"
-#include "core/toolbox/logging/IBriskoLoggerUser.h"
+#include "core/storage/ObjectFileSaverAndLoader.h"
 
 #include <string>
 
@@ -10,21 +9,16 @@ namespace Brisko::Services::ABTesting
 // Writes the A/B data store, object id "ABTestManagerDataStore" only, as one unscrambled binary
 // object file "ABTesting/ABTestManagerDataStore.ser" under the persistent data folder. Other ids
 // answer false (save) or failure (load); a failure is logged as an error.
-class DefaultABTestManagerSaverAndLoader : public Toolbox::SaverAndLoaderWrapper::AbstractSaverAndLoader,
-                                           public Toolbox::Logging::IBriskoLoggerUser
+class DefaultABTestManagerSaverAndLoader : public Toolbox::SaverAndLoaderWrapper::ObjectFileSaverAndLoader
 {
 public:
     static constexpr const char* kObjectID = "ABTestManagerDataStore";
 
+    DefaultABTestManagerSaverAndLoader() : ObjectFileSaverAndLoader({ObjectFile{kObjectID, kRelativePath}}) {}
+
     static std::string GetFilePathForABTestManagerDataStore();
 
-    void SavePush() override {}
-    bool IsValid() override { return true; }
-    bool SaveStoredObject(const std::string& i_ownerId, const std::string& i_objectId,
-                          const Toolbox::Serialization::StoredObject& i_object,
-                          const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context) override;
-    bool LoadStoredObject(const std::string& i_ownerId, const std::string& i_objectId,
-                          const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context,
-                          Toolbox::Serialization::StoredTarget& io_target) override;
+private:
+    static constexpr const char* kRelativePath = "ABTesting/ABTestManagerDataStore.ser";
 };
 } // namespace Brisko::Services::ABTesting

@@ -1,7 +1,5 @@
 #include "ads/service/DefaultAdManagerSaverAndLoader.h"
 
-#include "core/storage/BinSerializationUtils.h"
-#include "core/storage/EzEncDec.h"
 #include "core/storage/ScramblingKeys.h"
 #include "core/toolbox/logging/BriskoLogger.h"
 #include "engine/io/DataFolder.h"
@@ -10,43 +8,31 @@
 namespace Brisko::Services::Ads
 {
 using Toolbox::Logging::BriskoLogger;
-using Toolbox::Serialization::BinSerializationUtils;
-using Toolbox::Serialization::EzEncDec;
 using Toolbox::Serialization::ScramblingKeys;
 
-DefaultAdManagerSaverAndLoader::DefaultAdManagerSaverAndLoader() : EZENCDEC_KEY(ScramblingKeys::AdvertSaveKey()) {}
+DefaultAdManagerSaverAndLoader::DefaultAdManagerSaverAndLoader()
+    : ObjectFileSaverAndLoader({ObjectFile{kObjectID, engine::Files::Combine(kFolderName, kFileName)}},
+                               ScramblingKeys::AdvertSaveKey())
+{
+}
 
 std::string DefaultAdManagerSaverAndLoader::GetFilePathForAdManagerSaveData()
 {
     return engine::Files::Combine(engine::DataFolder::Path(), kFolderName, kFileName);
 }
 
-bool DefaultAdManagerSaverAndLoader::SaveStoredObject(const std::string&, const std::string& i_objectId,
+bool DefaultAdManagerSaverAndLoader::SaveStoredObject(const std::string& i_ownerId, const std::string& i_objectId,
                                                       const Toolbox::Serialization::StoredObject& i_object,
-                                                      const Toolbox::SaverAndLoaderWrapper::SaveContext*)
+                                                      const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context)
 {
-    if (i_objectId != kObjectID)
+    if (ObjectFileSaverAndLoader::SaveStoredObject(i_ownerId, i_objectId, i_object, i_context))
     {
-        return false;
+        return true;
     }
-    EzEncDec scrambler(EZENCDEC_KEY);
-    if (!BinSerializationUtils::SaveToFile(i_object, GetFilePathForAdManagerSaveData(), &scrambler))
+    if (i_objectId == kObjectID)
     {
         BriskoLogger::LogError(this, "Failed to save the advert save data.");
-        return false;
     }
-    return true;
-}
-
-bool DefaultAdManagerSaverAndLoader::LoadStoredObject(const std::string&, const std::string& i_objectId,
-                                                      const Toolbox::SaverAndLoaderWrapper::SaveContext*,
-                                                      Toolbox::Serialization::StoredTarget& io_target)
-{
-    if (i_objectId != kObjectID)
-    {
-        return false;
-    }
-    EzEncDec scrambler(EZENCDEC_KEY);
-    return BinSerializationUtils::LoadFromFile(GetFilePathForAdManagerSaveData(), io_target, &scrambler);
+    return false;
 }
 } // namespace Brisko::Services::Ads

@@ -64,7 +64,7 @@ DefaultNativeAchievementsManagerSaverAndLoader::FilePathForPlayer(std::string_vi
 }
 
 std::optional<std::string> DefaultNativeAchievementsManagerSaverAndLoader::ResolveFilePath(
-    const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context) const
+    const std::string&, const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context) const
 {
     if (i_context == nullptr)
     {

@@ -31,6 +31,7 @@ public:
 
 protected:
     [[nodiscard]] std::optional<std::string>
-    ResolveFilePath(const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context) const override;
+    ResolveFilePath(const std::string& i_objectId,
+                    const Toolbox::SaverAndLoaderWrapper::SaveContext* i_context) const override;
 };
 } // namespace Brisko::Services::Platform::NativeAchievements
