@@ -55,6 +55,8 @@ constexpr int kHudFont = 64;
 constexpr float kLabelShare = 0.8f; // of a button's size, for its label
 constexpr engine::Vector2 kBoardButtonSize{CoreScene::kBottomButtonSide, CoreScene::kBottomButtonSide};
 constexpr engine::Vector2 kBubbleSize{110.0f, 110.0f};
+// The spawner's countdown bubble, on its top-right corner.
+constexpr engine::Vector3 kBubbleAt{kBoardButtonSize.x * 0.45f, kBoardButtonSize.y * 0.45f};
 constexpr float kMergeParticles = 1.0f;
 constexpr float kMysteryReveal = 0.5f;
 constexpr engine::Vector2 kStoreRowSize{820.0f, 200.0f};
@@ -300,12 +302,13 @@ void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
         tutorial.FocusPanel.emplace_back(&panel);
     }
 
-    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 560.0f}, {900.0f, 500.0f}, false);
+    // Between the HUD's gold and the board's top row, so that both show while a step is explained.
+    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 475.0f}, {900.0f, 440.0f}, false);
     panel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
     tutorial.FTUEPanel = &panel;
-    tutorial.FTUEPanelText = &UiText(panel, "Text", {0.0f, 80.0f}, {800.0f, 300.0f}, kLabelFont, kInk);
+    tutorial.FTUEPanelText = &UiText(panel, "Text", {0.0f, 70.0f}, {800.0f, 260.0f}, kLabelFont, kInk);
     tutorial.FTUENextButton =
-        &UiButton(panel, "NextButton", "Next", {0.0f, -150.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
+        &UiButton(panel, "NextButton", "Next", {0.0f, -140.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
     tutorial.FTUENextButton->SetActive(false);
 
     engine::GameObject& popupPanel = UiChild(root, "FTUEPopupPanel", {0.0f, 760.0f}, {900.0f, 240.0f}, false);
@@ -376,9 +379,7 @@ void PlaceBoardButtons(engine::GameObject& io_canvas)
         }
         if (engine::GameObject* bubble = spawner->FindChild("TimerBubble"))
         {
-            Lay(*bubble, {kBoardButtonSize.x * 0.45f, kBoardButtonSize.y * 0.45f}, kBubbleSize)
-                .AddComponent<engine::Image>()
-                .SetColor({0.2f, 0.2f, 0.28f, 0.9f});
+            Lay(*bubble, kBubbleAt, kBubbleSize).AddComponent<engine::Image>().SetColor({0.2f, 0.2f, 0.28f, 0.9f});
             bubble->SetAsLastSibling();
             if (engine::GameObject* timer = bubble->FindChild("TimerText"))
             {
@@ -387,12 +388,19 @@ void PlaceBoardButtons(engine::GameObject& io_canvas)
                 text.SetAlignment(engine::TextAnchor::MiddleCenter);
             }
         }
-        for (const auto& [name, words, at] : {std::tuple{"FullText", "Board full", -0.6f}, {"TapFinger", "Tap!", 0.6f}})
+        // "Board full" under the button; the hint over its top edge, left of the countdown's bubble.
+        constexpr float kNoteHeight = 70.0f;
+        constexpr float kNoteY = kBoardButtonSize.y * 0.6f;
+        constexpr float kHintLeft = -kBoardButtonSize.x * 0.5f;
+        constexpr float kHintRight = kBubbleAt.x - kBubbleSize.x * 0.5f - 10.0f;
+        const std::tuple<const char*, const char*, engine::Vector3, engine::Vector2> notes[] = {
+            {"FullText", "Board full", {0.0f, -kNoteY}, {kBoardButtonSize.x, kNoteHeight}},
+            {"TapFinger", "Tap!", {(kHintLeft + kHintRight) * 0.5f, kNoteY}, {kHintRight - kHintLeft, kNoteHeight}}};
+        for (const auto& [name, words, at, size] : notes)
         {
             if (engine::GameObject* note = spawner->FindChild(name))
             {
-                UiText(*note, "Label", {0.0f, kBoardButtonSize.y * at}, {kBoardButtonSize.x, 70.0f}, kLabelFont)
-                    .SetText(words);
+                UiText(*note, "Label", at, size, kLabelFont).SetText(words);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/backend/desktop/CodeArt.h"
 #include "engine/backend/desktop/DesktopRunner.h"
+#include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/kits/admob/LocalAdMobKit.h"
 #include "engine/object/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/ElementManager.h"
+#include "game/board/TapButton.h"
 #include "game/board/TileScript.h"
 #include "game/popups/CoinDoublerController.h"
 #include "game/popups/MysteryBoxController.h"
@@ -416,6 +418,53 @@ TEST_F(DesktopWindow, DrawsTheBoardAndPlaysItWithTheMouse)
     Shoot(*runner, "05-restarted");
 }
 
+bool Overlap(const PixelRect& i_a, const PixelRect& i_b)
+{
+    return i_a.m_fX < i_b.m_fX + i_b.m_fWidth && i_b.m_fX < i_a.m_fX + i_a.m_fWidth &&
+           i_a.m_fY < i_b.m_fY + i_b.m_fHeight && i_b.m_fY < i_a.m_fY + i_a.m_fHeight;
+}
+
+// Left alone, the spawner shows its hint beside its countdown's bubble, neither over the other.
+TEST_F(DesktopWindow, TheSpawnersHintAndCountdownBothRead)
+{
+    const std::unique_ptr<DesktopRunner> runner = OpenCore();
+    ASSERT_TRUE(runner->IsOpen());
+    const TapButton& spawner = *TapButton::Instance();
+    ASSERT_TRUE(runner->StepUntil([&] { return spawner.TapFinger->activeInHierarchy(); }, 600));
+    runner->StepFrames(2);
+    const std::optional<PixelRect> hint = DrawnText(*runner, "Tap!");
+    const std::optional<PixelRect> countdown = DrawnText(*runner, spawner.TimerText->text());
+    ASSERT_TRUE(hint.has_value());
+    ASSERT_TRUE(countdown.has_value()) << spawner.TimerText->text();
+    EXPECT_FALSE(Overlap(*hint, *countdown));
+    const Screenshot shot = Shoot(*runner, "20-spawner-hint");
+    EXPECT_GT(Share(shot, *hint, IsInk), 0.02f);
+    EXPECT_GT(Share(shot, *countdown, IsInk), 0.02f);
+}
+
+// The window reports its logical size and dpi to the engine's Screen while it lives.
+TEST_F(DesktopWindow, TheScreenIsTheWindowsLogicalSizeAndDpiWhileItLives)
+{
+    const int widthBefore = engine::Screen::Width();
+    const int heightBefore = engine::Screen::Height();
+    const float dpiBefore = engine::Screen::Dpi();
+    {
+        engine::backend::DesktopSettings settings;
+        settings.m_iWidth = 720;
+        settings.m_iHeight = 1280;
+        settings.m_fDpi = 320.0f;
+        settings.m_bVsync = false;
+        const DesktopRunner runner(settings);
+        ASSERT_TRUE(runner.IsOpen()) << runner.error();
+        EXPECT_EQ(engine::Screen::Width(), 720);
+        EXPECT_EQ(engine::Screen::Height(), 1280);
+        EXPECT_FLOAT_EQ(engine::Screen::Dpi(), 320.0f);
+    }
+    EXPECT_EQ(engine::Screen::Width(), widthBefore);
+    EXPECT_EQ(engine::Screen::Height(), heightBefore);
+    EXPECT_FLOAT_EQ(engine::Screen::Dpi(), dpiBefore);
+}
+
 TEST_F(DesktopWindow, GoldLabelAndLevelUpPopup)
 {
     const std::unique_ptr<DesktopRunner> runner = OpenCore();
@@ -510,12 +559,12 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
         {"17-offline-earnings",
          [&]
          {
-             // An hour away on a clock the test moves: the return pays the revealed dish's gold for it.
-             const auto clock = std::make_shared<engine::FakeDeviceClock>(engine::DeviceClock::UtcNow());
-             engine::Engine::Require().SetDeviceClock(clock);
+             // An hour away, as the window is told of it: the device clock moves on, and the return pays the
+             // revealed dish's gold for it.
+             const engine::DateTime left = engine::DeviceClock::UtcNow();
              runner->Pause();
-             clock->AdvanceSeconds(3600.0);
-             runner->Resume();
+             runner->Resume(3600.0);
+             EXPECT_GE((engine::DeviceClock::UtcNow() - left).TotalSeconds(), 3600.0);
          },
          "CloseButton"},
     };
