@@ -58,6 +58,8 @@ constexpr engine::Vector2 kBubbleSize{110.0f, 110.0f};
 // The spawner's countdown bubble, on its top-right corner.
 constexpr engine::Vector3 kBubbleAt{kBoardButtonSize.x * 0.45f, kBoardButtonSize.y * 0.45f};
 constexpr float kMergeParticles = 1.0f;
+// A dish's rising gold, about a cell wide.
+constexpr engine::Vector2 kGoldTextSize{240.0f, 70.0f};
 constexpr float kMysteryReveal = 0.5f;
 constexpr engine::Vector2 kStoreRowSize{820.0f, 200.0f};
 constexpr engine::Vector2 kStoreDishSize{160.0f, 160.0f};
@@ -103,6 +105,14 @@ engine::Text& UiText(engine::GameObject& io_parent, std::string i_name, engine::
     return text;
 }
 
+// The text shrinks from its font size as far as it needs to fit its rectangle.
+engine::Text& Fitted(engine::Text& io_text)
+{
+    io_text.SetResizeTextForBestFit(true);
+    io_text.SetResizeTextMaxSize(io_text.fontSize());
+    return io_text;
+}
+
 // A labelled button at its place whose press runs the action on the component while it lives.
 template <class T>
 engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, std::string i_label,
@@ -111,10 +121,7 @@ engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, 
     engine::GameObject& button = UiChild(io_parent, std::move(i_name), i_at, i_size);
     button.AddComponent<engine::Button>();
     // The label keeps off the button's rim.
-    engine::Text& label = UiText(button, "Label", {}, i_size * kLabelShare, kLabelFont);
-    label.SetText(std::move(i_label));
-    label.SetResizeTextForBestFit(true);
-    label.SetResizeTextMaxSize(kLabelFont);
+    Fitted(UiText(button, "Label", {}, i_size * kLabelShare, kLabelFont)).SetText(std::move(i_label));
     button.AddComponent<ButtonBinding>().Action = [target = engine::ObjectRef<T>(&i_target), i_action]
     {
         if (target)
@@ -168,12 +175,12 @@ engine::Prefab GoldTextTemplate()
     return engine::Prefab("GoldProd",
                           [](engine::GameObject& io_root)
                           {
-                              io_root.AddComponent<engine::RectTransform>().SetSizeDelta({200.0f, 60.0f});
+                              io_root.AddComponent<engine::RectTransform>().SetSizeDelta(kGoldTextSize);
                               engine::Animator& animator = io_root.AddComponent<engine::Animator>();
                               animator.AddClip(Clip("Rise", 1.0f, {{1.0f, "AnimEventEnd"}}));
                               animator.SetDefaultState("Rise");
                               GoldProdController& text = io_root.AddComponent<GoldProdController>();
-                              text.AmountText = &UiText(io_root, "Amount", {}, {200.0f, 60.0f}, kLabelFont);
+                              text.AmountText = &Fitted(UiText(io_root, "Amount", {}, kGoldTextSize, kLabelFont));
                           });
 }
 
@@ -262,7 +269,7 @@ void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
              &SettingsController::ContactSupport);
     UiButton(popup, "CloseButton", "OK", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseSettings);
 
-    engine::GameObject& credits = UiChild(popup, "CreditsPopup", {}, kScreenSize, false);
+    engine::GameObject& credits = UiChild(popup, "CreditsPopup", {}, kPanelSize, false);
     credits.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
     UiText(credits, "Credits", {}, kLineSize, kTitleFont, kInk).SetText("Skillet Stack");
     UiButton(credits, "CloseButton", "OK", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseCredits);
@@ -400,7 +407,7 @@ void PlaceBoardButtons(engine::GameObject& io_canvas)
         {
             if (engine::GameObject* note = spawner->FindChild(name))
             {
-                UiText(*note, "Label", at, size, kLabelFont).SetText(words);
+                Fitted(UiText(*note, "Label", at, size, kLabelFont)).SetText(words);
             }
         }
     }
