@@ -556,6 +556,7 @@ TEST_F(DesktopWindow, GoldLabelAndLevelUpPopup)
     const std::optional<PixelRect> level = DrawnText(*runner, std::to_string(profile.TileLevel()));
     ASSERT_TRUE(level.has_value());
     EXPECT_GT(Share(popup, *level, IsDarkInk), 0.02f) << "the new level is not written on the panel";
+    EXPECT_EQ(Overflowing(*runner), std::vector<std::string>{});
 
     ASSERT_TRUE(ClickButton(*runner, "CloseButton"));
     EXPECT_FALSE(PanelDrawn(*runner).has_value());
