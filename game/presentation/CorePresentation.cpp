@@ -286,7 +286,8 @@ void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
          {-90.0f, 0.0f},
          {CoreScene::kSpawnerX, CoreScene::kBottomBarY},
          {CoreScene::kStoreButtonX, CoreScene::kBottomBarY}}};
-    constexpr float kButtonFocus = CoreScene::kBottomButtonSide + 20.0f;
+    // Around a bottom button and the bubble or sticker on its corner, so that the ring crosses neither.
+    constexpr float kButtonFocus = 2.0f * (kBubbleAt.x + kBubbleSize.x * 0.5f) + 20.0f;
     constexpr std::array<engine::Vector2, FTUEManager::kFocusPanels> kFocusSize{{{180.0f, 180.0f},
                                                                                  {180.0f, 180.0f},
                                                                                  {180.0f, 360.0f},
