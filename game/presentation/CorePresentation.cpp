@@ -311,12 +311,12 @@ void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
     }
 
     // Between the HUD's gold and the board's top row, so that both show while a step is explained.
-    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 475.0f}, {900.0f, 440.0f}, false);
+    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 480.0f}, {900.0f, 460.0f}, false);
     panel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
     tutorial.FTUEPanel = &panel;
-    tutorial.FTUEPanelText = &UiText(panel, "Text", {0.0f, 70.0f}, {800.0f, 260.0f}, kLabelFont, kInk);
+    tutorial.FTUEPanelText = &Fitted(UiText(panel, "Text", {0.0f, 95.0f}, {800.0f, 210.0f}, kLabelFont, kInk));
     tutorial.FTUENextButton =
-        &UiButton(panel, "NextButton", "Next", {0.0f, -140.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
+        &UiButton(panel, "NextButton", "Next", {0.0f, -105.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
     tutorial.FTUENextButton->SetActive(false);
 
     engine::GameObject& popupPanel = UiChild(root, "FTUEPopupPanel", {0.0f, 760.0f}, {900.0f, 240.0f}, false);
