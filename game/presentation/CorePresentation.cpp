@@ -55,7 +55,11 @@ constexpr int kHudFont = 64;
 constexpr float kLabelShare = 0.8f; // of a button's size, for its label
 constexpr engine::Vector2 kBoardButtonSize{CoreScene::kBottomButtonSide, CoreScene::kBottomButtonSide};
 constexpr engine::Vector2 kBubbleSize{110.0f, 110.0f};
+// The spawner's countdown bubble, on its top-right corner.
+constexpr engine::Vector3 kBubbleAt{kBoardButtonSize.x * 0.45f, kBoardButtonSize.y * 0.45f};
 constexpr float kMergeParticles = 1.0f;
+// A dish's rising gold, about a cell wide.
+constexpr engine::Vector2 kGoldTextSize{240.0f, 70.0f};
 constexpr float kMysteryReveal = 0.5f;
 constexpr engine::Vector2 kStoreRowSize{820.0f, 200.0f};
 constexpr engine::Vector2 kStoreDishSize{160.0f, 160.0f};
@@ -101,6 +105,14 @@ engine::Text& UiText(engine::GameObject& io_parent, std::string i_name, engine::
     return text;
 }
 
+// The text shrinks from its font size as far as it needs to fit its rectangle.
+engine::Text& Fitted(engine::Text& io_text)
+{
+    io_text.SetResizeTextForBestFit(true);
+    io_text.SetResizeTextMaxSize(io_text.fontSize());
+    return io_text;
+}
+
 // A labelled button at its place whose press runs the action on the component while it lives.
 template <class T>
 engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, std::string i_label,
@@ -109,10 +121,7 @@ engine::GameObject& UiButton(engine::GameObject& io_parent, std::string i_name, 
     engine::GameObject& button = UiChild(io_parent, std::move(i_name), i_at, i_size);
     button.AddComponent<engine::Button>();
     // The label keeps off the button's rim.
-    engine::Text& label = UiText(button, "Label", {}, i_size * kLabelShare, kLabelFont);
-    label.SetText(std::move(i_label));
-    label.SetResizeTextForBestFit(true);
-    label.SetResizeTextMaxSize(kLabelFont);
+    Fitted(UiText(button, "Label", {}, i_size * kLabelShare, kLabelFont)).SetText(std::move(i_label));
     button.AddComponent<ButtonBinding>().Action = [target = engine::ObjectRef<T>(&i_target), i_action]
     {
         if (target)
@@ -166,12 +175,12 @@ engine::Prefab GoldTextTemplate()
     return engine::Prefab("GoldProd",
                           [](engine::GameObject& io_root)
                           {
-                              io_root.AddComponent<engine::RectTransform>().SetSizeDelta({200.0f, 60.0f});
+                              io_root.AddComponent<engine::RectTransform>().SetSizeDelta(kGoldTextSize);
                               engine::Animator& animator = io_root.AddComponent<engine::Animator>();
                               animator.AddClip(Clip("Rise", 1.0f, {{1.0f, "AnimEventEnd"}}));
                               animator.SetDefaultState("Rise");
                               GoldProdController& text = io_root.AddComponent<GoldProdController>();
-                              text.AmountText = &UiText(io_root, "Amount", {}, {200.0f, 60.0f}, kLabelFont);
+                              text.AmountText = &Fitted(UiText(io_root, "Amount", {}, kGoldTextSize, kLabelFont));
                           });
 }
 
@@ -260,7 +269,7 @@ void PlaceSettings(engine::GameObject& io_canvas, engine::GameObject& io_hud)
              &SettingsController::ContactSupport);
     UiButton(popup, "CloseButton", "OK", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseSettings);
 
-    engine::GameObject& credits = UiChild(popup, "CreditsPopup", {}, kScreenSize, false);
+    engine::GameObject& credits = UiChild(popup, "CreditsPopup", {}, kPanelSize, false);
     credits.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
     UiText(credits, "Credits", {}, kLineSize, kTitleFont, kInk).SetText("Skillet Stack");
     UiButton(credits, "CloseButton", "OK", kCloseButtonAt, kButtonSize, settings, &SettingsController::CloseCredits);
@@ -277,7 +286,8 @@ void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
          {-90.0f, 0.0f},
          {CoreScene::kSpawnerX, CoreScene::kBottomBarY},
          {CoreScene::kStoreButtonX, CoreScene::kBottomBarY}}};
-    constexpr float kButtonFocus = CoreScene::kBottomButtonSide + 20.0f;
+    // Around a bottom button and the bubble or sticker on its corner, so that the ring crosses neither.
+    constexpr float kButtonFocus = 2.0f * (kBubbleAt.x + kBubbleSize.x * 0.5f) + 20.0f;
     constexpr std::array<engine::Vector2, FTUEManager::kFocusPanels> kFocusSize{{{180.0f, 180.0f},
                                                                                  {180.0f, 180.0f},
                                                                                  {180.0f, 360.0f},
@@ -300,12 +310,13 @@ void PlaceTutorial(engine::GameObject& io_canvas, engine::GameObject& io_hud)
         tutorial.FocusPanel.emplace_back(&panel);
     }
 
-    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 560.0f}, {900.0f, 500.0f}, false);
+    // Between the HUD's gold and the board's top row, so that both show while a step is explained.
+    engine::GameObject& panel = UiChild(root, "FTUEPanel", {0.0f, 480.0f}, {900.0f, 460.0f}, false);
     panel.AddComponent<engine::Image>().SetSprite(engine::MakeSprite("panel"));
     tutorial.FTUEPanel = &panel;
-    tutorial.FTUEPanelText = &UiText(panel, "Text", {0.0f, 80.0f}, {800.0f, 300.0f}, kLabelFont, kInk);
+    tutorial.FTUEPanelText = &Fitted(UiText(panel, "Text", {0.0f, 95.0f}, {800.0f, 210.0f}, kLabelFont, kInk));
     tutorial.FTUENextButton =
-        &UiButton(panel, "NextButton", "Next", {0.0f, -150.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
+        &UiButton(panel, "NextButton", "Next", {0.0f, -105.0f}, kButtonSize, tutorial, &FTUEManager::OnNextPressed);
     tutorial.FTUENextButton->SetActive(false);
 
     engine::GameObject& popupPanel = UiChild(root, "FTUEPopupPanel", {0.0f, 760.0f}, {900.0f, 240.0f}, false);
@@ -376,9 +387,7 @@ void PlaceBoardButtons(engine::GameObject& io_canvas)
         }
         if (engine::GameObject* bubble = spawner->FindChild("TimerBubble"))
         {
-            Lay(*bubble, {kBoardButtonSize.x * 0.45f, kBoardButtonSize.y * 0.45f}, kBubbleSize)
-                .AddComponent<engine::Image>()
-                .SetColor({0.2f, 0.2f, 0.28f, 0.9f});
+            Lay(*bubble, kBubbleAt, kBubbleSize).AddComponent<engine::Image>().SetColor({0.2f, 0.2f, 0.28f, 0.9f});
             bubble->SetAsLastSibling();
             if (engine::GameObject* timer = bubble->FindChild("TimerText"))
             {
@@ -387,12 +396,19 @@ void PlaceBoardButtons(engine::GameObject& io_canvas)
                 text.SetAlignment(engine::TextAnchor::MiddleCenter);
             }
         }
-        for (const auto& [name, words, at] : {std::tuple{"FullText", "Board full", -0.6f}, {"TapFinger", "Tap!", 0.6f}})
+        // "Board full" under the button; the hint over its top edge, left of the countdown's bubble.
+        constexpr float kNoteHeight = 70.0f;
+        constexpr float kNoteY = kBoardButtonSize.y * 0.6f;
+        constexpr float kHintLeft = -kBoardButtonSize.x * 0.5f;
+        constexpr float kHintRight = kBubbleAt.x - kBubbleSize.x * 0.5f - 10.0f;
+        const std::tuple<const char*, const char*, engine::Vector3, engine::Vector2> notes[] = {
+            {"FullText", "Board full", {0.0f, -kNoteY}, {kBoardButtonSize.x, kNoteHeight}},
+            {"TapFinger", "Tap!", {(kHintLeft + kHintRight) * 0.5f, kNoteY}, {kHintRight - kHintLeft, kNoteHeight}}};
+        for (const auto& [name, words, at, size] : notes)
         {
             if (engine::GameObject* note = spawner->FindChild(name))
             {
-                UiText(*note, "Label", {0.0f, kBoardButtonSize.y * at}, {kBoardButtonSize.x, 70.0f}, kLabelFont)
-                    .SetText(words);
+                Fitted(UiText(*note, "Label", at, size, kLabelFont)).SetText(words);
             }
         }
     }

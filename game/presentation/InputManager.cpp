@@ -17,7 +17,15 @@ constexpr float kRayLength = 100.0f;
 void InputManager::Awake()
 {
     m_publication = engine::Publish<InputManager>(this);
-    m_block = BlockerController::OnBlock.Subscribe([this](bool i_block) { BlockInput(i_block); });
+    // The claims are the blockers' own; a new one ends the touch in progress.
+    m_block = BlockerController::OnBlock.Subscribe(
+        [this](bool i_block)
+        {
+            if (i_block)
+            {
+                AbandonTouch();
+            }
+        });
 }
 
 void InputManager::OnDestroy()
@@ -43,6 +51,11 @@ void InputManager::BlockInput(bool i_block)
     {
         --m_blockRequests;
     }
+}
+
+bool InputManager::IsBlocked() const
+{
+    return m_blockRequests > 0 || BlockerController::Claims() > 0;
 }
 
 void InputManager::AbandonTouch()
@@ -73,7 +86,7 @@ bool InputManager::DoInitalRaycast(engine::Vector3 i_screen)
 
 void InputManager::Update()
 {
-    if (m_blockRequests > 0 || engine::Input::touchCount() == 0)
+    if (IsBlocked() || engine::Input::touchCount() == 0)
     {
         return;
     }

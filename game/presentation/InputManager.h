@@ -6,7 +6,8 @@
 #include "engine/object/Services.h"
 #include "engine/object/Vector.h"
 
-// Reads the first touch each frame while no blocker is shown: a touch-down is offered to the dish
+// Reads the first touch each frame while the board is not blocked (no blocker shown, no block held by code): a
+// touch-down is offered to the dish
 // under the finger, and the movement and release of a touch that began there are raised for the
 // dragged dish. A cancelled touch, a block or a pause abandons the touch and sends any dragged dish
 // back to its cell.
@@ -21,9 +22,10 @@ public:
     static engine::Event<engine::Vector3> OnTouchMove;
     static engine::Event<engine::Vector3> OnTouchReleased;
 
-    // One more (true) or one fewer (false) active blocker; never below 0.
+    // One more (true) or one fewer (false) block held by code; never below 0.
     void BlockInput(bool i_block);
-    int BlockRequests() const { return m_blockRequests; }
+    // Whether the board takes no touches: a blocker is shown or code holds a block.
+    bool IsBlocked() const;
     // Offers the touch-down to the dish under the screen point; true when the dish used the touch up.
     bool DoInitalRaycast(engine::Vector3 i_screen);
 

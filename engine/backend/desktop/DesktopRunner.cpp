@@ -1,6 +1,7 @@
 #include "engine/backend/desktop/DesktopRunner.h"
 
 #include "engine/backend/desktop/GuiPainter.h"
+#include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/log/Console.h"
 #include "engine/object/GameObject.h"
@@ -86,14 +87,31 @@ void ReportGraphicsDevice(SDL_Renderer* i_pRenderer)
 }
 } // namespace
 
+// The system clock, ahead by the seconds away the runner was told of.
+class DesktopRunner::AwayClock final : public IDeviceClock
+{
+public:
+    DateTime UtcNow() const override { return m_system.UtcNow().AddSeconds(m_dSecondsAway); }
+    void AddSecondsAway(double i_dSeconds) { m_dSecondsAway += i_dSeconds; }
+
+private:
+    SystemDeviceClock m_system;
+    double m_dSecondsAway = 0.0;
+};
+
 DesktopRunner::DesktopRunner(DesktopSettings i_settings)
     : m_settings(std::move(i_settings)),
       m_composer(m_settings.m_iWidth, m_settings.m_iHeight,
                  [this](std::string_view i_name) { return m_painter != nullptr && m_painter->HasArt(i_name); }),
-      m_advert(m_settings.m_iWidth, m_settings.m_iHeight), m_pPrevious(Engine::Current())
+      m_advert(m_settings.m_iWidth, m_settings.m_iHeight), m_deviceClock(std::make_shared<AwayClock>()),
+      m_pPrevious(Engine::Current()), m_iPreviousScreenWidth(Screen::Width()),
+      m_iPreviousScreenHeight(Screen::Height()), m_fPreviousScreenDpi(Screen::Dpi())
 {
+    Screen::SetSize(m_settings.m_iWidth, m_settings.m_iHeight);
+    Screen::SetDpi(m_settings.m_fDpi);
     EngineSettings settings;
     settings.m_randomSeed = m_settings.m_randomSeed != 0 ? m_settings.m_randomSeed : SeedFromClock();
+    settings.m_deviceClock = m_deviceClock;
     m_engine = std::make_unique<Engine>(std::move(settings));
     Engine::SetCurrent(m_engine.get());
     m_engine->SetGuiPassesPerFrame(1);
@@ -158,6 +176,8 @@ DesktopRunner::~DesktopRunner()
     }
     m_engine.reset();
     Engine::SetCurrent(m_pPrevious);
+    Screen::SetSize(m_iPreviousScreenWidth, m_iPreviousScreenHeight);
+    Screen::SetDpi(m_fPreviousScreenDpi);
     if (m_painter != nullptr && &text::TextMeasurer::Get() == m_painter.get())
     {
         text::TextMeasurer::Set(nullptr);
@@ -528,6 +548,7 @@ void DesktopRunner::Resume(double i_dSecondsAway)
 {
     if (i_dSecondsAway > 0.0)
     {
+        m_deviceClock->AddSecondsAway(i_dSecondsAway);
         m_engine->AddRealTimeAway(i_dSecondsAway);
     }
     m_engine->Pause(false);

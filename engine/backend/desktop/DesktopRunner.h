@@ -22,6 +22,9 @@ struct DesktopSettings
     // The logical size every frame is drawn at; the window shows it scaled to fit.
     int m_iWidth = 1080;
     int m_iHeight = 1920;
+    // What the engine's Screen reports while the window lives, with the logical size: a phone's density, so the
+    // game lays itself out as on one.
+    float m_fDpi = 440.0f;
     std::string m_sTitle = "Skillet Stack";
     bool m_bVsync = true;
     std::uint32_t m_randomSeed = 0; // 0: from the clock
@@ -32,8 +35,9 @@ struct DesktopSettings
 // frame: the window's events (left mouse = the one finger, focus loss or minimising = pause, closing = quit),
 // the engine's step, then the drawing (sprites of the main camera, the UI canvases) and the sound of its
 // audio sources. Makes its engine current for its lifetime, installs the font's text measurer while it
-// runs, reports its renderer's graphics device to SystemInfo while it lives, and uses the system clocks. Main thread
-// only; one at a time (SDL is process-wide).
+// runs, reports its renderer's graphics device to SystemInfo and its logical size and dpi to Screen while it lives,
+// and uses the system clocks (the device clock moved on by the seconds away given to Resume). Main thread only; one
+// at a time (SDL is process-wide).
 class DesktopRunner
 {
 public:
@@ -68,6 +72,8 @@ public:
     void TouchCancel();
     void Tap(Vector2 i_screen, float i_fDelta = kDefaultFrame);
     void Pause();
+    // Back from a pause after some real seconds away: the device clock moves on by as much (a real absence moves
+    // the system clock itself), and the next frame's real delta includes it.
     void Resume(double i_dSecondsAway = 0.0);
     void Quit();
 
@@ -80,6 +86,8 @@ public:
     desktop::Mixer& mixer() { return m_mixer; }
 
 private:
+    class AwayClock;
+
     void PumpEvents();
     void HandleEvent(const union SDL_Event& i_event);
     void Draw();
@@ -103,8 +111,13 @@ private:
     desktop::SoundBank m_sounds;
     desktop::Mixer m_mixer;
     desktop::AudioBridge m_audio{m_sounds, m_mixer};
+    std::shared_ptr<AwayClock> m_deviceClock;
     std::unique_ptr<Engine> m_engine;
     Engine* m_pPrevious = nullptr;
+    // Screen's size and dpi before this runner reported its own (put back at the end).
+    int m_iPreviousScreenWidth = 0;
+    int m_iPreviousScreenHeight = 0;
+    float m_fPreviousScreenDpi = 0.0f;
     // SystemInfo's graphics device before this runner's renderer reported its own (put back at the end).
     std::string m_sPreviousDevice;
     int m_iPreviousDeviceMemory = 0;

@@ -1,13 +1,16 @@
 #include "engine/backend/desktop/CodeArt.h"
 #include "engine/backend/desktop/DesktopRunner.h"
+#include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/kits/admob/LocalAdMobKit.h"
 #include "engine/object/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Services.h"
+#include "engine/text/TextPlacement.h"
 #include "engine/time/DeviceClock.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/ElementManager.h"
+#include "game/board/TapButton.h"
 #include "game/board/TileScript.h"
 #include "game/popups/CoinDoublerController.h"
 #include "game/popups/MysteryBoxController.h"
@@ -178,6 +181,30 @@ std::optional<PixelRect> Drawn(const DesktopRunner& i_runner, engine::backend::d
 std::optional<PixelRect> DrawnText(const DesktopRunner& i_runner, const std::string& i_text)
 {
     return Drawn(i_runner, engine::backend::desktop::DrawItem::EKind::Text, i_text);
+}
+
+// The drawn texts whose laid-out lines, at the font size the layout chose, spill out of their boxes.
+std::vector<std::string> Overflowing(const DesktopRunner& i_runner)
+{
+    std::vector<std::string> texts;
+    for (const engine::backend::desktop::DrawItem& item : i_runner.composer().items())
+    {
+        if (item.m_eKind != engine::backend::desktop::DrawItem::EKind::Text || item.m_sName.empty())
+        {
+            continue;
+        }
+        const engine::TextBlock block =
+            engine::LayOutText(item.m_sName, item.m_textStyle, item.m_rect.m_fWidth, item.m_rect.m_fHeight);
+        const bool wide =
+            std::any_of(block.m_lines.begin(), block.m_lines.end(),
+                        [&](const engine::TextLine& i_line) { return i_line.m_fWidth > item.m_rect.m_fWidth + 0.5f; });
+        const bool tall = block.m_fLineHeight * static_cast<float>(block.m_lines.size()) > item.m_rect.m_fHeight + 0.5f;
+        if (wide || tall)
+        {
+            texts.push_back(item.m_sName);
+        }
+    }
+    return texts;
 }
 
 std::optional<PixelRect> PanelDrawn(const DesktopRunner& i_runner)
@@ -416,6 +443,68 @@ TEST_F(DesktopWindow, DrawsTheBoardAndPlaysItWithTheMouse)
     Shoot(*runner, "05-restarted");
 }
 
+bool Overlap(const PixelRect& i_a, const PixelRect& i_b)
+{
+    return i_a.m_fX < i_b.m_fX + i_b.m_fWidth && i_b.m_fX < i_a.m_fX + i_a.m_fWidth &&
+           i_a.m_fY < i_b.m_fY + i_b.m_fHeight && i_b.m_fY < i_a.m_fY + i_a.m_fHeight;
+}
+
+// Left alone, the spawner shows its hint beside its countdown's bubble, neither over the other; on a full board
+// its note fits under it, inside the window.
+TEST_F(DesktopWindow, TheSpawnersNotesAndCountdownRead)
+{
+    const std::unique_ptr<DesktopRunner> runner = OpenCore();
+    ASSERT_TRUE(runner->IsOpen());
+    const TapButton& spawner = *TapButton::Instance();
+    ASSERT_TRUE(runner->StepUntil([&] { return spawner.TapFinger->activeInHierarchy(); }, 600));
+    runner->StepFrames(2);
+    const std::optional<PixelRect> hint = DrawnText(*runner, "Tap!");
+    const std::optional<PixelRect> countdown = DrawnText(*runner, spawner.TimerText->text());
+    ASSERT_TRUE(hint.has_value());
+    ASSERT_TRUE(countdown.has_value()) << spawner.TimerText->text();
+    EXPECT_FALSE(Overlap(*hint, *countdown));
+    const Screenshot shot = Shoot(*runner, "20-spawner-hint");
+    EXPECT_GT(Share(shot, *hint, IsInk), 0.02f);
+    EXPECT_GT(Share(shot, *countdown, IsInk), 0.02f);
+    EXPECT_EQ(Overflowing(*runner), std::vector<std::string>{});
+
+    ElementManager& elements = *ElementManager::Instance();
+    while (!elements.GetEmptySpace().empty())
+    {
+        elements.CreateNewElement(ElementCoverType::Normal, 0, elements.GetEmptySpace().front());
+    }
+    ASSERT_TRUE(runner->StepUntil([&] { return spawner.FullTextGO->activeInHierarchy(); }, 600));
+    runner->StepFrames(2);
+    const std::optional<PixelRect> full = DrawnText(*runner, "Board full");
+    ASSERT_TRUE(full.has_value());
+    EXPECT_LE(full->m_fY + full->m_fHeight, 1920.0f);
+    Shoot(*runner, "21-board-full");
+    EXPECT_EQ(Overflowing(*runner), std::vector<std::string>{});
+}
+
+// The window reports its logical size and dpi to the engine's Screen while it lives.
+TEST_F(DesktopWindow, TheScreenIsTheWindowsLogicalSizeAndDpiWhileItLives)
+{
+    const int widthBefore = engine::Screen::Width();
+    const int heightBefore = engine::Screen::Height();
+    const float dpiBefore = engine::Screen::Dpi();
+    {
+        engine::backend::DesktopSettings settings;
+        settings.m_iWidth = 720;
+        settings.m_iHeight = 1280;
+        settings.m_fDpi = 320.0f;
+        settings.m_bVsync = false;
+        const DesktopRunner runner(settings);
+        ASSERT_TRUE(runner.IsOpen()) << runner.error();
+        EXPECT_EQ(engine::Screen::Width(), 720);
+        EXPECT_EQ(engine::Screen::Height(), 1280);
+        EXPECT_FLOAT_EQ(engine::Screen::Dpi(), 320.0f);
+    }
+    EXPECT_EQ(engine::Screen::Width(), widthBefore);
+    EXPECT_EQ(engine::Screen::Height(), heightBefore);
+    EXPECT_FLOAT_EQ(engine::Screen::Dpi(), dpiBefore);
+}
+
 TEST_F(DesktopWindow, GoldLabelAndLevelUpPopup)
 {
     const std::unique_ptr<DesktopRunner> runner = OpenCore();
@@ -467,6 +556,7 @@ TEST_F(DesktopWindow, GoldLabelAndLevelUpPopup)
     const std::optional<PixelRect> level = DrawnText(*runner, std::to_string(profile.TileLevel()));
     ASSERT_TRUE(level.has_value());
     EXPECT_GT(Share(popup, *level, IsDarkInk), 0.02f) << "the new level is not written on the panel";
+    EXPECT_EQ(Overflowing(*runner), std::vector<std::string>{});
 
     ASSERT_TRUE(ClickButton(*runner, "CloseButton"));
     EXPECT_FALSE(PanelDrawn(*runner).has_value());
@@ -510,12 +600,12 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
         {"17-offline-earnings",
          [&]
          {
-             // An hour away on a clock the test moves: the return pays the revealed dish's gold for it.
-             const auto clock = std::make_shared<engine::FakeDeviceClock>(engine::DeviceClock::UtcNow());
-             engine::Engine::Require().SetDeviceClock(clock);
+             // An hour away, as the window is told of it: the device clock moves on, and the return pays the
+             // revealed dish's gold for it.
+             const engine::DateTime left = engine::DeviceClock::UtcNow();
              runner->Pause();
-             clock->AdvanceSeconds(3600.0);
-             runner->Resume();
+             runner->Resume(3600.0);
+             EXPECT_GE((engine::DeviceClock::UtcNow() - left).TotalSeconds(), 3600.0);
          },
          "CloseButton"},
     };
@@ -527,6 +617,7 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
         ASSERT_TRUE(panel.has_value()) << c.m_name;
         const Screenshot popup = Shoot(*runner, c.m_name);
         EXPECT_GT(Share(popup, *panel, IsPanel), 0.5f) << c.m_name;
+        EXPECT_EQ(Overflowing(*runner), std::vector<std::string>{}) << c.m_name;
         if (std::string(c.m_name) == "13-settings")
         {
             // Its title, and each toggle's state written under it.
@@ -539,6 +630,16 @@ TEST_F(DesktopWindow, SettingsAndOfferPopupsAreDrawnOnPanels)
             ASSERT_TRUE(ClickButton(*runner, "MusicToggle"));
             EXPECT_TRUE(DrawnText(*runner, "Off").has_value());
             Shoot(*runner, "13-settings-music-off");
+            // The credits lie on the settings' own panel, and their button leads back.
+            ASSERT_TRUE(ClickButton(*runner, "CreditsButton"));
+            const std::optional<PixelRect> credits = PanelDrawn(*runner);
+            ASSERT_TRUE(credits.has_value());
+            EXPECT_FLOAT_EQ(credits->m_fWidth, panel->m_fWidth);
+            EXPECT_FLOAT_EQ(credits->m_fHeight, panel->m_fHeight);
+            EXPECT_TRUE(DrawnText(*runner, "Skillet Stack").has_value());
+            Shoot(*runner, "13-settings-credits");
+            ASSERT_TRUE(ClickButton(*runner, c.m_close));
+            EXPECT_FALSE(DrawnText(*runner, "Skillet Stack").has_value());
         }
         EXPECT_LT(Share(board, *panel, IsPanel), 0.2f) << c.m_name;
         ASSERT_TRUE(ClickButton(*runner, c.m_close)) << c.m_name;
@@ -584,6 +685,7 @@ TEST_F(DesktopWindow, TheStoreListsItsItemsOnAPanelAndScrollsUnderTheMouse)
     EXPECT_FALSE(second.BuyButton->IsInteractable());
     EXPECT_EQ(drawn(first.ButtonText->text()), 1);
     EXPECT_TRUE(DrawnText(*runner, "Close").has_value());
+    EXPECT_EQ(Overflowing(*runner), std::vector<std::string>{});
 
     // A drag up the list shows rows further down, and presses no buy button on the way.
     const float middle = panel->m_fX + panel->m_fWidth * 0.5f;

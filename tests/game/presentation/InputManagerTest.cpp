@@ -2,6 +2,7 @@
 
 #include "../core/CoreWorld.h"
 #include "engine/object/GameObject.h"
+#include "game/popups/UnlockPopupController.h"
 #include "game/presentation/BlockerController.h"
 #include "support/TempDataFolder.h"
 
@@ -54,22 +55,52 @@ TEST_F(InputManagerTest, ATouchBeganOffTheDishesStillRaisesItsMovesAndRelease)
 
 TEST_F(InputManagerTest, InputWaitsUntilEveryBlockerIsHidden)
 {
-    InputManager& input = *InputManager::Instance();
+    const InputManager& input = *InputManager::Instance();
+    const int claimsBefore = BlockerController::Claims();
     engine::GameObject& first = engine::GameObject::Create("PopupA");
     first.AddComponent<BlockerController>();
     engine::GameObject& second = engine::GameObject::Create("PopupB");
     second.AddComponent<BlockerController>();
-    EXPECT_EQ(input.BlockRequests(), 2);
+    EXPECT_EQ(BlockerController::Claims(), claimsBefore + 2);
 
     ElementScript* dish = m_world.Place({2, 1}, 4, false);
     first.SetActive(false);
-    EXPECT_EQ(input.BlockRequests(), 1);
+    // Hidden twice, or a stray release by code: the claim still shown holds the board.
+    first.SetActive(false);
+    InputManager::Instance()->BlockInput(false);
+    EXPECT_EQ(BlockerController::Claims(), claimsBefore + 1);
+    EXPECT_TRUE(input.IsBlocked());
     m_world.Tap({2, 1});
     EXPECT_TRUE(dish->IsCovered());
 
     second.SetActive(false);
-    input.BlockInput(false);
-    EXPECT_EQ(input.BlockRequests(), 0);
+    EXPECT_EQ(BlockerController::Claims(), claimsBefore);
+    EXPECT_FALSE(input.IsBlocked());
+    m_world.Tap({2, 1});
+    EXPECT_FALSE(dish->IsCovered());
+}
+
+// The store and a popup over it each hold the board: closing the popup leaves touches on the board (through the
+// camera) unheard until the store closes too.
+TEST_F(InputManagerTest, APopupClosedOverTheOpenStoreLeavesTheBoardBlocked)
+{
+    ElementScript* dish = m_world.Place({2, 1}, 4, false);
+    ASSERT_TRUE(m_world.TapUi(*engine::GameObject::Find("StoreButton")));
+    ASSERT_TRUE(m_world.Store().Group->activeInHierarchy());
+    BioPopupController& bio = *BioPopupController::Instance();
+    bio.Setup(0);
+    bio.Show(true);
+    m_world.Step();
+    ASSERT_TRUE(m_world.TapClose("BioPopup"));
+    m_world.StepSeconds(0.5f);
+    ASSERT_FALSE(bio.Group->activeInHierarchy());
+    ASSERT_TRUE(m_world.Store().Group->activeInHierarchy());
+
+    m_world.Tap({2, 1});
+    EXPECT_TRUE(dish->IsCovered()) << "the board took a touch under the open store";
+
+    m_world.Store().CloseStore();
+    m_world.Step();
     m_world.Tap({2, 1});
     EXPECT_FALSE(dish->IsCovered());
 }

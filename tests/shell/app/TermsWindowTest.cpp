@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "game/board/ElementManager.h"
+#include "game/board/TapButton.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
 #include "game/sim/TutorialPlayer.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 // The app's own road in a real window under a private X server: the terms screen drawn, accepted with a
 // mouse click, the core scene after it.
@@ -141,6 +143,25 @@ TEST(TermsWindow, AFreshFolderShowsTheTermsAndAClickOnAcceptOpensTheCore)
             600));
         ASSERT_TRUE(clickButton(*engine::GameObject::Find("NewFoodPopup")->FindChild("Group/CloseButton")));
         EXPECT_TRUE(inStep(FTUEManager::FTUEState::DishTap));
+        // The focus ring goes round the spawner and its countdown's bubble, crossing neither.
+        runner.StepSeconds(0.5f);
+        const auto drawnRect = [&](engine::backend::desktop::DrawItem::EKind i_eKind, const std::string& i_name)
+        {
+            const auto& drawn = runner.composer().items();
+            const auto found = std::find_if(drawn.rbegin(), drawn.rend(),
+                                            [&](const engine::backend::desktop::DrawItem& i_item)
+                                            { return i_item.m_eKind == i_eKind && i_item.m_sName == i_name; });
+            return found != drawn.rend() ? std::optional(found->m_rect) : std::nullopt;
+        };
+        const auto ring = drawnRect(engine::backend::desktop::DrawItem::EKind::Art, "ftue_focus");
+        const auto countdown =
+            drawnRect(engine::backend::desktop::DrawItem::EKind::Text, TapButton::Instance()->TimerText->text());
+        ASSERT_TRUE(ring.has_value());
+        ASSERT_TRUE(countdown.has_value());
+        EXPECT_LE(ring->m_fX, countdown->m_fX);
+        EXPECT_LE(ring->m_fY, countdown->m_fY);
+        EXPECT_GE(ring->m_fX + ring->m_fWidth, countdown->m_fX + countdown->m_fWidth);
+        EXPECT_GE(ring->m_fY + ring->m_fHeight, countdown->m_fY + countdown->m_fHeight);
         EXPECT_TRUE(
             engine::backend::desktop::WritePng(runner.TakeScreenshot(), "desktop-shots/11-tutorial-spawner-step.png"));
         runner.Quit();
