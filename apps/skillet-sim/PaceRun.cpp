@@ -33,10 +33,12 @@ private:
 };
 } // namespace
 
-std::optional<PaceReport> RunPace(const SimulationSettings& i_settings)
+std::optional<PaceReport> RunPace(const SimulationSettings& i_settings, double i_dTraceFrom, double i_dTraceTo)
 {
     const InstantNetwork network;
     auto report = std::make_shared<PaceReport>();
+    report->m_dTraceFrom = i_dTraceFrom;
+    report->m_dTraceTo = i_dTraceTo;
     SimulationSettings settings = i_settings;
     settings.m_onCoreStarted = [report]
     {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -22,10 +23,12 @@ constexpr double kPaceSeconds = 72.0 * 3600.0;
 constexpr float kPaceFrame = 0.25f;
 
 constexpr std::string_view kUsage =
-    "usage: skillet-sim [--pace] [--data DIR] [--seed N] [--seconds S] [--frame S]\n"
+    "usage: skillet-sim [--pace [--trace FROM TO]] [--data DIR] [--seed N] [--seconds S] [--frame S]\n"
     "  --pace        the pace report: when each dish and tile level was first reached, the time spent\n"
     "                waiting for gold and the longest stuck board, with the offers on offer (default\n"
     "                72 hours of play at frames of 1/4 s)\n"
+    "  --trace FROM TO  with --pace, the record of the play from FROM to TO seconds: each purchase, level,\n"
+    "                prestige and return, with the wallet and the income\n"
     "  --data DIR    play on this data folder (made when missing, kept after); default: a fresh\n"
     "                temporary folder, removed after the run\n"
     "  --seed N      random seed (default 12345)\n"
@@ -96,6 +99,7 @@ int main(int argc, char** argv)
     bool pace = false;
     bool timeGiven = false;
     bool frameGiven = false;
+    std::pair<double, double> trace{PaceReport::kNotReached, PaceReport::kNotReached};
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view option = argv[i];
@@ -112,6 +116,17 @@ int main(int argc, char** argv)
         if (i + 1 >= argc)
         {
             return Fail("missing or unknown option: " + std::string(option));
+        }
+        if (option == "--trace")
+        {
+            const auto from = Number(argv[++i]);
+            const auto to = i + 1 < argc ? Number(argv[++i]) : std::nullopt;
+            if (!from || !to || !(*from >= 0.0) || !(*to > *from))
+            {
+                return Fail("the trace needs two times in seconds, the second after the first");
+            }
+            trace = {*from, *to};
+            continue;
         }
         const std::string value = argv[++i];
         if (option == "--data")
@@ -178,7 +193,7 @@ int main(int argc, char** argv)
     std::string text;
     if (pace)
     {
-        const std::optional<PaceReport> report = RunPace(settings);
+        const std::optional<PaceReport> report = RunPace(settings, trace.first, trace.second);
         text = report ? FormatPaceReport(*report) : "";
     }
     else

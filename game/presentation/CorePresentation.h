@@ -25,10 +25,10 @@ public:
     static constexpr int kDoublerHours = 4;
     static constexpr int kDoublerAllowed = 3;
     static constexpr float kWelcomeMinMinutes = 5.0f;
-    static constexpr float kWelcomeMaxMinutes = 10.0f;
+    static constexpr float kWelcomeMaxMinutes = 5.0f;
     static constexpr int kLevelToPrestige = 12;
     // At least 1, so that a prestige never lowers production (the bonus is a bare product).
-    static constexpr float kPrestigeIncrease = 2.0f;
+    static constexpr float kPrestigeIncrease = 1.5f;
 
     // Places everything above in the scene being built; the canvas becomes the UI canvas.
     static void Place(engine::GameObject& io_canvas);

@@ -107,6 +107,14 @@ std::string FormatPaceReport(const PaceReport& i_report)
         << "longest stuck board   " << Clock(i_report.m_dLongestStuck) << '\n'
         << "doubler adverts       " << i_report.m_iDoublerAdverts << '\n'
         << "mystery dishes opened " << i_report.m_iMysteryDishesOpened << '\n';
+    if (!i_report.m_trace.empty())
+    {
+        out << "trace (h:mm:ss, what, wallet, gold a second, dish, tile, prestiges, doubler seconds)\n";
+        for (const std::string& line : i_report.m_trace)
+        {
+            out << line << '\n';
+        }
+    }
     return out.str();
 }
 
@@ -128,6 +136,46 @@ void PaceRecorder::Awake()
                 ++m_report->m_iMysteryDishesOpened;
             }
         });
+    m_purchase = StoreAssetScript::OnBuyPressed.Subscribe(
+        [this](int i_level)
+        {
+            const StoreManager* store = StoreManager::Instance();
+            const StoreAssetScript* item = store != nullptr ? store->GetStoreAsset(i_level) : nullptr;
+            if (Tracing() && item != nullptr)
+            {
+                Trace("buy " + std::to_string(i_level) + " at " + item->Price.FormatToUI());
+            }
+        });
+}
+
+void PaceRecorder::OnApplicationPause(bool i_bPaused)
+{
+    if (Tracing())
+    {
+        Trace(i_bPaused ? "away" : "back");
+    }
+}
+
+bool PaceRecorder::Tracing() const
+{
+    return m_report && m_report->m_dPlayed >= m_report->m_dTraceFrom && m_report->m_dPlayed < m_report->m_dTraceTo;
+}
+
+void PaceRecorder::Trace(const std::string& i_what)
+{
+    const PlayerProfile* profile = PlayerProfile::Instance();
+    const ElementManager* elements = ElementManager::Instance();
+    if (profile == nullptr || elements == nullptr)
+    {
+        return;
+    }
+    std::ostringstream line;
+    line << Clock(m_report->m_dPlayed) << "  " << std::left << std::setw(16) << i_what << std::right << std::setw(9)
+         << profile->Wallet().FormatToUI() << std::setw(9) << elements->GetGoldPerSecond(false).FormatToUI()
+         << std::setw(4) << profile->ElementLevel() << std::setw(4) << profile->TileLevel() << std::setw(4)
+         << profile->PrestigeCount() << std::setw(7) << static_cast<long>(profile->CoinDoublerTime());
+    m_report->m_trace.push_back(line.str());
+    m_dLastTrace = m_report->m_dPlayed;
 }
 
 void PaceRecorder::Update()
@@ -175,6 +223,19 @@ void PaceRecorder::Sample()
         report.m_dishTile.assign(report.m_dishReached.size(), 0);
         report.m_dishExperience.assign(report.m_dishReached.size(), 0);
     }
+    if (Tracing())
+    {
+        if (profile->ElementLevel() != m_iTracedDish || profile->TileLevel() != m_iTracedTile)
+        {
+            Trace(profile->ElementLevel() != m_iTracedDish ? "dish" : "tile");
+        }
+        else if (now - m_dLastTrace >= PaceReport::kTraceEvery)
+        {
+            Trace("");
+        }
+    }
+    m_iTracedDish = profile->ElementLevel();
+    m_iTracedTile = profile->TileLevel();
     for (const std::size_t level : Reach(report.m_dishReached, profile->ElementLevel(), now))
     {
         report.m_dishTile[level] = profile->TileLevel();
@@ -185,6 +246,10 @@ void PaceRecorder::Sample()
     {
         m_uPrestiges = profile->PrestigeCount();
         report.m_prestiges.push_back(now);
+        if (Tracing())
+        {
+            Trace("prestige");
+        }
     }
 
     if (BoardLook::IsStuck(*elements))

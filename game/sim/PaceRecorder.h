@@ -30,6 +30,13 @@ struct PaceReport
     // Finished coin-doubler adverts, and mystery dishes touched (each opens the mystery popup).
     int m_iDoublerAdverts = 0;
     int m_iMysteryDishesOpened = 0;
+    // The record of a span of play, [m_dTraceFrom, m_dTraceTo): each purchase, dish level, tile level, prestige
+    // and return from away with the wallet, and every kTraceEvery seconds the wallet and the income. Empty
+    // unless the span is set.
+    static constexpr double kTraceEvery = 10.0;
+    double m_dTraceFrom = kNotReached;
+    double m_dTraceTo = kNotReached;
+    std::vector<std::string> m_trace;
 };
 
 // The report as text: one line per level reached (time and the step from the level before), then the totals.
@@ -49,11 +56,16 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool i_bPaused) override;
 
 private:
     void Sample();
     // Experience gathered in the run: the table's amounts of the tile levels left, and the experience held.
     long long GatheredExperience() const;
+    bool Tracing() const;
+    // One line of the trace: the time, what happened, then the wallet, income per second, dish and tile level,
+    // prestiges and doubler time.
+    void Trace(const std::string& i_what);
 
     std::shared_ptr<PaceReport> m_report;
     double m_dSinceSample = 0.0;
@@ -61,4 +73,8 @@ private:
     unsigned m_uPrestiges = 0;
     engine::Subscription m_fastCoin;
     engine::Subscription m_mystery;
+    engine::Subscription m_purchase;
+    double m_dLastTrace = PaceReport::kNotReached;
+    int m_iTracedDish = -1;
+    int m_iTracedTile = -1;
 };

@@ -24,6 +24,8 @@ constexpr int kSpawnBoundDish = 10;
 // The prestige advert's limit in one session (resources/adengagementstructure.xml).
 constexpr int kPrestigeAdverts = 20;
 constexpr double kHour = 3600.0;
+// A return from away pays the welcome popup's most minutes of production, doubled by its advert.
+constexpr double kReturnEarnings = 2.0 * CorePresentation::kWelcomeMaxMinutes * 60.0;
 
 std::vector<nlohmann::json> Rows(const char* i_file, const char* i_member)
 {
@@ -88,11 +90,18 @@ double ClimbExperience(int i_tile)
     return 1.5 * std::pow(1.12, std::max(0, i_tile - 12)) * (8.0 * (m - 4) * (m - 3) + 16.0 * m - 33.0);
 }
 
-// When each dish level is first reached by a player who prestiges at every first chance: each run climbs until
-// its tile level (the dish level less four) reaches the prestige level, which rises by one per prestige done.
-std::vector<double> FirstReachedWithPrestige(const Tables& i_tables)
+// When each dish level is first reached by a player who prestiges at every first chance, and the bonus of the run
+// that reached it: each run climbs until its tile level (the dish level less four) reaches the prestige level,
+// which rises by one per prestige done.
+struct FirstReached
 {
-    std::vector<double> reached(kTopDish + 1, -1.0);
+    std::vector<double> m_at = std::vector<double>(kTopDish + 1, -1.0);
+    std::vector<double> m_bonus = std::vector<double>(kTopDish + 1, 1.0);
+};
+
+FirstReached FirstReachedWithPrestige(const Tables& i_tables)
+{
+    FirstReached reached;
     double start = 0.0;
     for (int done = 0;; ++done)
     {
@@ -103,13 +112,14 @@ std::vector<double> FirstReachedWithPrestige(const Tables& i_tables)
                  : std::min(kTopDish, std::min(CorePresentation::kLevelToPrestige + done, kTopTile) + kSpawnLevel);
         for (int m = kSpawnLevel + 1; m <= until; ++m)
         {
-            if (reached[static_cast<std::size_t>(m)] < 0.0)
+            if (reached.m_at[static_cast<std::size_t>(m)] < 0.0)
             {
-                reached[static_cast<std::size_t>(m)] = start + i_tables.Climb(m, bonus);
+                reached.m_at[static_cast<std::size_t>(m)] = start + i_tables.Climb(m, bonus);
+                reached.m_bonus[static_cast<std::size_t>(m)] = bonus;
             }
         }
         start += i_tables.Climb(until, bonus);
-        if (last || reached[kTopDish] >= 0.0)
+        if (last || reached.m_at[kTopDish] >= 0.0)
         {
             return reached;
         }
@@ -138,15 +148,18 @@ TEST(PaceTables, EachDishLevelComesSlowerThanTheOneBeforeAfterQuickFirstSteps)
 TEST(PaceTables, PrestigeAtEveryFirstChanceLeavesTheTopDishForDaysOfPlay)
 {
     const Tables tables;
-    const std::vector<double> reached = FirstReachedWithPrestige(tables);
-    EXPECT_GE(reached[20], 3.0 * kHour);
-    EXPECT_LE(reached[20], 8.0 * kHour);
-    EXPECT_GE(reached[kTopDish], 60.0 * kHour);
+    const FirstReached reached = FirstReachedWithPrestige(tables);
+    EXPECT_GE(reached.m_at[20], 3.0 * kHour);
+    EXPECT_LE(reached.m_at[20], 8.0 * kHour);
+    EXPECT_GE(reached.m_at[kTopDish], 60.0 * kHour);
+    // A run may reach two new levels, and a return from away inside the step between them pays part of it at
+    // once: the step at the run's bonus, less the offline earnings, still leaves five minutes.
     for (int m = kSpawnLevel + 2; m <= kTopDish; ++m)
     {
-        if (reached[static_cast<std::size_t>(m - 1)] >= kHour)
+        if (reached.m_at[static_cast<std::size_t>(m - 1)] >= kHour)
         {
-            EXPECT_GE(reached[static_cast<std::size_t>(m)] - reached[static_cast<std::size_t>(m - 1)], 5.0 * 60.0) << m;
+            EXPECT_GE(tables.Step(m - 1) / reached.m_bonus[static_cast<std::size_t>(m)] - kReturnEarnings, 5.0 * 60.0)
+                << m;
         }
     }
     // The first prestige pays back within a few hours: the next run is back at the prestige's dish level soon.

@@ -79,15 +79,17 @@ protected:
 TEST_F(WelcomePopupTest, TimeAwayIsPaidAtTheRateUpToTheCapAndBelowTheMinimumNoPopup)
 {
     const BigNumber rate = Rate();
+    const float min = Welcome().MinMinutes * 60.0f;
     const float max = Welcome().MaxMinutes * 60.0f;
+    ASSERT_LE(min, max);
     const struct
     {
         double m_dAway;
         bool m_bShown;
         float m_fPaidSeconds;
     } cases[] = {
-        {60.0, false, 0.0f},
-        {600.0, true, 600.0f},
+        {min * 0.2, false, 0.0f},
+        {min, true, min},
         {max * 3.0, true, max},
     };
     for (const auto& c : cases)
@@ -163,12 +165,13 @@ TEST_F(WelcomePopupTest, EachOutcomeDoublesOnlyOnFinished)
 TEST_F(WelcomePopupTest, APauseWithThePopupOpenPaysThePlainAmountAndQuitSettles)
 {
     const BigNumber rate = Rate();
-    Away(600.0);
+    const float away = Welcome().MaxMinutes * 60.0f;
+    Away(away);
     ASSERT_TRUE(Group().activeSelf());
     std::size_t from = Mark();
     World().Runner().Pause();
     EXPECT_FALSE(Group().activeSelf());
-    EXPECT_EQ(SettledAt(from).at("MeasureId_GOLD_EARNED"), Times(rate, 600.0f).FormatToUI());
+    EXPECT_EQ(SettledAt(from).at("MeasureId_GOLD_EARNED"), Times(rate, away).FormatToUI());
     World().Runner().Resume(0.0);
     World().Step();
     from = Mark();

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace
 {
-PaceReport RecordFresh(double i_dSeconds)
+PaceReport RecordFresh(double i_dSeconds, double i_dTraceFrom = PaceReport::kNotReached,
+                       double i_dTraceTo = PaceReport::kNotReached)
 {
     test::TempDataFolder folder;
     auto report = std::make_shared<PaceReport>();
+    report->m_dTraceFrom = i_dTraceFrom;
+    report->m_dTraceTo = i_dTraceTo;
     SimulationSettings settings;
     settings.m_dGameSeconds = i_dSeconds;
     settings.m_fFrame = 0.25f;
@@ -45,9 +49,30 @@ TEST(PaceRecorder, RecordsWhenEachLevelWasFirstReachedInOrder)
     EXPECT_EQ(report.m_dishReached[39], PaceReport::kNotReached);
     EXPECT_LT(report.m_dLongestStuck, 60.0);
     EXPECT_LE(report.m_dWaitingForGold, report.m_dPlayed);
+    EXPECT_TRUE(report.m_trace.empty());
 
     const std::string text = FormatPaceReport(report);
     EXPECT_NE(text.find("dish levels"), std::string::npos);
     EXPECT_NE(text.find("  39  not reached"), std::string::npos);
     EXPECT_NE(text.find("played                0:05:00"), std::string::npos);
+}
+
+TEST(PaceRecorder, TracesPurchasesLevelsAndTheWalletWithinItsSpanOnly)
+{
+    const PaceReport report = RecordFresh(300.0, 120.0, 240.0);
+    ASSERT_FALSE(report.m_trace.empty());
+    bool bought = false;
+    std::string previous = "0:02:00";
+    for (const std::string& line : report.m_trace)
+    {
+        const std::string at = line.substr(0, 7);
+        EXPECT_GE(at, previous) << line;
+        EXPECT_LT(at, "0:04:00") << line;
+        previous = at;
+        bought = bought || line.find("  buy ") != std::string::npos;
+    }
+    EXPECT_TRUE(bought);
+    // Between events, a line every kTraceEvery seconds.
+    EXPECT_GE(report.m_trace.size(), static_cast<std::size_t>(120.0 / PaceReport::kTraceEvery));
+    EXPECT_NE(FormatPaceReport(report).find("trace (h:mm:ss"), std::string::npos);
 }
