@@ -1,13 +1,17 @@
 #include "engine/io/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace engine
 {
@@ -55,9 +59,19 @@ constexpr std::string_view kTempInfix = ".tmp-";
 // mkstemp replaces the pattern's six trailing X.
 constexpr std::size_t kTempSuffixLength = 6;
 
-// Removes the temp files that WriteAtomic calls killed before their rename left beside i_sPath.
+// Removes the temp files that WriteAtomic calls killed before their rename left beside i_sPath. Once per path
+// and process: this process's own writes leave none, and records are written every few seconds.
 void RemoveStaleTempFiles(const std::string& i_sPath)
 {
+    {
+        static std::mutex s_mutex;
+        static std::unordered_set<std::string> s_swept;
+        const std::lock_guard lock(s_mutex);
+        if (!s_swept.insert(i_sPath).second)
+        {
+            return;
+        }
+    }
     const std::filesystem::path target(i_sPath);
     const std::string prefix = target.filename().string() + std::string(kTempInfix);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
@@ -70,6 +84,65 @@ void RemoveStaleTempFiles(const std::string& i_sPath)
             ::unlink(it->path().c_str());
         }
     }
+}
+
+// What an atomic write finds at its target.
+enum class ETarget
+{
+    Other,     // nothing, a folder or a link
+    File,      // a regular file
+    SameBytes, // a regular file of the record's mode holding exactly the bytes (flushed when writes are durable)
+};
+
+ETarget InspectTarget(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes, bool i_bDurable)
+{
+    const int fd = ::open(i_sPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+    {
+        return ETarget::Other;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return ETarget::Other;
+    }
+    bool bSame = (info.st_mode & 07777) == 0644 && static_cast<std::uint64_t>(info.st_size) == i_bytes.size();
+    std::uint8_t buffer[16384];
+    std::size_t done = 0;
+    while (bSame && done < i_bytes.size())
+    {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof(buffer), i_bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        bSame = n > 0 && std::memcmp(buffer, i_bytes.data() + done, static_cast<std::size_t>(n)) == 0;
+        done += bSame ? static_cast<std::size_t>(n) : 0;
+    }
+    // The bytes may have been written without waiting for the disk.
+    if (bSame && i_bDurable && ::fsync(fd) != 0)
+    {
+        bSame = false;
+    }
+    ::close(fd);
+    return bSame ? ETarget::SameBytes : ETarget::File;
+}
+
+// Puts the temp file in the target's place. Over a regular file the two are swapped and the old one unlinked:
+// ext4 starts writing a file renamed over another to disk at once (its guard for replaces without fsync), which
+// costs a disk request per save and which a swap does not ask for. A plain rename where the swap is refused.
+bool ReplaceWith(const std::string& i_sTemp, const std::string& i_sPath, ETarget i_eTarget)
+{
+    if (i_eTarget == ETarget::File &&
+        ::renameat2(AT_FDCWD, i_sTemp.c_str(), AT_FDCWD, i_sPath.c_str(), RENAME_EXCHANGE) == 0)
+    {
+        ::unlink(i_sTemp.c_str());
+        return true;
+    }
+    return ::rename(i_sTemp.c_str(), i_sPath.c_str()) == 0;
 }
 
 std::span<const std::uint8_t> AsBytes(std::string_view i_text)
@@ -200,6 +273,13 @@ bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t
         t_sLastError = "not a file path '" + i_sPath + "'";
         return false;
     }
+    const bool bDurable = s_bDurableWrites.load(std::memory_order_relaxed);
+    // A record that already holds these bytes stays as it is: the same outcome without a temp file and rename.
+    const ETarget target = InspectTarget(i_sPath, i_bytes, bDurable);
+    if (target == ETarget::SameBytes)
+    {
+        return true;
+    }
     // The temp file sits beside the target so that the rename stays on
     // one file system and is atomic.
     RemoveStaleTempFiles(i_sPath);
@@ -214,7 +294,6 @@ bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t
     int err = errno;
     // mkstemp makes the file 0600; give the record the usual mode.
     static_cast<void>(::fchmod(fd, 0644));
-    const bool bDurable = s_bDurableWrites.load(std::memory_order_relaxed);
     if (bOk && bDurable && ::fsync(fd) != 0)
     {
         bOk = false;
@@ -225,7 +304,7 @@ bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t
         bOk = false;
         err = errno;
     }
-    if (bOk && ::rename(temp.c_str(), i_sPath.c_str()) != 0)
+    if (bOk && !ReplaceWith(temp, i_sPath, target))
     {
         bOk = false;
         err = errno;

@@ -36,8 +36,10 @@ public:
     // Replaces the file as one step: writes a temp file in the same folder,
     // flushes it to disk and renames it over the target. On any failure the
     // previous file is left untouched and the temp file is removed. Temp
-    // files of this target left by a killed earlier write are removed first,
-    // so one path's writes must not overlap.
+    // files of this target left by a killed earlier write are removed first
+    // (at the process's first write of the path), so one path's writes must
+    // not overlap. A regular file that already holds the bytes (mode 0644,
+    // no link) is left as it is.
     static bool WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
     static bool WriteAtomicText(const std::string& i_sPath, std::string_view i_text);
     // Whether an atomic write also waits for the disk (the file and its folder flushed): on by default. A

@@ -102,6 +102,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class ComponentTypeIndex;
     template <class T>
     friend struct detail::FrameHooksOf;
 

@@ -369,6 +369,7 @@ GameObject& Engine::CreateGameObject(std::string i_name, GameObject* i_pParent)
 {
     m_objects.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(i_name))));
     GameObject& object = *m_objects.back();
+    object.m_iCreationOrder = ++m_iObjectsCreated;
     if (i_pParent != nullptr && !i_pParent->m_bDead)
     {
         object.m_iScene = i_pParent->m_iScene;
@@ -387,6 +388,7 @@ GameObject& Engine::CreateGameObject(std::string i_name, GameObject* i_pParent)
 void Engine::OnComponentAdded(Component& i_component)
 {
     m_components.push_back(&i_component);
+    m_typeIndex.Add(i_component);
     const FrameHooks hooks = i_component.OverriddenFrameHooks();
     if (hooks.m_bUpdate)
     {
@@ -673,6 +675,7 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
                 objects.push_back(member);
             }
             member->m_bDead = true;
+            member->ForgetLookups();
             for (auto& component : member->m_components)
             {
                 component->m_bDying = true;
@@ -683,6 +686,7 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
     for (Component* component : components)
     {
         component->m_bDead = true;
+        component->m_pGameObject->ForgetLookups();
         m_routines.StopAllFor(component->Handle());
     }
     for (GameObject* object : objects)
@@ -699,6 +703,7 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
         std::erase_if(*list, dead);
     }
     std::erase_if(m_pendingStart, [](const Component* i_component) { return i_component->m_bDead; });
+    m_typeIndex.EraseDead();
 
     // Unlink the dying roots from what stays; components die with their objects or on their own.
     for (GameObject* root : dyingRoots)

@@ -4,6 +4,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/object/AsyncOperation.h"
+#include "engine/object/ComponentTypeIndex.h"
 #include "engine/object/Scene.h"
 #include "engine/object/ServiceRegistry.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -137,6 +138,11 @@ public:
     void Reparent(GameObject& i_object, GameObject* i_pParent);
     const std::vector<std::unique_ptr<GameObject>>& gameObjects() const { return m_objects; }
     std::size_t componentCount() const { return m_components.size(); }
+    // The live components of a type, in object creation order (detail::ComponentsOfType<T> names the type).
+    const std::vector<TypedComponent>& ComponentsOfType(const void* i_key, TypeCast i_cast)
+    {
+        return m_typeIndex.Of(i_key, i_cast, m_objects);
+    }
 
     // While a load scope is open (scene or prefab build), Awake and OnEnable wait until it closes, so that
     // builders can set values first.
@@ -222,7 +228,9 @@ private:
     bool m_bAudioPaused = false;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::uint64_t m_iObjectsCreated = 0;
     std::vector<Component*> m_components;
+    ComponentTypeIndex m_typeIndex;
     // The components whose class overrides Update, LateUpdate or OnGUI, in creation order.
     std::vector<Component*> m_updatePass;
     std::vector<Component*> m_lateUpdatePass;

@@ -21,6 +21,13 @@ const std::vector<std::unique_ptr<GameObject>>& AllGameObjects()
     return engine != nullptr ? engine->gameObjects() : s_none;
 }
 
+const std::vector<TypedComponent>& ComponentsOfType(const void* i_key, TypeCast i_cast)
+{
+    static const std::vector<TypedComponent> s_none;
+    Engine* engine = Engine::Current();
+    return engine != nullptr ? engine->ComponentsOfType(i_key, i_cast) : s_none;
+}
+
 } // namespace detail
 
 GameObject::GameObject(std::string i_name) : m_sName(std::move(i_name)), m_transform(*this) {}
@@ -212,6 +219,7 @@ void GameObject::Attach(std::unique_ptr<Component> i_component)
         i_component->m_bDestroyPending = true;
     }
     m_components.push_back(std::move(i_component));
+    ForgetLookups();
 }
 
 void Destroy(Object* i_pObject)

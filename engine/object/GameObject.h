@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/object/Component.h"
+#include "engine/object/ComponentTypeIndex.h"
 #include "engine/object/Object.h"
 #include "engine/object/ObjectRef.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,9 +88,12 @@ public:
 
 private:
     friend class Engine;
+    friend class ComponentTypeIndex;
     explicit GameObject(std::string i_name);
 
     void Attach(std::unique_ptr<Component> i_component);
+    // The components changed: what GetComponent answered may no longer hold.
+    void ForgetLookups() { m_lookups.clear(); }
     void RefreshActiveInHierarchy(bool i_bParentActive, std::vector<GameObject*>& o_changed);
     template <class T>
     void CollectInChildren(bool i_bIncludeInactive, std::vector<T*>& o_found, bool i_bFirstOnly) const;
@@ -106,6 +111,10 @@ private:
     GameObject* m_pParent = nullptr;
     std::vector<GameObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    // Rank among the engine's objects by creation (ComponentTypeIndex keeps its lists in this order).
+    std::uint64_t m_iCreationOrder = 0;
+    // GetComponent's answers by type key (null for none) since the components last changed.
+    mutable std::vector<std::pair<const void*, void*>> m_lookups;
 };
 
 // Destroys an object or component at the end of the current frame (and a GameObject's whole hierarchy).
@@ -144,6 +153,22 @@ namespace detail
 void ComponentAdded(Component& i_component);
 // Every live GameObject in creation order.
 const std::vector<std::unique_ptr<GameObject>>& AllGameObjects();
+
+// An address unique to the type, naming it in look-ups.
+template <class T>
+inline constexpr char kTypeKey = 0;
+template <class T>
+void* CastTo(Component& i_component)
+{
+    return dynamic_cast<T*>(&i_component);
+}
+// The current engine's components of the type (none without an engine), ComponentTypeIndex's list.
+const std::vector<TypedComponent>& ComponentsOfType(const void* i_key, TypeCast i_cast);
+template <class T>
+const std::vector<TypedComponent>& ComponentsOfType()
+{
+    return ComponentsOfType(&kTypeKey<T>, &CastTo<T>);
+}
 } // namespace detail
 
 template <class T, class... Args>
@@ -160,6 +185,15 @@ T& GameObject::AddComponent(Args&&... i_args)
 template <class T>
 T* GameObject::GetComponent() const
 {
+    const void* key = &detail::kTypeKey<T>;
+    for (const auto& [lookedUp, typed] : m_lookups)
+    {
+        if (lookedUp == key)
+        {
+            return static_cast<T*>(typed);
+        }
+    }
+    T* found = nullptr;
     for (const auto& component : m_components)
     {
         if (component->m_bDead)
@@ -168,10 +202,12 @@ T* GameObject::GetComponent() const
         }
         if (auto* typed = dynamic_cast<T*>(component.get()))
         {
-            return typed;
+            found = typed;
+            break;
         }
     }
-    return nullptr;
+    m_lookups.emplace_back(key, found);
+    return found;
 }
 
 template <class T>
@@ -254,15 +290,11 @@ T* Component::GetComponent() const
 template <class T>
 T* FindObjectOfType(bool i_bIncludeInactive)
 {
-    for (const auto& object : detail::AllGameObjects())
+    for (const TypedComponent& found : detail::ComponentsOfType<T>())
     {
-        if (object->IsDestroyPending() || (!i_bIncludeInactive && !object->activeInHierarchy()))
+        if (ComponentTypeIndex::IsFindable(*found.m_pComponent, i_bIncludeInactive))
         {
-            continue;
-        }
-        if (T* found = object->template GetComponent<T>())
-        {
-            return found;
+            return static_cast<T*>(found.m_pTyped);
         }
     }
     return nullptr;
@@ -272,15 +304,11 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool i_bIncludeInactive)
 {
     std::vector<T*> found;
-    for (const auto& object : detail::AllGameObjects())
+    for (const TypedComponent& component : detail::ComponentsOfType<T>())
     {
-        if (object->IsDestroyPending() || (!i_bIncludeInactive && !object->activeInHierarchy()))
+        if (ComponentTypeIndex::IsFindable(*component.m_pComponent, i_bIncludeInactive))
         {
-            continue;
-        }
-        for (T* component : object->template GetComponents<T>())
-        {
-            found.push_back(component);
+            found.push_back(static_cast<T*>(component.m_pTyped));
         }
     }
     return found;

@@ -18,8 +18,9 @@ struct ServiceEntry
     bool IsLive() const { return m_pPointer != nullptr || Object::Resolve(m_handle) != nullptr; }
 };
 
-// A type's hash is a hash of its name text, and managers are looked up many times a frame: the last few hits
-// are remembered by the address of the type's name (one text per type), and forgotten on every change.
+// A type's hash is a hash of its name text, and managers are looked up many times a frame: the last few answers,
+// "none" among them (a manager that has gone is still asked for), are remembered by the address of the type's
+// name (one text per type), and forgotten on every change.
 struct ServiceTable
 {
     std::unordered_map<std::type_index, ServiceEntry> m_entries;
@@ -46,11 +47,7 @@ struct ServiceTable
             return recent.m_pEntry;
         }
         const auto found = m_entries.find(i_type);
-        if (found == m_entries.end())
-        {
-            return nullptr;
-        }
-        recent = {i_type.name(), &found->second};
+        recent = {i_type.name(), found != m_entries.end() ? &found->second : nullptr};
         return recent.m_pEntry;
     }
 

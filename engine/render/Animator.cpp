@@ -97,28 +97,30 @@ void Animator::Update()
         m_bPlaying = false;
         return;
     }
-    // Copy: a handler may add clips, which would move the one being played.
-    const AnimationClip playing = *clip;
-    Advance(playing, Time::deltaTime() * m_fSpeed);
+    // By place: a handler may add clips, which would move the one being played.
+    Advance(static_cast<std::size_t>(clip - m_clips.data()), Time::deltaTime() * m_fSpeed);
 }
 
-void Animator::Advance(const AnimationClip& i_clip, float i_fDelta)
+void Animator::Advance(std::size_t i_clip, float i_fDelta)
 {
+    const AnimationClip& clip = m_clips[i_clip];
+    const float length = clip.m_fLength;
+    const bool loop = clip.m_bLoop;
     const std::string state = m_sState;
     const float from = m_fTime;
     const bool fresh = m_bFresh;
     m_bFresh = false;
-    const bool wraps = i_clip.m_bLoop && i_clip.m_fLength > 0.0f && from + i_fDelta >= i_clip.m_fLength;
-    const float to = std::min(from + i_fDelta, i_clip.m_fLength);
+    const bool wraps = loop && length > 0.0f && from + i_fDelta >= length;
+    const float to = std::min(from + i_fDelta, length);
     m_fTime = to;
-    const bool ends = !i_clip.m_bLoop && to >= i_clip.m_fLength;
+    const bool ends = !loop && to >= length;
     if (ends)
     {
         m_bPlaying = false;
     }
     // Collect the names first: a handler may play another state.
     std::vector<std::string> due;
-    for (const AnimationClip::EventMark& mark : i_clip.m_events)
+    for (const AnimationClip::EventMark& mark : clip.m_events)
     {
         if ((mark.m_fTime > from || (fresh && mark.m_fTime >= from)) && mark.m_fTime <= to)
         {
@@ -138,7 +140,7 @@ void Animator::Advance(const AnimationClip& i_clip, float i_fDelta)
         // One pass per frame at most: the rest of a long frame starts the next pass.
         m_fTime = 0.0f;
         m_bFresh = true;
-        const float rest = std::min(from + i_fDelta - i_clip.m_fLength, i_clip.m_fLength);
+        const float rest = std::min(from + i_fDelta - length, length);
         if (rest > 0.0f)
         {
             Advance(i_clip, rest);

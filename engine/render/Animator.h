@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -74,7 +75,8 @@ protected:
 
 private:
     const AnimationClip* FindClip(std::string_view i_name) const;
-    void Advance(const AnimationClip& i_clip, float i_fDelta);
+    // Advances the clip at this place in the list.
+    void Advance(std::size_t i_clip, float i_fDelta);
 
     std::vector<AnimationClip> m_clips;
     std::map<std::string, std::string, std::less<>> m_transitions;

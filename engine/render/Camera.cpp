@@ -8,9 +8,12 @@ namespace engine
 
 Camera* Camera::main()
 {
-    for (Camera* camera : FindObjectsOfType<Camera>())
+    // The engine keeps its cameras: a walk over those, without a copy.
+    for (const TypedComponent& found : detail::ComponentsOfType<Camera>())
     {
-        if (camera->enabled() && camera->gameObject().CompareTag("MainCamera"))
+        auto* camera = static_cast<Camera*>(found.m_pTyped);
+        if (ComponentTypeIndex::IsFindable(*found.m_pComponent, false) && camera->enabled() &&
+            camera->gameObject().CompareTag("MainCamera"))
         {
             return camera;
         }

@@ -62,11 +62,14 @@ Button* EventSystem::ButtonAt(Vector2 i_screen)
     std::vector<int> topPath;
     for (Button* button : FindObjectsOfType<Button>())
     {
+        if (!button->isActiveAndEnabled())
+        {
+            continue;
+        }
         const GameObject& object = button->gameObject();
         const RectTransform* rect = object.GetComponent<RectTransform>();
         const Canvas* canvas = object.GetComponentInParent<Canvas>();
-        if (!button->isActiveAndEnabled() || rect == nullptr || canvas == nullptr || !canvas->enabled() ||
-            HiddenFromRays(object) ||
+        if (rect == nullptr || canvas == nullptr || !canvas->enabled() || HiddenFromRays(object) ||
             !RectTransformUtility::RectangleContainsScreenPoint(*rect, i_screen, canvas->EventCamera()) ||
             MaskedAt(object, i_screen, canvas->EventCamera()))
         {

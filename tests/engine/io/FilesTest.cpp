@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -165,6 +166,41 @@ TEST(Files, AtomicWriteRemovesTempFilesLeftByAKilledWrite)
         EXPECT_TRUE(Files::Exists(folder / name)) << name;
     }
     EXPECT_EQ(Files::ReadAllText(path), "whole");
+}
+
+TEST(Files, AtomicWriteLeavesAFileThatHoldsTheBytes)
+{
+    test::TempDataFolder folder;
+    const std::string path = folder / "record.dat";
+    struct Case
+    {
+        const char* m_what;
+        std::string m_bytes;
+        bool m_bReplaced;
+    };
+    ASSERT_TRUE(Files::WriteAtomicText(path, "same"));
+    for (const Case& step : {Case{"the same bytes", "same", false}, Case{"as many other bytes", "sane", true},
+                             Case{"more bytes", "sane!", true}, Case{"fewer bytes", "san", true}})
+    {
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        ASSERT_TRUE(Files::WriteAtomicText(path, step.m_bytes)) << step.m_what;
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(before.st_ino != after.st_ino, step.m_bReplaced) << step.m_what;
+        EXPECT_EQ(Files::ReadAllText(path), step.m_bytes) << step.m_what;
+    }
+
+    // A file of another mode gets the record's own.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(Files::WriteAtomicText(path, "san"));
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
 TEST(Files, AtomicWriteFailsWithoutFolder)

@@ -51,6 +51,49 @@ TEST_F(GameObjectTest, FindsComponentsInChildrenParentsAndTheWholeEngine)
     EXPECT_EQ(hidden.FullTypeName(), "Test.Counter");
 }
 
+// A second base, so that a look-up by it casts across from Component.
+class Tagged
+{
+public:
+    virtual ~Tagged() = default;
+};
+
+class TaggedCounter : public Counter, public Tagged
+{
+    ENGINE_COMPONENT(TaggedCounter, "Test.TaggedCounter")
+};
+
+TEST_F(GameObjectTest, LookUpsByTypeFollowComponentsAsTheyComeAndGo)
+{
+    auto& first = engine::GameObject::Create("first");
+    auto& second = engine::GameObject::Create("second");
+    auto& early = second.AddComponent<Counter>();
+    // The type's list is made now; what follows must keep it right.
+    ASSERT_EQ(engine::FindObjectsOfType<Counter>(), (std::vector<Counter*>{&early}));
+    EXPECT_EQ(first.GetComponent<Counter>(), nullptr);
+
+    auto& late = first.AddComponent<TaggedCounter>(); // on the older object: listed first
+    auto& next = second.AddComponent<Counter>();      // after the object's own earlier one
+    auto& third = engine::GameObject::Create("third").AddComponent<Counter>();
+    EXPECT_EQ(first.GetComponent<Counter>(), &late) << "an answer of none is forgotten when a component comes";
+    EXPECT_EQ(engine::FindObjectsOfType<Counter>(), (std::vector<Counter*>{&late, &early, &next, &third}));
+    EXPECT_EQ(engine::FindObjectsOfType<Tagged>(), (std::vector<Tagged*>{&late}));
+    EXPECT_EQ(engine::FindObjectOfType<Tagged>(), static_cast<Tagged*>(&late));
+
+    engine::Destroy(early);
+    engine::Destroy(first);
+    EXPECT_EQ(engine::FindObjectOfType<Counter>(), &early) << "a destroyed component is found until the frame ends";
+    EXPECT_EQ(second.GetComponent<Counter>(), &early);
+    Step();
+    EXPECT_EQ(engine::FindObjectsOfType<Counter>(), (std::vector<Counter*>{&next, &third}));
+    EXPECT_EQ(engine::FindObjectOfType<Tagged>(), nullptr);
+    EXPECT_EQ(second.GetComponent<Counter>(), &next);
+
+    third.gameObject().SetActive(false);
+    EXPECT_EQ(engine::FindObjectsOfType<Counter>(), (std::vector<Counter*>{&next}));
+    EXPECT_EQ(engine::FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&next, &third}));
+}
+
 TEST_F(GameObjectTest, SetParentKeepsTheWorldPositionWhenAsked)
 {
     auto& parent = engine::GameObject::Create("parent");

@@ -1,0 +1,67 @@
+#include "engine/object/ComponentTypeIndex.h"
+
+#include "engine/object/GameObject.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+const std::vector<TypedComponent>& ComponentTypeIndex::Of(const void* i_key, TypeCast i_cast,
+                                                          const std::vector<std::unique_ptr<GameObject>>& i_objects)
+{
+    if (const auto found = m_lists.find(i_key); found != m_lists.end())
+    {
+        return found->second.m_components;
+    }
+    TypeList& list = m_lists[i_key];
+    list.m_cast = i_cast;
+    for (const auto& object : i_objects)
+    {
+        for (const auto& component : object->m_components)
+        {
+            if (void* typed = component->m_bDead ? nullptr : i_cast(*component))
+            {
+                list.m_components.push_back({component.get(), typed});
+            }
+        }
+    }
+    return list.m_components;
+}
+
+void ComponentTypeIndex::Add(Component& i_component)
+{
+    const std::uint64_t order = i_component.m_pGameObject->m_iCreationOrder;
+    const auto after = [](std::uint64_t i_order, const TypedComponent& i_entry)
+    { return i_order < i_entry.m_pComponent->m_pGameObject->m_iCreationOrder; };
+    for (auto& [key, list] : m_lists)
+    {
+        void* typed = list.m_cast(i_component);
+        if (typed == nullptr)
+        {
+            continue;
+        }
+        std::vector<TypedComponent>& components = list.m_components;
+        // Mostly a component of the newest object; else after the other components of its object.
+        const auto place = components.empty() || !after(order, components.back())
+                               ? components.end()
+                               : std::upper_bound(components.begin(), components.end(), order, after);
+        components.insert(place, {&i_component, typed});
+    }
+}
+
+void ComponentTypeIndex::EraseDead()
+{
+    for (auto& [key, list] : m_lists)
+    {
+        std::erase_if(list.m_components, [](const TypedComponent& i_entry) { return i_entry.m_pComponent->m_bDead; });
+    }
+}
+
+bool ComponentTypeIndex::IsFindable(const Component& i_component, bool i_bIncludeInactive)
+{
+    const GameObject& object = *i_component.m_pGameObject;
+    return !i_component.m_bDead && !object.IsDestroyPending() && (i_bIncludeInactive || object.activeInHierarchy());
+}
+
+} // namespace engine

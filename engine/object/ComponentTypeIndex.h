@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+class Component;
+class GameObject;
+
+// A component found by type: the component, and the same object as the type looked for.
+struct TypedComponent
+{
+    Component* m_pComponent;
+    void* m_pTyped;
+};
+// The component as the type looked for, or null.
+using TypeCast = void* (*)(Component&);
+
+// The live components of every type looked up by type, each list in object creation order and then the
+// object's own order, kept as components come and go: a look-up walks its type's list instead of testing every
+// component of every object. A type's list is made at its first look-up. Main thread only.
+class ComponentTypeIndex
+{
+public:
+    // i_key is any address unique to the type; i_objects are the engine's objects in creation order.
+    const std::vector<TypedComponent>& Of(const void* i_key, TypeCast i_cast,
+                                          const std::vector<std::unique_ptr<GameObject>>& i_objects);
+    // A component just attached to its object (last of its components).
+    void Add(Component& i_component);
+    // Drops the components marked dead.
+    void EraseDead();
+
+    // What FindObject(s)OfType reports: not dead, on an object not being destroyed, on an active one unless
+    // inactive ones are asked for.
+    static bool IsFindable(const Component& i_component, bool i_bIncludeInactive);
+
+private:
+    struct TypeList
+    {
+        TypeCast m_cast;
+        std::vector<TypedComponent> m_components;
+    };
+
+    std::unordered_map<const void*, TypeList> m_lists;
+};
+
+} // namespace engine
