@@ -127,17 +127,37 @@ DesktopRunner::DesktopRunner(DesktopSettings i_settings)
     if (m_pWindow != nullptr)
     {
         const Uint32 flags = m_settings.m_bVsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, flags | SDL_RENDERER_TARGETTEXTURE);
+        m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, flags);
     }
     if (m_pRenderer != nullptr)
     {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        m_pFrame = SDL_CreateTexture(m_pRenderer, desktop::Painter::kPixelFormat, SDL_TEXTUREACCESS_TARGET,
+        m_pFrame = SDL_CreateTexture(m_pRenderer, desktop::Painter::kPixelFormat, SDL_TEXTUREACCESS_STREAMING,
                                      m_settings.m_iWidth, m_settings.m_iHeight);
+        if (m_pFrame != nullptr)
+        {
+            SDL_SetTextureBlendMode(m_pFrame, SDL_BLENDMODE_NONE); // the frame is opaque, whatever its alpha
+        }
+        // The frame is painted on the processor into this surface, then shown through the texture.
+        m_pCanvas = SDL_CreateRGBSurfaceWithFormat(0, m_settings.m_iWidth, m_settings.m_iHeight, 32,
+                                                   desktop::Painter::kPixelFormat);
+        m_pCanvasRenderer = m_pCanvas != nullptr ? SDL_CreateSoftwareRenderer(m_pCanvas) : nullptr;
     }
-    if (m_pFrame == nullptr)
+    if (m_pFrame == nullptr || m_pCanvasRenderer == nullptr)
     {
         m_sError = SDL_GetError();
+        if (m_pFrame != nullptr)
+        {
+            SDL_DestroyTexture(m_pFrame);
+            m_pFrame = nullptr;
+        }
+        if (m_pCanvasRenderer != nullptr)
+        {
+            SDL_DestroyRenderer(m_pCanvasRenderer);
+            m_pCanvasRenderer = nullptr;
+        }
+        SDL_FreeSurface(m_pCanvas);
+        m_pCanvas = nullptr;
         if (m_pRenderer != nullptr)
         {
             SDL_DestroyRenderer(m_pRenderer);
@@ -154,7 +174,8 @@ DesktopRunner::DesktopRunner(DesktopSettings i_settings)
     m_iPreviousDeviceMemory = SystemInfo::GraphicsMemorySize();
     m_bReportedDevice = true;
     ReportGraphicsDevice(m_pRenderer);
-    m_painter = std::make_unique<desktop::Painter>(m_pRenderer, m_settings.m_fonts);
+    m_painter = std::make_unique<desktop::Painter>(m_pCanvasRenderer, m_settings.m_fonts);
+    m_painter->SetTargetSurface(m_pCanvas);
     if (m_painter->HasFont())
     {
         // Not owned by the measurer slot: the runner puts the monospace one back before the painter goes.
@@ -183,6 +204,11 @@ DesktopRunner::~DesktopRunner()
         text::TextMeasurer::Set(nullptr);
     }
     m_painter.reset();
+    if (m_pCanvasRenderer != nullptr)
+    {
+        SDL_DestroyRenderer(m_pCanvasRenderer);
+    }
+    SDL_FreeSurface(m_pCanvas);
     if (m_pFrame != nullptr)
     {
         SDL_DestroyTexture(m_pFrame);
@@ -470,9 +496,8 @@ void DesktopRunner::Draw()
     {
         return;
     }
-    SDL_SetRenderTarget(m_pRenderer, m_pFrame);
     m_painter->Paint(m_composer.items(), m_settings.m_iWidth, m_settings.m_iHeight);
-    SDL_SetRenderTarget(m_pRenderer, nullptr);
+    SDL_UpdateTexture(m_pFrame, nullptr, m_pCanvas->pixels, m_pCanvas->pitch);
     SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
     SDL_RenderClear(m_pRenderer);
     const Vector2 topLeft = WindowPoint({0.0f, 0.0f});
@@ -494,20 +519,18 @@ void DesktopRunner::Draw()
 desktop::Screenshot DesktopRunner::TakeScreenshot()
 {
     desktop::Screenshot shot;
-    if (m_pFrame == nullptr)
+    if (m_pCanvas == nullptr)
     {
         return shot;
     }
-    shot.m_iWidth = m_settings.m_iWidth;
-    shot.m_iHeight = m_settings.m_iHeight;
+    shot.m_iWidth = m_pCanvas->w;
+    shot.m_iHeight = m_pCanvas->h;
     shot.m_pixels.resize(static_cast<std::size_t>(shot.m_iWidth) * static_cast<std::size_t>(shot.m_iHeight));
-    SDL_SetRenderTarget(m_pRenderer, m_pFrame);
-    if (SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot.m_pixels.data(), shot.m_iWidth * 4) !=
-        0)
+    if (SDL_ConvertPixels(shot.m_iWidth, shot.m_iHeight, m_pCanvas->format->format, m_pCanvas->pixels, m_pCanvas->pitch,
+                          SDL_PIXELFORMAT_RGBA8888, shot.m_pixels.data(), shot.m_iWidth * 4) != 0)
     {
         shot = {};
     }
-    SDL_SetRenderTarget(m_pRenderer, nullptr);
     return shot;
 }
 

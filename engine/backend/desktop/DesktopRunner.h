@@ -33,11 +33,11 @@ struct DesktopSettings
 
 // Runs a fresh engine in an SDL window, the desktop counterpart of HeadlessRunner with the same calls. Each
 // frame: the window's events (left mouse = the one finger, focus loss or minimising = pause, closing = quit),
-// the engine's step, then the drawing (sprites of the main camera, the UI canvases) and the sound of its
-// audio sources. Makes its engine current for its lifetime, installs the font's text measurer while it
-// runs, reports its renderer's graphics device to SystemInfo and its logical size and dpi to Screen while it lives,
-// and uses the system clocks (the device clock moved on by the seconds away given to Resume). Main thread only; one
-// at a time (SDL is process-wide).
+// the engine's step, then the drawing (sprites of the main camera, the UI canvases, painted on the processor
+// into the frame, which the window's renderer shows scaled to fit) and the sound of its audio sources. Makes its
+// engine current for its lifetime, installs the font's text measurer while it runs, reports its renderer's graphics
+// device to SystemInfo and its logical size and dpi to Screen while it lives, and uses the system clocks (the device
+// clock moved on by the seconds away given to Resume). Main thread only; one at a time (SDL is process-wide).
 class DesktopRunner
 {
 public:
@@ -102,7 +102,9 @@ private:
     std::string m_sError;
     SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_pRenderer = nullptr;
-    SDL_Texture* m_pFrame = nullptr;
+    SDL_Texture* m_pFrame = nullptr;           // the painted frame, shown scaled to the window
+    SDL_Surface* m_pCanvas = nullptr;          // the frame's pixels, painted by the painter
+    SDL_Renderer* m_pCanvasRenderer = nullptr; // software, over m_pCanvas, for what the painter leaves to it
     std::uint32_t m_audioDevice = 0;
     std::unique_ptr<desktop::Painter> m_painter;
     desktop::FrameComposer m_composer;

@@ -28,21 +28,88 @@ SDL_FRect ToSdl(const PixelRect& i_rect)
     return {i_rect.m_fX, i_rect.m_fY, i_rect.m_fWidth, i_rect.m_fHeight};
 }
 
+// Where SDL's software renderer puts a rectangle: whole pixels cut towards zero, at least one wide and high.
+IntRect RendererRect(const SDL_FRect& i_rect)
+{
+    return {static_cast<int>(i_rect.x), static_cast<int>(i_rect.y), std::max(static_cast<int>(i_rect.w), 1),
+            std::max(static_cast<int>(i_rect.h), 1)};
+}
+
+// A fill's rectangle with a partial fill: the lower part.
+SDL_FRect FilledPart(const DrawItem& i_item)
+{
+    SDL_FRect target = ToSdl(i_item.m_rect);
+    const float fill = std::clamp(i_item.m_fFill, 0.0f, 1.0f);
+    target.y += target.h * (1.0f - fill);
+    target.h *= fill;
+    return target;
+}
+
+// The background: a vertical gradient of opaque bands.
+constexpr int kBackgroundBands = 32;
+
+struct BackgroundBand
+{
+    SDL_FRect m_rect;
+    Uint8 m_r;
+    Uint8 m_g;
+    Uint8 m_b;
+};
+
+BackgroundBand Band(int i_band, int i_width, int i_height)
+{
+    const float t = static_cast<float>(i_band) / static_cast<float>(kBackgroundBands - 1);
+    const SDL_FRect rows{0.0f, static_cast<float>(i_height) * static_cast<float>(i_band) / kBackgroundBands,
+                         static_cast<float>(i_width), static_cast<float>(i_height) / kBackgroundBands + 1.0f};
+    return {rows, Byte(0.30f - 0.10f * t), Byte(0.55f - 0.20f * t), Byte(0.75f - 0.25f * t)};
+}
+
+// Each item that overlaps the frame, in order, to the call for its kind.
+template <class ArtCall, class FillCall, class TextCall>
+void ForEachShown(const std::vector<DrawItem>& i_items, int i_width, int i_height, const ArtCall& i_art,
+                  const FillCall& i_fill, const TextCall& i_text)
+{
+    const PixelRect frame{0.0f, 0.0f, static_cast<float>(i_width), static_cast<float>(i_height)};
+    for (const DrawItem& item : i_items)
+    {
+        if (!Overlaps(item.m_rect, frame))
+        {
+            continue;
+        }
+        switch (item.m_eKind)
+        {
+        case DrawItem::EKind::Art:
+            i_art(item);
+            break;
+        case DrawItem::EKind::Fill:
+            i_fill(item);
+            break;
+        case DrawItem::EKind::Text:
+            i_text(item);
+            break;
+        }
+    }
+}
+
+// An opaque ARGB8888 pixel of that red, green and blue.
+std::uint32_t OpaquePixel(const std::uint8_t* i_rgb)
+{
+    return 0xFF000000u | (std::uint32_t{i_rgb[0]} << 16) | (std::uint32_t{i_rgb[1]} << 8) | i_rgb[2];
+}
+
+template <class Layer>
+void SetColour(Layer& io_layer, const Color& i_color)
+{
+    io_layer.m_colour[0] = Byte(i_color.r);
+    io_layer.m_colour[1] = Byte(i_color.g);
+    io_layer.m_colour[2] = Byte(i_color.b);
+    io_layer.m_colour[3] = Byte(i_color.a);
+}
+
 void Tint(SDL_Texture* io_texture, Color i_color)
 {
     SDL_SetTextureColorMod(io_texture, Byte(i_color.r), Byte(i_color.g), Byte(i_color.b));
     SDL_SetTextureAlphaMod(io_texture, Byte(i_color.a));
-}
-
-// Empties a cache of textures.
-template <class Cache>
-void DestroyTextures(Cache& io_cache)
-{
-    for (auto& [key, texture] : io_cache)
-    {
-        SDL_DestroyTexture(texture);
-    }
-    io_cache.clear();
 }
 
 // Prints the label centred on the picture, with a dark shadow so that it reads on any colour.
@@ -88,7 +155,7 @@ Painter::~Painter()
     {
         SDL_DestroyTexture(texture);
     }
-    DestroyTextures(m_texts);
+    DestroyTexts();
     DestroySizedArt();
     for (auto& [name, surface] : m_artSurfaces)
     {
@@ -155,19 +222,21 @@ void Painter::MakeArt(const std::string& i_name)
 
 void Painter::DestroySizedArt()
 {
+    m_tinted.clear();
     for (auto& [key, sized] : m_sizedArt)
     {
         SDL_DestroyTexture(sized.m_pTexture);
         SDL_FreeSurface(sized.m_pSurface);
     }
     m_sizedArt.clear();
+    m_sizedPixels = 0;
 }
 
 const Painter::SizedArt* Painter::ArtAt(const std::string& i_name, int i_width, int i_height)
 {
     const auto surface = m_artSurfaces.find(i_name);
-    if (!m_bSoftware || surface == m_artSurfaces.end() || i_width <= 0 || i_height <= 0 || i_width > 1024 ||
-        i_height > 1024)
+    if (!m_bSoftware || surface == m_artSurfaces.end() || i_width <= 0 || i_height <= 0 || i_width > kMaxSizedSide ||
+        i_height > kMaxSizedSide)
     {
         return nullptr;
     }
@@ -176,10 +245,9 @@ const Painter::SizedArt* Painter::ArtAt(const std::string& i_name, int i_width, 
     {
         return &found->second;
     }
-    if (m_sizedArt.size() >= kMaxSizedArt)
-    {
-        DestroySizedArt();
-    }
+    const auto pixels = static_cast<std::size_t>(i_width) * static_cast<std::size_t>(i_height);
+    m_bTrimCaches = m_bTrimCaches || m_sizedArt.size() >= kMaxSizedArt || m_sizedPixels + pixels > kMaxSizedPixels;
+    m_sizedPixels += pixels;
     SizedArt sized;
     sized.m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, kPixelFormat);
     if (sized.m_pSurface != nullptr)
@@ -187,8 +255,7 @@ const Painter::SizedArt* Painter::ArtAt(const std::string& i_name, int i_width, 
         SDL_SetSurfaceBlendMode(surface->second, SDL_BLENDMODE_NONE);
         SDL_BlitScaled(surface->second, nullptr, sized.m_pSurface, nullptr);
         sized.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, sized.m_pSurface);
-        SDL_SetSurfaceBlendMode(sized.m_pSurface, SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceRLE(sized.m_pSurface, 1);
+        sized.m_spans = SpanPicture(*sized.m_pSurface);
     }
     if (sized.m_pTexture == nullptr)
     {
@@ -196,7 +263,7 @@ const Painter::SizedArt* Painter::ArtAt(const std::string& i_name, int i_width, 
         return nullptr;
     }
     SDL_SetTextureBlendMode(sized.m_pTexture, SDL_BLENDMODE_BLEND);
-    return &m_sizedArt.emplace(std::move(key), sized).first->second;
+    return &m_sizedArt.emplace(std::move(key), std::move(sized)).first->second;
 }
 
 float Painter::LineWidth(std::string_view i_text, int i_fontSize) const
@@ -217,65 +284,338 @@ float Painter::LineHeight(int i_fontSize) const
                            : text::MonospaceTextMeasurer().LineHeight(i_fontSize);
 }
 
-SDL_Texture* Painter::TextTexture(const std::string& i_text, int i_size)
+const SpanPicture& Painter::TintedPicture(const SpanPicture& i_picture, const Color& i_color)
+{
+    const std::uint32_t rgba = (std::uint32_t{Byte(i_color.r)} << 24) | (std::uint32_t{Byte(i_color.g)} << 16) |
+                               (std::uint32_t{Byte(i_color.b)} << 8) | Byte(i_color.a);
+    const auto key = std::pair{&i_picture, rgba};
+    if (const auto found = m_tinted.find(key); found != m_tinted.end())
+    {
+        return found->second;
+    }
+    m_bTrimCaches = m_bTrimCaches || m_tinted.size() >= kMaxCachedTexts;
+    return m_tinted.emplace(key, i_picture.Tinted(Byte(i_color.r), Byte(i_color.g), Byte(i_color.b), Byte(i_color.a)))
+        .first->second;
+}
+
+void Painter::DestroyTexts()
+{
+    m_tinted.clear(); // tinted copies of the texts among them
+    for (auto& [key, text] : m_texts)
+    {
+        SDL_DestroyTexture(text.m_pTexture);
+    }
+    m_texts.clear();
+}
+
+const Painter::TextArt* Painter::TextArtOf(const std::string& i_text, int i_size)
 {
     auto key = std::pair{i_text, i_size};
     if (const auto found = m_texts.find(key); found != m_texts.end())
     {
-        return found->second;
+        return found->second.m_pTexture != nullptr ? &found->second : nullptr;
     }
-    if (m_texts.size() >= kMaxCachedTexts)
-    {
-        DestroyTextures(m_texts);
-    }
+    m_bTrimCaches = m_bTrimCaches || m_texts.size() >= kMaxCachedTexts;
     TTF_Font* font = Font(i_size, false);
     SDL_Surface* surface =
         font != nullptr ? TTF_RenderUTF8_Blended(font, i_text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-    SDL_Texture* texture = surface != nullptr ? SDL_CreateTextureFromSurface(m_pRenderer, surface) : nullptr;
-    SDL_FreeSurface(surface);
-    if (texture != nullptr)
+    TextArt text;
+    text.m_pTexture = surface != nullptr ? SDL_CreateTextureFromSurface(m_pRenderer, surface) : nullptr;
+    if (text.m_pTexture != nullptr)
     {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(text.m_pTexture, SDL_BLENDMODE_BLEND);
     }
-    m_texts.emplace(std::move(key), texture);
-    return texture;
+    if (m_bSoftware && text.m_pTexture != nullptr && surface->format->format == kPixelFormat)
+    {
+        text.m_spans = SpanPicture(*surface);
+    }
+    SDL_FreeSurface(surface);
+    const TextArt& made = m_texts.emplace(std::move(key), std::move(text)).first->second;
+    return made.m_pTexture != nullptr ? &made : nullptr;
 }
 
 void Painter::Paint(const std::vector<DrawItem>& i_items, int i_width, int i_height)
 {
-    // The background: a vertical gradient of opaque bands (cheap on every renderer).
-    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
-    constexpr int kBands = 32;
-    for (int band = 0; band < kBands; ++band)
+    // Emptied between frames only: a frame's layers point into them until it is painted.
+    if (m_bTrimCaches)
     {
-        const float t = static_cast<float>(band) / static_cast<float>(kBands - 1);
-        SDL_SetRenderDrawColor(m_pRenderer, Byte(0.30f - 0.10f * t), Byte(0.55f - 0.20f * t), Byte(0.75f - 0.25f * t),
-                               255);
-        const SDL_FRect rows{0.0f, static_cast<float>(i_height) * static_cast<float>(band) / kBands,
-                             static_cast<float>(i_width), static_cast<float>(i_height) / kBands + 1.0f};
-        SDL_RenderFillRectF(m_pRenderer, &rows);
+        DestroySizedArt();
+        DestroyTexts();
+        m_bTrimCaches = false;
     }
-    const PixelRect frame{0.0f, 0.0f, static_cast<float>(i_width), static_cast<float>(i_height)};
-    for (const DrawItem& item : i_items)
+    if (m_pTarget != nullptr && m_pTarget->format->format == kPixelFormat)
     {
-        if (!Overlaps(item.m_rect, frame))
+        PaintOntoTarget(i_items, i_width, i_height);
+        return;
+    }
+    PaintBackground(i_width, i_height);
+    ForEachShown(
+        i_items, i_width, i_height, [this](const DrawItem& i_item) { PaintArt(i_item); },
+        [this](const DrawItem& i_item) { PaintFill(i_item); }, [this](const DrawItem& i_item) { PaintText(i_item); });
+    SDL_RenderFlush(m_pRenderer);
+}
+
+void Painter::PaintBackground(int i_width, int i_height)
+{
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    for (int band = 0; band < kBackgroundBands; ++band)
+    {
+        const BackgroundBand look = Band(band, i_width, i_height);
+        SDL_SetRenderDrawColor(m_pRenderer, look.m_r, look.m_g, look.m_b, 255);
+        SDL_RenderFillRectF(m_pRenderer, &look.m_rect);
+    }
+}
+
+void Painter::PaintOntoTarget(const std::vector<DrawItem>& i_items, int i_width, int i_height)
+{
+    m_layers.clear();
+    for (int band = 0; band < kBackgroundBands; ++band)
+    {
+        const BackgroundBand look = Band(band, i_width, i_height);
+        Layer layer;
+        layer.m_rect = RendererRect(look.m_rect);
+        layer.m_colour[0] = look.m_r;
+        layer.m_colour[1] = look.m_g;
+        layer.m_colour[2] = look.m_b;
+        AddLayer(layer);
+    }
+    ForEachShown(
+        i_items, i_width, i_height, [this](const DrawItem& i_item) { AddArtLayer(i_item); },
+        [this](const DrawItem& i_item) { AddFillLayer(i_item); },
+        [this](const DrawItem& i_item) { AddTextLayers(i_item); });
+    PixelFrame pixels(*m_pTarget);
+    const IntRect frameRect = pixels.bounds().Intersection({0, 0, i_width, i_height});
+    FoldShadesOverFills();
+    CutHiddenParts(frameRect);
+    if (std::any_of(m_layers.begin(), m_layers.end(),
+                    [](const Layer& i_layer) { return i_layer.m_eKind == Layer::EKind::Renderer; }))
+    {
+        // The renderer paints the whole frame at once.
+        for (const Layer& layer : m_layers)
+        {
+            PaintLayer(pixels, layer, frameRect);
+        }
+        return;
+    }
+    // Band by band: a few rows painted by all the layers in a buffer that stays in the cache, then copied out.
+    m_band.resize(static_cast<std::size_t>(frameRect.m_iWidth) * kBandRows);
+    for (int top = frameRect.m_iY; top < frameRect.bottom(); top += kBandRows)
+    {
+        const int rows = std::min(kBandRows, frameRect.bottom() - top);
+        PixelFrame band(m_band.data(), frameRect.m_iWidth, rows, frameRect.m_iWidth, top);
+        for (const Layer& layer : m_layers)
+        {
+            PaintLayer(band, layer, band.bounds());
+        }
+        band.CopyTo(pixels);
+    }
+}
+
+void Painter::AddLayer(Layer i_layer)
+{
+    if (!i_layer.m_rect.IsEmpty())
+    {
+        m_layers.push_back(i_layer);
+    }
+}
+
+void Painter::AddArtLayer(const DrawItem& i_item)
+{
+    if (!m_art.contains(i_item.m_sName) || i_item.m_color.a <= 0.0f)
+    {
+        return;
+    }
+    Layer layer;
+    layer.m_eKind = Layer::EKind::Renderer;
+    layer.m_pItem = &i_item;
+    const int sizedWidth = static_cast<int>(std::lround(i_item.m_rect.m_fWidth));
+    const int sizedHeight = static_cast<int>(std::lround(i_item.m_rect.m_fHeight));
+    const SizedArt* sized = i_item.m_fAngle == 0.0f ? ArtAt(i_item.m_sName, sizedWidth, sizedHeight) : nullptr;
+    const Color& colour = i_item.m_color;
+    const bool bWhole = i_item.m_fFill >= 1.0f && i_item.m_fFlash <= 0.0f;
+    const bool bPlain = colour.r >= 1.0f && colour.g >= 1.0f && colour.b >= 1.0f && colour.a >= 1.0f && bWhole;
+    // Where the renderer would put a tinted copy: whole pixels cut towards zero, as SDL's software renderer.
+    const IntRect tinted = RendererRect(ToSdl(i_item.m_rect));
+    if (sized != nullptr && bPlain)
+    {
+        layer.m_eKind = Layer::EKind::Picture;
+        layer.m_pPicture = &sized->m_spans;
+        layer.m_rect = {static_cast<int>(std::lround(i_item.m_rect.m_fX)),
+                        static_cast<int>(std::lround(i_item.m_rect.m_fY)), sizedWidth, sizedHeight};
+        const IntRect& core = sized->m_spans.opaqueCore();
+        layer.m_cover = {layer.m_rect.m_iX + core.m_iX, layer.m_rect.m_iY + core.m_iY, core.m_iWidth, core.m_iHeight};
+    }
+    else if (sized != nullptr && bWhole && tinted.m_iWidth == sizedWidth && tinted.m_iHeight == sizedHeight)
+    {
+        layer.m_eKind = Layer::EKind::Picture;
+        layer.m_pPicture = &TintedPicture(sized->m_spans, colour);
+        layer.m_rect = tinted;
+    }
+    else
+    {
+        layer.m_rect = RendererRect(ToSdl(i_item.m_rect));
+    }
+    AddLayer(layer);
+}
+
+void Painter::AddFillLayer(const DrawItem& i_item)
+{
+    Layer layer;
+    SetColour(layer, i_item.m_color);
+    if (layer.m_colour[3] == 0)
+    {
+        return;
+    }
+    layer.m_eKind = layer.m_colour[3] == 255 ? Layer::EKind::Fill : Layer::EKind::BlendFill;
+    layer.m_rect = RendererRect(FilledPart(i_item));
+    if (layer.m_eKind == Layer::EKind::Fill)
+    {
+        layer.m_cover = layer.m_rect;
+    }
+    AddLayer(layer);
+}
+
+void Painter::AddTextLayers(const DrawItem& i_item)
+{
+    const TextBlock& block = Layout(i_item);
+    for (const TextLine& line : block.m_lines)
+    {
+        const TextArt* text = line.m_sText.empty() ? nullptr : TextArtOf(line.m_sText, block.m_fontSize);
+        if (text == nullptr || text->m_spans.width() == 0)
         {
             continue;
         }
-        switch (item.m_eKind)
+        Layer layer;
+        SetColour(layer, i_item.m_color);
+        const bool bWhite = layer.m_colour[0] == 255 && layer.m_colour[1] == 255 && layer.m_colour[2] == 255 &&
+                            layer.m_colour[3] == 255;
+        layer.m_eKind = Layer::EKind::Picture;
+        layer.m_pPicture = bWhite ? &text->m_spans : &TintedPicture(text->m_spans, i_item.m_color);
+        layer.m_rect = {static_cast<int>(i_item.m_rect.m_fX + line.m_fX),
+                        static_cast<int>(i_item.m_rect.m_fY + line.m_fY), text->m_spans.width(),
+                        text->m_spans.height()};
+        AddLayer(layer);
+    }
+}
+
+void Painter::FoldShadesOverFills()
+{
+    std::vector<Layer> layers;
+    layers.reserve(m_layers.size());
+    std::vector<IntRect> between;
+    std::vector<IntRect> folded;
+    for (std::size_t shade = 0; shade < m_layers.size(); ++shade)
+    {
+        layers.push_back(m_layers[shade]);
+        const Layer& over = m_layers[shade];
+        if (over.m_eKind != Layer::EKind::BlendFill || over.m_rect.m_iWidth * over.m_rect.m_iHeight < kMinCoverPixels)
         {
-        case DrawItem::EKind::Art:
-            PaintArt(item);
+            continue;
+        }
+        for (std::size_t fill = 0; fill < shade; ++fill)
+        {
+            const Layer& under = m_layers[fill];
+            const IntRect both = under.m_rect.Intersection(over.m_rect);
+            if (under.m_eKind != Layer::EKind::Fill || both.IsEmpty())
+            {
+                continue;
+            }
+            // Where nothing lies between the two, the shade over the fill is one opaque colour: painted over
+            // both as a cover, it leaves neither to paint there.
+            between.clear();
+            for (std::size_t i = fill + 1; i < shade; ++i)
+            {
+                if (!m_layers[i].m_rect.Intersection(both).IsEmpty())
+                {
+                    between.push_back(m_layers[i].m_rect);
+                }
+            }
+            folded.clear();
+            AppendUncovered(both, between, folded);
+            // The shade blended over one pixel of the fill's colour, by the very loop that would blend it.
+            std::uint32_t pixel = OpaquePixel(under.m_colour);
+            PixelFrame one(&pixel, 1, 1, 1);
+            one.BlendFill(one.bounds(), over.m_colour[0], over.m_colour[1], over.m_colour[2], over.m_colour[3],
+                          one.bounds());
+            Layer mixed;
+            mixed.m_bFolded = true;
+            mixed.m_colour[0] = static_cast<std::uint8_t>(pixel >> 16);
+            mixed.m_colour[1] = static_cast<std::uint8_t>(pixel >> 8);
+            mixed.m_colour[2] = static_cast<std::uint8_t>(pixel);
+            for (const IntRect& part : folded)
+            {
+                mixed.m_rect = part;
+                mixed.m_cover = part;
+                layers.push_back(mixed);
+            }
+        }
+    }
+    m_layers.swap(layers);
+}
+
+void Painter::CutHiddenParts(const IntRect& i_frame)
+{
+    m_parts.clear();
+    m_covers.clear();
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer)
+    {
+        layer->m_firstPart = m_parts.size();
+        if (layer->m_eKind == Layer::EKind::Renderer)
+        {
+            m_parts.push_back(i_frame);
+        }
+        else
+        {
+            AppendUncovered(layer->m_rect.Intersection(i_frame), m_covers, m_parts);
+        }
+        layer->m_partCount = m_parts.size() - layer->m_firstPart;
+        const IntRect cover = layer->m_cover.Intersection(i_frame);
+        if (layer->m_bFolded || cover.m_iWidth * cover.m_iHeight >= kMinCoverPixels)
+        {
+            m_covers.push_back(cover);
+        }
+    }
+}
+
+void Painter::PaintLayer(PixelFrame& io_frame, const Layer& i_layer, const IntRect& i_band)
+{
+    if (i_layer.m_eKind == Layer::EKind::Renderer)
+    {
+        // After what is painted already, and finished before what is painted next.
+        if (i_layer.m_pItem->m_eKind == DrawItem::EKind::Art)
+        {
+            PaintArt(*i_layer.m_pItem);
+        }
+        SDL_RenderFlush(m_pRenderer);
+        return;
+    }
+    if (i_layer.m_rect.m_iY >= i_band.bottom() || i_layer.m_rect.bottom() <= i_band.m_iY)
+    {
+        return;
+    }
+    const std::uint8_t* colour = i_layer.m_colour;
+    for (std::size_t i = i_layer.m_firstPart; i < i_layer.m_firstPart + i_layer.m_partCount; ++i)
+    {
+        const IntRect part = m_parts[i].Intersection(i_band);
+        if (part.IsEmpty())
+        {
+            continue;
+        }
+        switch (i_layer.m_eKind)
+        {
+        case Layer::EKind::Fill:
+            io_frame.Fill(i_layer.m_rect, OpaquePixel(colour), part);
             break;
-        case DrawItem::EKind::Fill:
-            PaintFill(item);
+        case Layer::EKind::BlendFill:
+            io_frame.BlendFill(i_layer.m_rect, colour[0], colour[1], colour[2], colour[3], part);
             break;
-        case DrawItem::EKind::Text:
-            PaintText(item);
+        case Layer::EKind::Picture:
+            io_frame.Draw(*i_layer.m_pPicture, i_layer.m_rect.m_iX, i_layer.m_rect.m_iY, part);
+            break;
+        case Layer::EKind::Renderer:
             break;
         }
     }
-    SDL_RenderFlush(m_pRenderer);
 }
 
 void Painter::PaintArt(const DrawItem& i_item)
@@ -289,18 +629,6 @@ void Painter::PaintArt(const DrawItem& i_item)
     const int sizedWidth = static_cast<int>(std::lround(i_item.m_rect.m_fWidth));
     const int sizedHeight = static_cast<int>(std::lround(i_item.m_rect.m_fHeight));
     const SizedArt* sized = i_item.m_fAngle == 0.0f ? ArtAt(i_item.m_sName, sizedWidth, sizedHeight) : nullptr;
-    const Color& colour = i_item.m_color;
-    const bool bPlain = colour.r >= 1.0f && colour.g >= 1.0f && colour.b >= 1.0f && colour.a >= 1.0f &&
-                        i_item.m_fFill >= 1.0f && i_item.m_fFlash <= 0.0f;
-    if (sized != nullptr && bPlain && m_pTarget != nullptr)
-    {
-        // Straight onto the target, after what the renderer still holds.
-        SDL_RenderFlush(m_pRenderer);
-        SDL_Rect where{static_cast<int>(std::lround(i_item.m_rect.m_fX)),
-                       static_cast<int>(std::lround(i_item.m_rect.m_fY)), sizedWidth, sizedHeight};
-        SDL_BlitSurface(sized->m_pSurface, nullptr, m_pTarget, &where);
-        return;
-    }
     if (sized != nullptr)
     {
         texture = sized->m_pTexture;
@@ -333,10 +661,7 @@ void Painter::PaintFill(const DrawItem& i_item)
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_pRenderer, Byte(i_item.m_color.r), Byte(i_item.m_color.g), Byte(i_item.m_color.b),
                            Byte(i_item.m_color.a));
-    SDL_FRect target = ToSdl(i_item.m_rect);
-    const float fill = std::clamp(i_item.m_fFill, 0.0f, 1.0f);
-    target.y += target.h * (1.0f - fill);
-    target.h *= fill;
+    const SDL_FRect target = FilledPart(i_item);
     SDL_RenderFillRectF(m_pRenderer, &target);
 }
 
@@ -374,11 +699,12 @@ void Painter::PaintText(const DrawItem& i_item)
         {
             continue;
         }
-        SDL_Texture* texture = TextTexture(line.m_sText, block.m_fontSize);
-        if (texture == nullptr)
+        const TextArt* text = TextArtOf(line.m_sText, block.m_fontSize);
+        if (text == nullptr)
         {
             continue;
         }
+        SDL_Texture* texture = text->m_pTexture;
         int width = 0;
         int height = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);

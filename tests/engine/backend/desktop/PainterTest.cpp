@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -61,33 +63,123 @@ TEST_F(PainterTest, PaintsArtTintedWhereItemsSay)
     EXPECT_NE(Pixel(150, 25), 0xFF0000FFu);
 }
 
-// Plain art blitted straight onto the software renderer's surface looks as it does through the renderer, and
-// a tinted item still goes through the renderer after it, in order.
-TEST_F(PainterTest, ArtBlittedOntoTheTargetSurfaceLooksAsThroughTheRenderer)
+// Painted onto the target surface, a frame looks as painted through the renderer: opaque and shaded fills,
+// plain and tinted art, texts, with what opaque parts hide left out and a shade over the background mixed
+// into one colour; only soft edges may differ, by rounding. A rotated picture goes through
+// the renderer in its place. (Plain art lands on whole pixels rounded, the renderer cuts them towards zero:
+// the art here lies on whole pixels.)
+TEST(PainterOntoTarget, PaintsAFrameAsTheRendererDoes)
 {
-    DrawItem dish;
-    dish.m_sName = "dish_3";
-    dish.m_rect = {20.0f, 10.0f, 80.0f, 80.0f};
-    DrawItem shaded = dish;
-    shaded.m_rect.m_fX = 60.0f;
-    shaded.m_color = {0.5f, 0.5f, 0.5f, 1.0f};
-    DrawItem outside = dish;
-    outside.m_rect.m_fX = 300.0f;
-    const std::vector<DrawItem> items{dish, shaded, outside};
-    m_painter->Paint(items, 200, 100);
-    std::vector<std::uint32_t> through;
-    for (int x = 0; x < 200; x += 7)
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 400;
+    TTF_Init();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, Painter::kPixelFormat);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto painter = std::make_unique<Painter>(renderer);
+    const auto item = [](DrawItem::EKind i_eKind, std::string i_name, engine::backend::desktop::PixelRect i_rect,
+                         engine::Color i_color = engine::Color::White())
     {
-        through.push_back(Pixel(x, 50));
-    }
-    m_painter->SetTargetSurface(m_pSurface);
-    m_painter->Paint(items, 200, 100);
-    std::vector<std::uint32_t> blitted;
-    for (int x = 0; x < 200; x += 7)
+        DrawItem made;
+        made.m_eKind = i_eKind;
+        made.m_sName = std::move(i_name);
+        made.m_rect = i_rect;
+        made.m_color = i_color;
+        made.m_textStyle.m_fontSize = 30;
+        return made;
+    };
+    using EKind = DrawItem::EKind;
+    std::vector<DrawItem> items{
+        item(EKind::Art, "Tile", {10.0f, 20.0f, 80.0f, 80.0f}),
+        item(EKind::Art, "dish_4", {-20.0f, 60.0f, 90.0f, 90.0f}),
+        item(EKind::Fill, "", {150.4f, 10.6f, 100.3f, 50.5f}, {0.2f, 0.6f, 0.3f, 1.0f}),
+        item(EKind::Text, "Gold 12", {0.0f, 150.0f, 300.0f, 40.0f}),
+        item(EKind::Fill, "", {0.0f, 0.0f, 300.0f, 400.0f}, {0.0f, 0.0f, 0.0f, 0.55f}),
+        item(EKind::Art, "panel", {40.0f, 120.0f, 220.0f, 260.0f}),
+        item(EKind::Fill, "", {60.0f, 140.0f, 180.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 0.45f}),
+        item(EKind::Art, "dish_2", {70.0f, 210.0f, 60.0f, 60.0f}, {0.0f, 0.0f, 0.0f, 0.8f}),
+        item(EKind::Text, "Locked", {60.0f, 280.0f, 180.0f, 40.0f}, {0.3f, 0.2f, 0.12f, 1.0f}),
+    };
+    DrawItem rotated = item(EKind::Art, "icon_gold", {200.0f, 300.0f, 60.0f, 60.0f});
+    rotated.m_fAngle = 30.0f;
+    for (const bool bRotated : {false, true})
     {
-        blitted.push_back(Pixel(x, 50));
+        std::vector<DrawItem> frame = items;
+        if (bRotated)
+        {
+            frame.push_back(rotated);
+        }
+        painter->SetTargetSurface(nullptr);
+        painter->Paint(frame, kWidth, kHeight);
+        const std::vector<std::uint32_t> through(static_cast<const std::uint32_t*>(surface->pixels),
+                                                 static_cast<const std::uint32_t*>(surface->pixels) + kWidth * kHeight);
+        SDL_FillRect(surface, nullptr, 0);
+        painter->SetTargetSurface(surface);
+        painter->Paint(frame, kWidth, kHeight);
+        const auto* onto = static_cast<const std::uint32_t*>(surface->pixels);
+        int differing = 0;
+        int largest = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i)
+        {
+            for (int shift = 0; shift < 24; shift += 8) // red, green, blue: the frame is shown opaque
+            {
+                const int difference = std::abs(static_cast<int>((through[i] >> shift) & 0xFF) -
+                                                static_cast<int>((onto[i] >> shift) & 0xFF));
+                largest = std::max(largest, difference);
+            }
+            differing += (through[i] & 0xFFFFFFu) != (onto[i] & 0xFFFFFFu) ? 1 : 0;
+        }
+        EXPECT_LE(largest, 2) << (bRotated ? "with" : "without") << " a rotated picture";
+        EXPECT_LT(differing, kWidth * kHeight / 50) << (bRotated ? "with" : "without") << " a rotated picture";
     }
-    EXPECT_EQ(blitted, through);
+    painter.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
+}
+
+// A frame needing more texts and sized pictures than the caches keep is painted whole: the caches are emptied
+// between frames, never under the frame's feet.
+TEST(PainterOntoTarget, PaintsAFrameBeyondWhatItsCachesKeep)
+{
+    TTF_Init();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, Painter::kPixelFormat);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto painter = std::make_unique<Painter>(renderer);
+    painter->SetTargetSurface(surface);
+    std::vector<DrawItem> items;
+    for (int size = 10; size < 310; ++size) // 300 sizes of one picture
+    {
+        DrawItem dish;
+        dish.m_sName = "dish_1";
+        dish.m_rect = {0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)};
+        items.push_back(dish);
+    }
+    for (int i = 0; i < 600; ++i)
+    {
+        DrawItem text;
+        text.m_eKind = DrawItem::EKind::Text;
+        text.m_sName = std::to_string(i);
+        text.m_rect = {static_cast<float>(i % 20) * 20.0f, 150.0f + static_cast<float>(i - i % 20) * 0.25f, 40.0f,
+                       20.0f};
+        text.m_color = {0.0f, 0.0f, 0.0f, 1.0f};
+        text.m_textStyle.m_fontSize = 12;
+        items.push_back(text);
+    }
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        painter->Paint(items, 400, 300);
+        const auto* pixels = static_cast<const std::uint32_t*>(surface->pixels);
+        int dark = 0;
+        for (int i = 150 * 400; i < 300 * 400; ++i)
+        {
+            dark += (pixels[i] & 0xFFu) < 0x40u ? 1 : 0;
+        }
+        EXPECT_GT(dark, 2000) << "frame " << frame; // the texts
+    }
+    painter.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
 }
 
 TEST_F(PainterTest, MeasuresWithTheFontAndDrawsTexts)
