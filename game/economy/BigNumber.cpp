@@ -370,7 +370,7 @@ float BigNumber::Group(int i_index) const
                               1000u);
 }
 
-inline void BigNumber::CountCarryPastTop()
+[[gnu::always_inline]] inline void BigNumber::CountCarryPastTop()
 {
     // Every group from the count up was zero, so the limb of group m_iCount reaches that group's
     // place value exactly when the group is no longer zero.
@@ -443,6 +443,24 @@ void BigNumber::Substract(const BigNumber& i_toSub)
 
 void BigNumber::Multiply(float i_mul)
 {
+    // The factor as numerator / 2^shift: for factors from 2^-11 to below 16 the numerator is below
+    // 2^24 and the shift from 20 to 34. A negative factor's sign bit keeps it out of that range.
+    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
+    const std::uint32_t biased = bits >> 23;
+    if (biased - 116u <= 14u && m_iCount != 0)
+    {
+        const std::uint64_t numerator = (bits & 0x7FFFFFu) | 0x800000u;
+        const int shift = 150 - static_cast<int>(biased);
+        if (m_iCount <= kSmallLimbs * kLimbGroups)
+        {
+            MultiplyLimbs<kSmallLimbs>(numerator, shift, i_mul);
+        }
+        else
+        {
+            MultiplyLimbs<0>(numerator, shift, i_mul);
+        }
+        return;
+    }
     if (!(i_mul > 0.0f))
     {
         m_fUnits = 0.0f;
@@ -460,23 +478,6 @@ void BigNumber::Multiply(float i_mul)
             std::any_of(m_limbs.begin(), m_limbs.end(), [](std::uint64_t i_limb) { return i_limb != 0; }))
         {
             SetToLimit();
-        }
-        return;
-    }
-    // The factor as numerator / 2^shift: from 2^-11 to below 16 the numerator is below 2^24 and the
-    // shift from 20 to 34.
-    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
-    const auto biased = static_cast<int>((bits >> 23) & 0xFFu);
-    if (biased >= 116 && biased <= 130)
-    {
-        const std::uint64_t numerator = (bits & 0x7FFFFFu) | 0x800000u;
-        if (m_iCount <= kSmallLimbs * kLimbGroups)
-        {
-            MultiplyLimbs<kSmallLimbs>(numerator, 150 - biased, i_mul);
-        }
-        else
-        {
-            MultiplyLimbs<0>(numerator, 150 - biased, i_mul);
         }
         return;
     }
@@ -503,7 +504,7 @@ void BigNumber::MultiplyByGroups(float i_mul)
 }
 
 template <int t_iLimbs>
-inline void BigNumber::MultiplyLimbs(std::uint64_t i_numerator, int i_shift, float i_mul)
+[[gnu::always_inline]] inline void BigNumber::MultiplyLimbs(std::uint64_t i_numerator, int i_shift, float i_mul)
 {
     // The amount's whole part times the numerator, divided by 2^shift from the top limb down, where
     // each limb passes what it leaves (below 2^34) down as remainder x 10^18: every limb's share is a
