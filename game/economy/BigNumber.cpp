@@ -5,10 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace
 {
@@ -20,6 +17,17 @@ constexpr std::string_view kNames[BigNumber::kGroupCount] = {
 };
 
 constexpr int kTop = BigNumber::kGroupCount - 1;
+
+// The names in whole eight-byte entries, for copies of a fixed size.
+constexpr auto kPaddedNames = []
+{
+    std::array<std::array<char, 8>, BigNumber::kGroupCount> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        std::copy(kNames[i].begin(), kNames[i].end(), names[i].begin());
+    }
+    return names;
+}();
 
 // Writes a non-negative integer in decimal; returns the end. Groups are below 1000, but a group 0
 // just under it rounds up to 1000.
@@ -107,280 +115,77 @@ std::int64_t RoundFloatScaled(float i_value, int i_decimals)
 }
 } // namespace
 
-bool BigNumber::CreateFromString(std::string_view i_number)
-{
-    ResetNumber();
-    // Zero every block the chunks can fill, so the padding above the last chunk is zero too.
-    const std::size_t chunks = std::min((i_number.size() + 2) / 3, static_cast<std::size_t>(kGroupCount));
-    std::fill_n(m_groups.begin(),
-                std::max((chunks + kBlock - 1) / kBlock * kBlock, static_cast<std::size_t>(kSmallBlocks * kBlock)),
-                0.0f);
-    std::size_t end = i_number.size();
-    while (end > 0)
-    {
-        const std::size_t begin = end >= 3 ? end - 3 : 0;
-        if (m_iCount == kGroupCount)
-        {
-            return false;
-        }
-        std::int32_t chunk = 0;
-        for (std::size_t i = begin; i < end; ++i)
-        {
-            const char c = i_number[i];
-            if (c < '0' || c > '9')
-            {
-                return false;
-            }
-            chunk = chunk * 10 + (c - '0');
-        }
-        m_groups[m_iCount++] = static_cast<float>(chunk);
-        end = begin;
-    }
-    return true;
-}
-
-void BigNumber::CreateFromNumber(const BigNumber& i_number)
-{
-    *this = i_number;
-}
-
-void BigNumber::ResetNumber()
-{
-    m_iCount = 0;
-    std::fill_n(m_groups.begin(), kSmallBlocks * kBlock, 0.0f);
-}
-
-void BigNumber::ClearPadding() noexcept
-{
-    const int end = std::max((m_iCount + kBlock - 1) / kBlock * kBlock, kSmallBlocks * kBlock);
-    std::fill(m_groups.begin() + m_iCount, m_groups.begin() + end, 0.0f);
-}
-
-#if defined(__SSE2__)
 namespace
 {
-constexpr int kLanes = 4;
+constexpr std::uint64_t kPowers[] = {1, 1'000, 1'000'000, 1'000'000'000, 1'000'000'000'000, 1'000'000'000'000'000};
 
-// For the carries into four groups (bits 0-3) and into the group above them (bit 4): what each
-// group gains, +1 for a carry in and -1000 for a carry out.
-alignas(16) constexpr auto kCarryAdjustments = []
+// The limb and the place in it of each group from 1 up (index 0 is group 1).
+constexpr auto kLimbOfWhole = []
 {
-    std::array<std::array<float, kLanes>, 32> table{};
-    for (std::size_t bits = 0; bits < table.size(); ++bits)
+    std::array<std::uint8_t, BigNumber::kGroupCount> limbs{};
+    for (std::size_t i = 0; i < limbs.size(); ++i)
     {
-        for (std::size_t lane = 0; lane < kLanes; ++lane)
-        {
-            table[bits][lane] =
-                static_cast<float>((bits >> lane) & 1u) - 1000.0f * static_cast<float>((bits >> (lane + 1)) & 1u);
-        }
+        limbs[i] = static_cast<std::uint8_t>(i / 6);
     }
-    return table;
+    return limbs;
+}();
+constexpr auto kPlaceOfWhole = []
+{
+    std::array<std::uint8_t, BigNumber::kGroupCount> places{};
+    for (std::size_t i = 0; i < places.size(); ++i)
+    {
+        places[i] = static_cast<std::uint8_t>(i % 6);
+    }
+    return places;
 }();
 
-// Adds i_other's blocks to io_groups's over i_blocks blocks (blocks past an operand's own count
-// of blocks are read as zero; with t_iFixed above 0, exactly t_iFixed blocks of both) and returns
-// the carry into every group as a bit mask. Both amounts
-// are normalised, so a group sum stays below 1999 and takes at most one carry of 1000. Sums of
-// 1000 or more generate a carry and sums of exactly 999 pass one on; the carries then come from
-// one integer addition over the two masks, with no branch per group.
-template <int t_iFixed>
-std::uint64_t AddBlocks(float* io_groups, const float* i_other, int i_mine, int i_theirs, int i_blocks)
-{
-    if constexpr (t_iFixed > 0)
-    {
-        i_mine = t_iFixed;
-        i_theirs = t_iFixed;
-        i_blocks = t_iFixed;
-    }
-    alignas(16) static constexpr float kZeroBlock[kLanes] = {};
-    constexpr int kMaxBlocks = 16;
-    __m128 sums[kMaxBlocks];
-    std::uint64_t generate = 0;
-    std::uint64_t propagate = 0;
-    const __m128 thousand = _mm_set1_ps(1000.0f);
-    const __m128 nines = _mm_set1_ps(999.0f);
-    for (int b = 0; b < i_blocks; ++b)
-    {
-        const float* left = b < i_mine ? io_groups + b * kLanes : kZeroBlock;
-        const float* right = b < i_theirs ? i_other + b * kLanes : kZeroBlock;
-        const __m128 sum = _mm_add_ps(_mm_load_ps(left), _mm_load_ps(right));
-        sums[b] = sum;
-        generate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpge_ps(sum, thousand))) << (b * kLanes);
-        propagate |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_cmpeq_ps(sum, nines))) << (b * kLanes);
-    }
-    const std::uint64_t carries = ((generate << 1) + propagate) ^ propagate;
-    // A group wraps exactly when it carries into the next one, so the carries into a block's
-    // four groups and into the group after them give its whole adjustment.
-    for (int b = 0; b < i_blocks; ++b)
-    {
-        const std::size_t adjustment = (carries >> (b * kLanes)) & 0x1Fu;
-        _mm_store_ps(io_groups + b * kLanes, _mm_add_ps(sums[b], _mm_load_ps(kCarryAdjustments[adjustment].data())));
-    }
-    return carries;
-}
-} // namespace
-#endif
+__extension__ using UInt128 = unsigned __int128;
 
-void BigNumber::Add(const BigNumber& i_toAdd)
+// i_value >> i_shift for shifts from 1 to 63, where the quotient fits in 64 bits.
+std::uint64_t ShiftRight(UInt128 i_value, int i_shift)
 {
-    int count = std::max(m_iCount, i_toAdd.m_iCount);
-#if defined(__SSE2__)
-    constexpr int kSmall = kSmallBlocks * kLanes;
-    if (count <= kSmall)
-    {
-        // The first blocks are always kept whole, so small amounts take a fixed, unrolled pass. A
-        // carry out of group 11 starts the block after them; a carry out of a lower group is already
-        // in place. The block after is written either way: an address that depends on the data
-        // would hold up the loads of the next operation on the same amount.
-        const std::uint64_t carries = AddBlocks<kSmallBlocks>(m_groups.data(), i_toAdd.m_groups.data(), 0, 0, 0);
-        const auto carryOut = static_cast<std::int32_t>((carries >> count) & 1u);
-        const auto startsBlock = static_cast<std::int32_t>((carries >> kSmall) & 1u);
-        _mm_store_ps(&m_groups[kSmall], _mm_set_ss(static_cast<float>(startsBlock)));
-        m_iCount = count + carryOut;
-        return;
-    }
-    const int mine = (m_iCount + kLanes - 1) / kLanes;
-    const int theirs = (i_toAdd.m_iCount + kLanes - 1) / kLanes;
-    const std::uint64_t carries =
-        AddBlocks<0>(m_groups.data(), i_toAdd.m_groups.data(), mine, theirs, std::max(mine, theirs));
-    // A carry out of the top group adds one group of 1. Where the count is a whole number of blocks
-    // that group starts a new block, written whole; otherwise the last block written already holds
-    // it, and the write goes to the last block of the storage, which nothing reads before writing.
-    const auto carryOut = static_cast<std::int32_t>((carries >> count) & 1u);
-    if (count == kGroupCount && carryOut != 0)
-    {
-        SetToLimit();
-        return;
-    }
-    const int next = count % kLanes == 0 ? count : kStorage - kLanes;
-    _mm_store_ps(&m_groups[static_cast<std::size_t>(next)], _mm_set_ss(static_cast<float>(carryOut)));
-    m_iCount = count + carryOut;
-#else
-    // A group sum with its carry stays below 2000, so one carry of 1000 brings it back into range.
-    float carry = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        const float sum =
-            (i < m_iCount ? m_groups[i] : 0.0f) + (i < i_toAdd.m_iCount ? i_toAdd.m_groups[i] : 0.0f) + carry;
-        carry = sum >= 1000.0f ? 1.0f : 0.0f;
-        m_groups[i] = sum - carry * 1000.0f;
-    }
-    m_iCount = count;
-    if (carry != 0.0f)
-    {
-        if (count == kGroupCount)
-        {
-            SetToLimit();
-            return;
-        }
-        m_groups[m_iCount++] = carry;
-    }
-    ClearPadding();
-#endif
+    return static_cast<std::uint64_t>(i_value >> 64) << (64 - i_shift) | static_cast<std::uint64_t>(i_value) >> i_shift;
 }
 
-void BigNumber::Substract(const BigNumber& i_toSub)
+// The six groups of a limb, lowest first.
+void SplitLimb(std::uint64_t i_limb, std::int32_t* o_groups)
 {
-    for (int i = m_iCount; i < i_toSub.m_iCount; ++i)
-    {
-        m_groups[i] = 0.0f;
-    }
-    if (i_toSub.m_iCount > m_iCount)
-    {
-        m_iCount = i_toSub.m_iCount;
-        ClearPadding();
-    }
-    // A group difference with its borrow lies in -1000..999, so one borrow of 1000 brings it back.
-    float borrow = 0.0f;
-    int i = 0;
-    for (; i < i_toSub.m_iCount; ++i)
-    {
-        const float difference = m_groups[i] - i_toSub.m_groups[i] - borrow;
-        borrow = difference < 0.0f ? 1.0f : 0.0f;
-        m_groups[i] = difference + borrow * 1000.0f;
-    }
-    for (; borrow != 0.0f && i < m_iCount; ++i)
-    {
-        const float difference = m_groups[i] - borrow;
-        borrow = difference < 0.0f ? 1.0f : 0.0f;
-        m_groups[i] = difference + borrow * 1000.0f;
-    }
-    if (borrow != 0.0f)
-    {
-        // The highest group went negative: the amount went below zero.
-        for (int k = 0; k < m_iCount; ++k)
-        {
-            m_groups[k] = 0.0f;
-        }
-    }
+    const auto low = static_cast<std::uint32_t>(i_limb % 1'000'000'000u);
+    const auto high = static_cast<std::uint32_t>(i_limb / 1'000'000'000u);
+    o_groups[0] = static_cast<std::int32_t>(low % 1000u);
+    o_groups[1] = static_cast<std::int32_t>(low / 1000u % 1000u);
+    o_groups[2] = static_cast<std::int32_t>(low / 1'000'000u);
+    o_groups[3] = static_cast<std::int32_t>(high % 1000u);
+    o_groups[4] = static_cast<std::int32_t>(high / 1000u % 1000u);
+    o_groups[5] = static_cast<std::int32_t>(high / 1'000'000u);
 }
 
-void BigNumber::NormaliseSmall()
+// The amount with one float per group: the working form of the paths that spill and carry group by
+// group (factors the limb multiply does not take, and stored groups).
+struct GroupFloats
 {
-    for (int i = 0; i < m_iCount && m_groups[i] >= 1000.0f; ++i)
-    {
-        if (i == kTop)
-        {
-            SetToLimit();
-            return;
-        }
-        m_groups[i] -= 1000.0f;
-        if (i + 1 == m_iCount)
-        {
-            m_groups[m_iCount++] = 0.0f;
-            ClearPadding();
-        }
-        m_groups[i + 1] += 1.0f;
-    }
-}
+    std::array<float, BigNumber::kGroupCount> m_groups{};
+    int m_iCount = 0;
 
-void BigNumber::Multiply(float i_mul)
-{
-    if (!(i_mul > 0.0f))
+    // Factors the int64 spill takes (numerator / 2^shift with a numerator below 2^40); false,
+    // changing nothing, for the others.
+    bool MultiplyModerate(float i_mul);
+    // The same spill in double, with carries in double, for factors whose products pass int64.
+    void MultiplyLarge(float i_mul);
+    // Carries a group 0 of 1000 or more (every group below 2000) upward.
+    void NormaliseSmall();
+    void SetToLimit()
     {
-        for (int i = 0; i < m_iCount; ++i)
-        {
-            m_groups[i] = 0.0f;
-        }
-        return;
+        m_groups.fill(999.0f);
+        m_iCount = BigNumber::kGroupCount;
     }
-    if (m_iCount == 0)
-    {
-        return;
-    }
-    // Top-down in double: a group times a float is exact in a double, and so is a spilled
-    // fraction times 1000 (both stay multiples of the factor's lowest bit), so every group
-    // above 0 ends up a whole number and the fractions reach group 0 without loss.
-    if (std::isinf(i_mul))
-    {
-        // Zero groups times infinity are not a number: any amount above zero goes to the limit.
-        for (int i = 0; i < m_iCount; ++i)
-        {
-            if (m_groups[i] > 0.0f)
-            {
-                SetToLimit();
-                return;
-            }
-        }
-        return;
-    }
-    if (!MultiplyModerate(i_mul))
-    {
-        MultiplyLarge(i_mul);
-    }
-    // A group 0 just under 1000 can round up to 1000 as a float.
-    if (m_groups[0] >= 1000.0f)
-    {
-        NormaliseSmall();
-    }
-}
+};
 
-bool BigNumber::MultiplyModerate(float i_mul)
+bool GroupFloats::MultiplyModerate(float i_mul)
 {
-    // The factor as numerator / 2^shift with a numerator below 2^40. The amount times the numerator,
-    // divided by 2^shift from the top group down, is exact in int64: each remainder moves down a
-    // group as remainder x 1000, so every group above 0 ends up a whole number and all fractions reach
-    // group 0 without loss.
+    // The amount times the numerator, divided by 2^shift from the top group down, is exact in int64:
+    // each remainder moves down a group as remainder x 1000, so every group above 0 ends up a whole
+    // number and all fractions reach group 0 without loss.
     const auto bits = std::bit_cast<std::uint32_t>(i_mul);
     const auto biased = static_cast<int>((bits >> 23) & 0xFFu);
     if (biased == 0 || biased == 0xFF)
@@ -402,21 +207,9 @@ bool BigNumber::MultiplyModerate(float i_mul)
     {
         return false;
     }
-    if (biased <= 130 && shift <= 34)
-    {
-        if (m_iCount <= kSmallMultiplyBlocks * 3)
-        {
-            MultiplyBlocks<kSmallMultiplyBlocks>(static_cast<std::uint64_t>(numerator), shift, i_mul);
-        }
-        else
-        {
-            MultiplyBlocks<0>(static_cast<std::uint64_t>(numerator), shift, i_mul);
-        }
-        return true;
-    }
     const std::int64_t mask = (std::int64_t{1} << shift) - 1;
 
-    std::array<std::int64_t, kGroupCount + 1> whole;
+    std::array<std::int64_t, BigNumber::kGroupCount> whole;
     std::int64_t remainder = 0;
     for (int k = m_iCount - 1; k >= 1; --k)
     {
@@ -446,7 +239,7 @@ bool BigNumber::MultiplyModerate(float i_mul)
     int count = m_iCount;
     for (int k = 1; k < count || carry != 0; ++k)
     {
-        if (k == kGroupCount)
+        if (k == BigNumber::kGroupCount)
         {
             SetToLimit();
             return true;
@@ -457,104 +250,12 @@ bool BigNumber::MultiplyModerate(float i_mul)
         count = std::max(count, k + 1);
     }
     m_iCount = count;
-    ClearPadding();
     return true;
 }
 
-namespace
+void GroupFloats::MultiplyLarge(float i_mul)
 {
-constexpr int kBlockGroups = 3;
-constexpr std::uint64_t kBlockBase = 1'000'000'000;
-
-// Three whole groups as one base-10^9 digit.
-std::uint64_t ReadBlock(const float* i_groups)
-{
-    return static_cast<std::uint64_t>(static_cast<std::int32_t>(i_groups[0])) +
-           static_cast<std::uint64_t>(static_cast<std::int32_t>(i_groups[1])) * 1000u +
-           static_cast<std::uint64_t>(static_cast<std::int32_t>(i_groups[2])) * 1000000u;
-}
-
-void WriteBlock(float* o_groups, std::uint32_t i_value)
-{
-    const std::uint32_t thousands = i_value / 1000u;
-    const std::uint32_t millions = thousands / 1000u;
-    o_groups[0] = static_cast<float>(static_cast<std::int32_t>(i_value - thousands * 1000u));
-    o_groups[1] = static_cast<float>(static_cast<std::int32_t>(thousands - millions * 1000u));
-    o_groups[2] = static_cast<float>(static_cast<std::int32_t>(millions));
-}
-} // namespace
-
-template <int t_iFixed>
-void BigNumber::MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul)
-{
-    // The same exact spill as MultiplyModerate over base-10^9 digits of groups 1 and up; with a
-    // numerator below 2^24 and a shift of at most 34 every step fits in 64 bits. The blocks cover
-    // group m_iCount too, which is the only group a factor below 16 can add, so the carry never
-    // leaves the top block. With t_iFixed above 0 (amounts of up to 3 x t_iFixed groups, at most
-    // the twelve kept whole) exactly t_iFixed blocks, unrolled.
-    const int count = m_iCount;
-    int blocks = t_iFixed;
-    if constexpr (t_iFixed > 0)
-    {
-        static_assert(t_iFixed * kBlockGroups <= kSmallBlocks * kBlock);
-        // The last block reads group 3 x t_iFixed, which may be the first slot past the kept blocks.
-        std::fill_n(m_groups.begin() + kSmallBlocks * kBlock, kBlock, 0.0f);
-    }
-    else
-    {
-        blocks = (count + kBlockGroups - 1) / kBlockGroups;
-        // The blocks reach at most two groups past the count; the block of slots after the padding
-        // is zeroed first so that every slot read is known.
-        const int padded = (count + kBlock - 1) / kBlock * kBlock;
-        std::fill_n(m_groups.begin() + padded, kBlock, 0.0f);
-    }
-    const std::uint64_t mask = (std::uint64_t{1} << i_shift) - 1;
-    std::array<std::uint64_t, (kStorage - 1) / kBlockGroups> whole;
-    std::uint64_t remainder = 0;
-    for (int b = blocks - 1; b >= 0; --b)
-    {
-        const std::uint64_t value =
-            remainder * kBlockBase + ReadBlock(&m_groups[1 + static_cast<std::size_t>(b) * kBlockGroups]) * i_numerator;
-        whole[static_cast<std::size_t>(b)] = value >> i_shift;
-        remainder = value & mask;
-    }
-    const auto unitWhole = static_cast<std::int64_t>(m_groups[0]);
-    const double unitFraction = static_cast<double>(m_groups[0]) - static_cast<double>(unitWhole);
-    const auto unitValue =
-        static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
-    const auto unitMask = static_cast<std::int64_t>(mask);
-    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
-    const std::int64_t unitInteger = unitValue >> i_shift;
-    double unit = static_cast<double>(unitInteger) + static_cast<double>(unitValue & unitMask) * scale +
-                  unitFraction * static_cast<double>(i_mul);
-    // The carry is floor(unit / 1000). The fractions added to the integer part stay below 1 + 16, so
-    // it is the integer part's thousands or one more; taking whole thousands off a double below 2^52
-    // is exact, so both steps leave the same group 0 as one subtraction would.
-    auto carry = static_cast<std::uint64_t>(unitInteger) / 1000u;
-    unit -= static_cast<double>(carry) * 1000.0;
-    const bool over = unit >= 1000.0;
-    unit -= over ? 1000.0 : 0.0;
-    carry += over ? 1u : 0u;
-    m_groups[0] = static_cast<float>(unit);
-    for (int b = 0; b < blocks; ++b)
-    {
-        const std::uint64_t value = whole[static_cast<std::size_t>(b)] + carry;
-        carry = value / kBlockBase;
-        WriteBlock(&m_groups[1 + static_cast<std::size_t>(b) * kBlockGroups],
-                   static_cast<std::uint32_t>(value - carry * kBlockBase));
-    }
-    if (count == kGroupCount && m_groups[kGroupCount] != 0.0f)
-    {
-        SetToLimit();
-        return;
-    }
-    m_iCount = count + static_cast<std::int32_t>(m_groups[static_cast<std::size_t>(count)] != 0.0f);
-}
-
-void BigNumber::MultiplyLarge(float i_mul)
-{
-    // The same spill in double, with carries in double for factors whose products pass int64.
-    std::array<double, kGroupCount> work;
+    std::array<double, BigNumber::kGroupCount> work;
     const double mul = i_mul;
     double spill = 0.0;
     for (int k = m_iCount - 1; k >= 1; --k)
@@ -591,49 +292,381 @@ void BigNumber::MultiplyLarge(float i_mul)
     {
         m_groups[k] = static_cast<float>(work[k]);
     }
-    ClearPadding();
+}
+
+void GroupFloats::NormaliseSmall()
+{
+    for (int i = 0; i < m_iCount && m_groups[i] >= 1000.0f; ++i)
+    {
+        if (i == kTop)
+        {
+            SetToLimit();
+            return;
+        }
+        m_groups[i] -= 1000.0f;
+        if (i + 1 == m_iCount)
+        {
+            m_groups[m_iCount++] = 0.0f;
+        }
+        m_groups[i + 1] += 1.0f;
+    }
+}
+} // namespace
+
+bool BigNumber::CreateFromString(std::string_view i_number)
+{
+    ResetNumber();
+    std::size_t end = i_number.size();
+    while (end > 0)
+    {
+        const std::size_t begin = end >= 3 ? end - 3 : 0;
+        if (m_iCount == kGroupCount)
+        {
+            return false;
+        }
+        std::uint32_t chunk = 0;
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            const char c = i_number[i];
+            if (c < '0' || c > '9')
+            {
+                return false;
+            }
+            chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        if (m_iCount == 0)
+        {
+            m_fUnits = static_cast<float>(chunk);
+        }
+        else
+        {
+            const int whole = m_iCount - 1;
+            m_limbs[static_cast<std::size_t>(whole / kLimbGroups)] += chunk * kPowers[whole % kLimbGroups];
+        }
+        ++m_iCount;
+        end = begin;
+    }
+    return true;
+}
+
+void BigNumber::CreateFromNumber(const BigNumber& i_number)
+{
+    *this = i_number;
+}
+
+void BigNumber::ResetNumber()
+{
+    *this = BigNumber();
+}
+
+float BigNumber::Group(int i_index) const
+{
+    if (i_index <= 0 || i_index >= m_iCount)
+    {
+        return i_index == 0 ? m_fUnits : 0.0f;
+    }
+    const int whole = i_index - 1;
+    return static_cast<float>(m_limbs[static_cast<std::size_t>(whole / kLimbGroups)] / kPowers[whole % kLimbGroups] %
+                              1000u);
+}
+
+[[gnu::always_inline]] inline void BigNumber::CountCarryPastTop()
+{
+    // Every group from the count up was zero, so the limb of group m_iCount reaches that group's
+    // place value exactly when the group is no longer zero.
+    const auto whole = static_cast<std::size_t>(m_iCount - 1);
+    const bool carried = m_limbs[kLimbOfWhole[whole]] >= kPowers[kPlaceOfWhole[whole]];
+    if (m_iCount == kGroupCount)
+    {
+        if (carried)
+        {
+            SetToLimit();
+        }
+        return;
+    }
+    m_iCount += carried ? 1 : 0;
+}
+
+void BigNumber::Add(const BigNumber& i_toAdd)
+{
+    // Both amounts are normalised, so group 0's sum stays below 1999 and carries at most one, and a
+    // limb sum with its carry stays below 2 x 10^18.
+    const int count = std::max(m_iCount, i_toAdd.m_iCount);
+    const float units = m_fUnits + i_toAdd.m_fUnits;
+    const bool unitsCarry = units >= 1000.0f;
+    m_fUnits = unitsCarry ? units - 1000.0f : units;
+    if (count == 0)
+    {
+        return;
+    }
+    m_iCount = count;
+    // Amounts of up to twelve groups add both small limbs whatever their count, with no branch on it.
+    const int limbs = count <= kSmallLimbs * kLimbGroups ? kSmallLimbs : LimbsThrough(count);
+    std::uint64_t carry = unitsCarry ? 1u : 0u;
+    for (int j = 0; j < limbs; ++j)
+    {
+        const auto index = static_cast<std::size_t>(j);
+        const std::uint64_t sum = m_limbs[index] + i_toAdd.m_limbs[index] + carry;
+        carry = sum >= kLimbBase ? 1u : 0u;
+        m_limbs[index] = sum - (carry != 0 ? kLimbBase : 0u);
+    }
+    CountCarryPastTop();
+}
+
+void BigNumber::Substract(const BigNumber& i_toSub)
+{
+    // A group 0 difference lies in -1000..999, so one borrow of 1000 brings it back.
+    const int count = std::max(m_iCount, i_toSub.m_iCount);
+    const float difference = m_fUnits - i_toSub.m_fUnits;
+    const bool unitsBorrow = difference < 0.0f;
+    m_fUnits = unitsBorrow ? difference + 1000.0f : difference;
+    if (count == 0)
+    {
+        return;
+    }
+    m_iCount = count;
+    std::uint64_t borrow = unitsBorrow ? 1u : 0u;
+    for (int j = 0; j < LimbsThrough(count); ++j)
+    {
+        const auto index = static_cast<std::size_t>(j);
+        const std::uint64_t taken = i_toSub.m_limbs[index] + borrow;
+        borrow = m_limbs[index] < taken ? 1u : 0u;
+        m_limbs[index] = m_limbs[index] - taken + (borrow != 0 ? kLimbBase : 0u);
+    }
+    if (borrow != 0)
+    {
+        // A borrow out of the top: the amount went below zero.
+        m_fUnits = 0.0f;
+        m_limbs.fill(0);
+    }
+}
+
+void BigNumber::Multiply(float i_mul)
+{
+    // The factor as numerator / 2^shift: for factors from 2^-11 to below 16 the numerator is below
+    // 2^24 and the shift from 20 to 34. A negative factor's sign bit keeps it out of that range.
+    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
+    const std::uint32_t biased = bits >> 23;
+    if (biased - 116u <= 14u && m_iCount != 0)
+    {
+        const std::uint64_t numerator = (bits & 0x7FFFFFu) | 0x800000u;
+        const int shift = 150 - static_cast<int>(biased);
+        if (m_iCount <= kSmallLimbs * kLimbGroups)
+        {
+            MultiplyLimbs<kSmallLimbs>(numerator, shift, i_mul);
+        }
+        else
+        {
+            MultiplyLimbs<0>(numerator, shift, i_mul);
+        }
+        return;
+    }
+    if (!(i_mul > 0.0f))
+    {
+        m_fUnits = 0.0f;
+        m_limbs.fill(0);
+        return;
+    }
+    if (m_iCount == 0)
+    {
+        return;
+    }
+    if (std::isinf(i_mul))
+    {
+        // Zero groups times infinity are not a number: any amount above zero goes to the limit.
+        if (m_fUnits > 0.0f ||
+            std::any_of(m_limbs.begin(), m_limbs.end(), [](std::uint64_t i_limb) { return i_limb != 0; }))
+        {
+            SetToLimit();
+        }
+        return;
+    }
+    MultiplyByGroups(i_mul);
+}
+
+void BigNumber::MultiplyByGroups(float i_mul)
+{
+    // Top-down, group by group: a group times a float is exact in a double, and so is a spilled
+    // fraction times 1000 (both stay multiples of the factor's lowest bit), so every group above 0
+    // ends up a whole number and the fractions reach group 0 without loss.
+    GroupFloats work;
+    work.m_iCount = m_iCount;
+    ReadFloats(work.m_groups);
+    if (!work.MultiplyModerate(i_mul))
+    {
+        work.MultiplyLarge(i_mul);
+    }
+    if (work.m_groups[0] >= 1000.0f)
+    {
+        work.NormaliseSmall();
+    }
+    WriteFloats(std::span<const float>(work.m_groups.data(), static_cast<std::size_t>(work.m_iCount)));
+}
+
+template <int t_iLimbs>
+[[gnu::always_inline]] inline void BigNumber::MultiplyLimbs(std::uint64_t i_numerator, int i_shift, float i_mul)
+{
+    // The amount's whole part times the numerator, divided by 2^shift from the top limb down, where
+    // each limb passes what it leaves (below 2^34) down as remainder x 10^18: every limb's share is a
+    // whole number, below 17 x 10^18, and the whole fraction reaches group 0 as a remainder in
+    // thousandths. As 10^36 is a multiple of 2^34, the remainder below a limb depends only on that
+    // limb and the one above it, so no step waits on the step above. The limbs cover group
+    // m_iCount too, the only group a factor below 16 can add. With t_iLimbs above 0 (amounts of up
+    // to 6 x t_iLimbs groups) exactly t_iLimbs limbs, unrolled; limbs past the amount's are zero.
+    const int limbs = t_iLimbs > 0 ? t_iLimbs : LimbsThrough(m_iCount);
+    const std::uint64_t mask = (std::uint64_t{1} << i_shift) - 1;
+    // Wrapping 64-bit products keep the low bits exact.
+    const std::uint64_t numeratorBase = i_numerator * kLimbBase;
+    std::uint64_t upper = 0;
+    std::uint64_t remainder = 0;
+    for (int j = limbs - 1; j >= 0; --j)
+    {
+        const auto index = static_cast<std::size_t>(j);
+        const std::uint64_t limb = m_limbs[index];
+        const std::uint64_t below = (i_numerator * limb + upper * numeratorBase) & mask;
+        const UInt128 value = static_cast<UInt128>(remainder) * kLimbBase + static_cast<UInt128>(limb) * i_numerator;
+        m_limbs[index] = ShiftRight(value, i_shift);
+        upper = limb;
+        remainder = below;
+    }
+    const auto unitWhole = static_cast<std::int64_t>(m_fUnits);
+    const double unitFraction = static_cast<double>(m_fUnits) - static_cast<double>(unitWhole);
+    const auto unitValue =
+        static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
+    const std::int64_t unitInteger = unitValue >> i_shift;
+    // unitValue is below 2^45, so its double divided by 2^shift is exact: the sum of its integer
+    // part and its fraction, with no rounding.
+    double unit = static_cast<double>(unitValue) * scale + unitFraction * static_cast<double>(i_mul);
+    // The carry is floor(unit / 1000): the integer part's thousands, or one more where the fractions
+    // (below 1 + 16) pass the next thousand, which is rare and follows the limbs. Taking whole
+    // thousands off a double below 2^52 is exact, so the steps leave the same group 0 as one
+    // subtraction would.
+    const std::uint64_t thousands = static_cast<std::uint64_t>(unitInteger) / 1000u;
+    unit -= static_cast<double>(thousands) * 1000.0;
+    std::uint64_t carry = thousands;
+    // A share's own carry comes off it first; what comes from below (at most 17) can then only
+    // add one more, so the chain from limb to limb is an addition and a comparison.
+    for (int j = 0; j < limbs; ++j)
+    {
+        const auto index = static_cast<std::size_t>(j);
+        const std::uint64_t share = m_limbs[index];
+        const std::uint64_t quotient = share / kLimbBase;
+        const std::uint64_t sum = share - quotient * kLimbBase + carry;
+        const bool wraps = sum >= kLimbBase;
+        m_limbs[index] = sum - (wraps ? kLimbBase : 0u);
+        carry = quotient + (wraps ? 1u : 0u);
+    }
+    if (unit >= 1000.0)
+    {
+        unit -= 1000.0;
+        AddOneAboveUnits();
+    }
+    m_fUnits = static_cast<float>(unit);
+    // A group 0 just under 1000 can round up to 1000 as a float.
+    if (m_fUnits >= 1000.0f)
+    {
+        m_fUnits -= 1000.0f;
+        AddOneAboveUnits();
+    }
+    CountCarryPastTop();
+}
+
+void BigNumber::AddOneAboveUnits()
+{
+    // The top limb holds at most three groups, far below the base, so the ripple stops by it.
+    for (std::size_t j = 0; ++m_limbs[j] == kLimbBase; ++j)
+    {
+        m_limbs[j] = 0;
+    }
 }
 
 void BigNumber::SetToLimit()
 {
-    std::fill_n(m_groups.begin(), kGroupCount, 999.0f);
-    std::fill(m_groups.begin() + kGroupCount, m_groups.end(), 0.0f);
+    m_fUnits = 999.0f;
+    m_limbs.fill(kLimbBase - 1);
+    m_limbs.back() = kPowers[3] - 1;
     m_iCount = kGroupCount;
+}
+
+void BigNumber::ReadFloats(std::span<float> o_groups) const
+{
+    WholeGroups groups;
+    ReadWholeGroups(groups);
+    for (int i = 1; i < m_iCount; ++i)
+    {
+        o_groups[static_cast<std::size_t>(i)] = static_cast<float>(groups[static_cast<std::size_t>(i)]);
+    }
+    if (m_iCount > 0)
+    {
+        o_groups[0] = m_fUnits;
+    }
+}
+
+void BigNumber::WriteFloats(std::span<const float> i_groups)
+{
+    *this = BigNumber();
+    m_iCount = static_cast<std::int32_t>(i_groups.size());
+    if (i_groups.empty())
+    {
+        return;
+    }
+    m_fUnits = i_groups[0];
+    for (int i = 1; i < m_iCount; ++i)
+    {
+        const int whole = i - 1;
+        m_limbs[static_cast<std::size_t>(whole / kLimbGroups)] +=
+            static_cast<std::uint64_t>(i_groups[static_cast<std::size_t>(i)]) * kPowers[whole % kLimbGroups];
+    }
+}
+
+void BigNumber::ReadWholeGroups(WholeGroups& o_groups) const
+{
+    if (m_iCount == 0)
+    {
+        return;
+    }
+    for (int j = 0; j < LimbsThrough(m_iCount); ++j)
+    {
+        SplitLimb(m_limbs[static_cast<std::size_t>(j)], &o_groups[1 + static_cast<std::size_t>(j) * kLimbGroups]);
+    }
 }
 
 bool BigNumber::SetGroups(std::span<const float> i_groups)
 {
     bool clean = i_groups.size() <= static_cast<std::size_t>(kGroupCount);
-    m_iCount = static_cast<std::int32_t>(std::min(i_groups.size(), static_cast<std::size_t>(kGroupCount)));
-    for (int i = 0; i < m_iCount; ++i)
+    GroupFloats work;
+    work.m_iCount = static_cast<int>(std::min(i_groups.size(), static_cast<std::size_t>(kGroupCount)));
+    for (int i = 0; i < work.m_iCount; ++i)
     {
         const float value = i_groups[static_cast<std::size_t>(i)];
         if (!std::isfinite(value) || value < 0.0f)
         {
-            m_groups[i] = 0.0f;
             clean = false;
         }
         else
         {
-            m_groups[i] = value;
+            work.m_groups[static_cast<std::size_t>(i)] = value;
         }
     }
-    ClearPadding();
     // Multiplying by one spills stray fractions down and carries groups of 1000 or more.
-    if (m_iCount > 0)
+    if (work.m_iCount > 0)
     {
-        MultiplyLarge(1.0f);
-        NormaliseSmall();
+        work.MultiplyLarge(1.0f);
+        work.NormaliseSmall();
     }
+    WriteFloats(std::span<const float>(work.m_groups.data(), static_cast<std::size_t>(work.m_iCount)));
     return clean;
 }
 
 std::map<BigNumber::Multiplier, float> BigNumber::StoredForm() const
 {
+    std::array<float, kGroupCount> groups;
+    ReadFloats(groups);
     std::map<Multiplier, float> number;
     for (int i = 0; i < m_iCount; ++i)
     {
-        number.emplace_hint(number.end(), static_cast<Multiplier>(i), m_groups[i]);
+        number.emplace_hint(number.end(), static_cast<Multiplier>(i), groups[static_cast<std::size_t>(i)]);
     }
     return number;
 }
@@ -658,53 +691,47 @@ bool BigNumber::SetStoredForm(const std::map<Multiplier, float>& i_number)
     return SetGroups(std::span<const float>(groups.data(), count)) && clean;
 }
 
-int BigNumber::RoundedGroups(std::array<std::int32_t, kGroupCount + 1>& o_groups) const
+int BigNumber::RoundedGroups(WholeGroups& o_groups) const
 {
     if (m_iCount == 0)
     {
         return 0;
     }
-    for (int i = 1; i < m_iCount; ++i)
-    {
-        o_groups[i] = static_cast<std::int32_t>(m_groups[i]);
-    }
-    o_groups[m_iCount] = 0;
-    o_groups[0] = static_cast<std::int32_t>(RoundFloatScaled(m_groups[0], 0));
-    for (int i = 0; i < m_iCount && o_groups[i] >= 1000; ++i)
+    // The limbs cover group m_iCount, which is zero.
+    ReadWholeGroups(o_groups);
+    o_groups[0] = static_cast<std::int32_t>(RoundFloatScaled(m_fUnits, 0));
+    for (int i = 0; i < m_iCount && o_groups[static_cast<std::size_t>(i)] >= 1000; ++i)
     {
         if (i == kTop)
         {
             // No group above the top one: keep group 0 truncated instead of rounded.
-            o_groups[0] = static_cast<std::int32_t>(m_groups[0]);
-            for (int k = 1; k < m_iCount; ++k)
-            {
-                o_groups[k] = static_cast<std::int32_t>(m_groups[k]);
-            }
+            ReadWholeGroups(o_groups);
+            o_groups[0] = static_cast<std::int32_t>(m_fUnits);
             break;
         }
-        o_groups[i] -= 1000;
-        ++o_groups[i + 1];
+        o_groups[static_cast<std::size_t>(i)] -= 1000;
+        ++o_groups[static_cast<std::size_t>(i) + 1];
     }
     for (int i = m_iCount; i >= 0; --i)
     {
-        if (o_groups[i] != 0)
+        if (o_groups[static_cast<std::size_t>(i)] != 0)
         {
             return i + 1;
         }
     }
     // Only a fraction that rounds to zero: written as one group, as a non-zero float is.
-    return m_groups[0] != 0.0f ? 1 : 0;
+    return m_fUnits != 0.0f ? 1 : 0;
 }
 
 std::string BigNumber::FormatToString() const
 {
-    std::array<std::int32_t, kGroupCount + 1> groups;
+    WholeGroups groups;
     const int count = RoundedGroups(groups);
     std::string text;
     text.reserve(static_cast<std::size_t>(count) * 3);
     for (int i = count - 1; i >= 0; --i)
     {
-        AppendThreeDigits(text, groups[i]);
+        AppendThreeDigits(text, groups[static_cast<std::size_t>(i)]);
     }
     return text;
 }
@@ -712,8 +739,8 @@ std::string BigNumber::FormatToString() const
 bool BigNumber::IsEqual(const BigNumber& i_other) const
 {
     // Every written group is exactly three digits, so equal texts mean equal written groups.
-    std::array<std::int32_t, kGroupCount + 1> mine;
-    std::array<std::int32_t, kGroupCount + 1> theirs;
+    WholeGroups mine;
+    WholeGroups theirs;
     const int count = RoundedGroups(mine);
     if (count != i_other.RoundedGroups(theirs))
     {
@@ -721,7 +748,7 @@ bool BigNumber::IsEqual(const BigNumber& i_other) const
     }
     for (int i = 0; i < count; ++i)
     {
-        if (mine[i] != theirs[i])
+        if (mine[static_cast<std::size_t>(i)] != theirs[static_cast<std::size_t>(i)])
         {
             return false;
         }
@@ -731,22 +758,42 @@ bool BigNumber::IsEqual(const BigNumber& i_other) const
 
 std::string BigNumber::FormatToUI() const
 {
-    int top = m_iCount - 1;
-    while (top >= 0 && m_groups[top] == 0.0f)
-    {
-        --top;
-    }
-    if (top < 0)
-    {
-        return "0";
-    }
-    // At most three digits, a point, two decimals and a five-letter suffix.
-    char text[16];
+    // At most three digits, a point, two decimals and a five-letter suffix, which is copied as a
+    // whole eight-byte entry.
+    char text[24];
     char* end = text;
-    if (top == 0)
+    int top = m_iCount - 1;
+    std::int32_t value = 0;
+    std::int32_t below = 0;
+    if (top >= 1)
     {
+        // The top group's limb as its six groups, with the group below the limb in front.
+        const auto whole = static_cast<std::size_t>(top - 1);
+        const std::size_t limb = kLimbOfWhole[whole];
+        std::int32_t groups[1 + kLimbGroups];
+        groups[0] = limb > 0 ? static_cast<std::int32_t>(m_limbs[limb - 1] / kPowers[kLimbGroups - 1])
+                             : static_cast<std::int32_t>(m_fUnits);
+        SplitLimb(m_limbs[limb], &groups[1]);
+        value = groups[kPlaceOfWhole[whole] + 1];
+        below = groups[kPlaceOfWhole[whole]];
+        if (value == 0)
+        {
+            // A present top group of 0: the highest group that is not.
+            for (--top; top >= 1 && Group(top) == 0.0f; --top)
+            {
+            }
+            value = static_cast<std::int32_t>(Group(top));
+            below = static_cast<std::int32_t>(Group(top - 1));
+        }
+    }
+    if (top < 1)
+    {
+        if (m_fUnits == 0.0f)
+        {
+            return "0";
+        }
         // "0.#": a whole number, or one rounded decimal digit.
-        const std::int64_t tenths = RoundFloatScaled(m_groups[0], 1);
+        const std::int64_t tenths = RoundFloatScaled(m_fUnits, 1);
         end = WriteDigits(end, tenths / 10);
         if (tenths % 10 != 0)
         {
@@ -755,8 +802,8 @@ std::string BigNumber::FormatToUI() const
         }
         return std::string(text, end);
     }
-    end = WriteDigits(end, static_cast<std::int64_t>(m_groups[top]));
-    const auto decimals = static_cast<std::int32_t>(m_groups[top - 1]) / 10;
+    end = WriteDigits(end, value);
+    const std::int32_t decimals = below / 10;
     if (decimals != 0)
     {
         *end++ = '.';
@@ -764,38 +811,31 @@ std::string BigNumber::FormatToUI() const
         *end++ = static_cast<char>('0' + decimals % 10);
     }
     const std::string_view suffix = kNames[top];
-    end = std::copy(suffix.begin(), suffix.end(), end);
+    std::memcpy(end, kPaddedNames[top].data(), kPaddedNames[top].size());
+    end += suffix.size();
     return std::string(text, end);
 }
 
 std::vector<float> BigNumber::ToList() const
 {
-    return std::vector<float>(m_groups.rend() - m_iCount, m_groups.rend());
+    std::vector<float> groups(static_cast<std::size_t>(m_iCount));
+    ReadFloats(groups);
+    std::reverse(groups.begin(), groups.end());
+    return groups;
 }
 
 bool BigNumber::IsInferior(const BigNumber& i_other) const
 {
-    for (int i = kTop; i >= 0; --i)
+    // Groups are never negative, so a missing group compares as a zero one, and limbs compare as
+    // their groups do from the top down.
+    for (std::size_t j = kLimbCount; j-- > 0;)
     {
-        const bool mine = i < m_iCount;
-        const bool theirs = i < i_other.m_iCount;
-        if (mine && theirs)
+        if (m_limbs[j] != i_other.m_limbs[j])
         {
-            if (m_groups[i] != i_other.m_groups[i])
-            {
-                return m_groups[i] < i_other.m_groups[i];
-            }
-        }
-        else if (mine && m_groups[i] > 0.0f)
-        {
-            return false;
-        }
-        else if (theirs && i_other.m_groups[i] > 0.0f)
-        {
-            return true;
+            return m_limbs[j] < i_other.m_limbs[j];
         }
     }
-    return false;
+    return m_fUnits < i_other.m_fUnits;
 }
 
 bool operator<(const BigNumber& i_a, const BigNumber& i_b)

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <span>
 #include <string>
@@ -12,12 +11,12 @@
 #include <vector>
 
 // A non-negative decimal amount of up to 58 base-1000 groups (174 digits): the game's gold.
-// Group k counts its float times 1000^k. The groups present always run unbroken from group 0
+// Group k counts its value times 1000^k. The groups present always run unbroken from group 0
 // upward; after every operation groups 1 and up are whole numbers in 0..999 and only group 0 may
-// keep a fraction. Copies are independent (the groups are held by value). The storage slots from the
-// count up to the next multiple of four, and at least up to slot 12, are always zero; slots beyond
-// those are never read. So the arithmetic runs over whole blocks of four groups, and a copy of an
-// amount of up to twelve groups moves just three blocks.
+// keep a fraction. So only group 0 is held as a float; groups 1 and up are held exactly as
+// base-10^18 limbs of six groups each (limb 0 holds groups 1 to 6), in which add, subtract and
+// multiply run a limb at a time with no conversion. Every group still reads, and is stored, as its
+// float. Groups at and above the count are zero. Copies are independent (held by value).
 class BigNumber
 {
 public:
@@ -88,14 +87,7 @@ public:
     static constexpr int kGroupCount = static_cast<int>(Multiplier::Noof);
 
     // Zero.
-    BigNumber() noexcept : m_groups{} {}
-    BigNumber(const BigNumber& i_other) noexcept : m_iCount(i_other.m_iCount) { CopyGroups(i_other); }
-    BigNumber& operator=(const BigNumber& i_other) noexcept
-    {
-        m_iCount = i_other.m_iCount;
-        CopyGroups(i_other);
-        return *this;
-    }
+    BigNumber() noexcept = default;
 
     // Parses a decimal digit string from its right end in chunks of three ("1050" gives
     // group 0 = 50, group 1 = 1; "" gives zero). False, with the chunks to the right of the bad
@@ -132,8 +124,7 @@ public:
 
     // The present groups, group 0 first.
     int GroupCount() const { return m_iCount; }
-    float Group(int i_index) const { return i_index >= 0 && i_index < m_iCount ? m_groups[i_index] : 0.0f; }
-    std::span<const float> Groups() const { return {m_groups.data(), static_cast<std::size_t>(m_iCount)}; }
+    float Group(int i_index) const;
 
     // Replaces the amount with stored groups (group 0 first); fractions above group 0 spill down and
     // the groups are normalised. False when something had to be clamped: a negative or non-finite
@@ -171,45 +162,42 @@ public:
     static std::string_view NameOf(int i_group);
 
 private:
-    // Carries a group 0 of 1000 or more (every group below 2000) upward.
-    void NormaliseSmall();
-    // False, changing nothing, for factors too large or too small for its int64 arithmetic.
-    bool MultiplyModerate(float i_mul);
-    // MultiplyModerate for factors from 2^-11 to below 16, three groups at a time.
-    template <int t_iFixed>
-    void MultiplyBlocks(std::uint64_t i_numerator, int i_shift, float i_mul);
-    static constexpr int kSmallMultiplyBlocks = 2;
-    void MultiplyLarge(float i_mul);
+    static constexpr int kLimbGroups = 6;
+    // Ten limbs hold groups 1 to 60; groups 58 and up only ever hold a carry out of the top group,
+    // which clamps the amount to the limit.
+    static constexpr int kLimbCount = 10;
+    static constexpr std::uint64_t kLimbBase = 1'000'000'000'000'000'000;
+    // Amounts of up to twelve groups take two limbs in a fixed pass, with no branch on their count.
+    static constexpr int kSmallLimbs = 2;
+    // Groups 0 to 60 as integers, the whole groups at their indices.
+    using WholeGroups = std::array<std::int32_t, 1 + kLimbCount * kLimbGroups>;
+
+    // The limbs holding groups 1 up to group i_count (for i_count of 1 or more): the groups of an
+    // amount of i_count groups and the one group a carry or a factor below 16 can add.
+    static int LimbsThrough(int i_count) { return (i_count - 1) / kLimbGroups + 1; }
+    // After an operation that can add at most the group just above the top one: counts that group
+    // when it is not zero, or clamps to the limit when it is past group 57.
+    void CountCarryPastTop();
+    // Factors from 2^-11 to below 16: the exact spill over the limbs, in integers.
+    template <int t_iLimbs>
+    void MultiplyLimbs(std::uint64_t i_numerator, int i_shift, float i_mul);
+    // The other factors: the exact spill group by group, in int64 or double.
+    void MultiplyByGroups(float i_mul);
+    // Adds one to group 1, carrying upward; the count is left to CountCarryPastTop.
+    void AddOneAboveUnits();
     // Clamps to the largest amount: 58 groups of 999.
     void SetToLimit();
+    // The present groups as floats into o_groups (at least m_iCount long), and back from them
+    // (groups 1 and up whole numbers in 0..999).
+    void ReadFloats(std::span<float> o_groups) const;
+    void WriteFloats(std::span<const float> i_groups);
+    // Groups 1 up to group m_iCount (and the rest of its limb); group 0 is left alone.
+    void ReadWholeGroups(WholeGroups& o_groups) const;
     // Group 0 rounded to a whole number and carried upward into a scratch copy; the number of
     // groups to write (the leading groups whose float is 0 dropped).
-    int RoundedGroups(std::array<std::int32_t, kGroupCount + 1>& o_groups) const;
+    int RoundedGroups(WholeGroups& o_groups) const;
 
-    // Room for whole blocks of four (add) and three (multiply) groups past the top one.
-    static constexpr int kStorage = 64;
-
-    static constexpr int kBlock = 4;
-    static constexpr int kSmallBlocks = 3;
-
-    // The blocks in use, in 16-byte moves (a whole-object copy becomes string moves, which the block
-    // loads that follow cannot forward from). Amounts of up to twelve groups copy a fixed three
-    // blocks, so the common case takes no data-dependent branch.
-    void CopyGroups(const BigNumber& i_other) noexcept
-    {
-        std::memmove(&m_groups[0], &i_other.m_groups[0], kBlock * sizeof(float));
-        std::memmove(&m_groups[kBlock], &i_other.m_groups[kBlock], kBlock * sizeof(float));
-        std::memmove(&m_groups[2 * kBlock], &i_other.m_groups[2 * kBlock], kBlock * sizeof(float));
-        static_assert(kSmallBlocks == 3);
-        if (m_iCount > kSmallBlocks * kBlock)
-        {
-            std::memmove(&m_groups[kSmallBlocks * kBlock], &i_other.m_groups[kSmallBlocks * kBlock],
-                         (kStorage - kSmallBlocks * kBlock) * sizeof(float));
-        }
-    }
-    // Zeroes the slots from the count up to the next multiple of four, and at least up to slot 12.
-    void ClearPadding() noexcept;
-
-    alignas(16) std::array<float, kStorage> m_groups;
+    std::array<std::uint64_t, kLimbCount> m_limbs{};
+    float m_fUnits = 0.0f;
     std::int32_t m_iCount = 0;
 };

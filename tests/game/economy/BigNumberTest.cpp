@@ -348,6 +348,40 @@ TEST(BigNumber, AddCarries)
     }
 }
 
+TEST(BigNumber, CarriesAndBorrowsCrossLimbEdges)
+{
+    // Groups 1 and up are held six to a limb: group 7 starts the second limb, group 55 the last.
+    for (const std::size_t digits : {18u, 21u, 39u, 57u, 165u, 171u})
+    {
+        const std::string nines(digits, '9');
+        const std::string power = "1" + std::string(digits, '0');
+        const int groups = static_cast<int>(digits / 3) + 1;
+
+        BigNumber sum = Parse(nines);
+        sum.Add(Parse("1"));
+        EXPECT_EQ(sum.FormatToString(), Exact::FromText(power).GroupText()) << digits;
+        EXPECT_EQ(sum.GroupCount(), groups) << digits;
+        EXPECT_EQ(sum.Group(groups - 1), 1.0f) << digits;
+        EXPECT_EQ(sum.Group(groups - 2), 0.0f) << digits;
+
+        BigNumber reloaded;
+        EXPECT_TRUE(reloaded.SetStoredForm(sum.StoredForm()));
+        EXPECT_EQ(reloaded.StoredForm(), sum.StoredForm()) << digits;
+
+        BigNumber difference = Parse(power);
+        difference.Substract(Parse("1"));
+        EXPECT_EQ(difference.FormatToString(), Exact::FromText(nines).GroupText()) << digits;
+        EXPECT_EQ(difference.GroupCount(), groups) << digits;
+
+        BigNumber product = Parse("5" + std::string(digits - 1, '0'));
+        product.Multiply(2.0f);
+        EXPECT_TRUE(product.IsEqual(sum)) << digits;
+        EXPECT_EQ(product.GroupCount(), groups) << digits;
+        EXPECT_FALSE(product < sum);
+        EXPECT_TRUE(Parse(nines) < product);
+    }
+}
+
 TEST(BigNumber, SubtractBorrowsAndStopsAtZero)
 {
     BigNumber number = Parse("1000500");
@@ -393,6 +427,26 @@ TEST(BigNumber, MultiplySpillsFractionsDown)
     BigNumber notANumber = Parse("123456");
     notANumber.Multiply(std::nanf(""));
     EXPECT_EQ(notANumber.FormatToUI(), "0");
+}
+
+TEST(BigNumber, GroupZeroRoundingUpToAThousandCarries)
+{
+    // 909,090,889,386,894,716,200.0761 x 1.1 lies within half a float step below 10^21: group 0
+    // rounds up to 1000, which carries through the six groups of 999 above it into a new group 7.
+    BigNumber amount = Parse("909090889386894716000");
+    amount.Add(FromGroups({200.0760955810547f}));
+    amount.Multiply(1.1f);
+    EXPECT_EQ(amount.FormatToString(), "001" + std::string(21, '0'));
+    EXPECT_EQ(amount.GroupCount(), 8);
+    EXPECT_EQ(amount.Group(0), 0.0f);
+
+    // The same just below 10^174: the carry passes the top group and the amount clamps.
+    BigNumber top = Parse("9999998807907246600717711363111571894696725047025078889718188081003656267683950938707478"
+                          "20049784177567460826938053734534533675368586138655407589029361125306948982840897698000");
+    top.Add(FromGroups({295.39080810546875f}));
+    top.Multiply(1.00000012f);
+    EXPECT_EQ(top.FormatToString(), std::string(174, '9'));
+    EXPECT_EQ(top.Group(0), 999.0f);
 }
 
 TEST(BigNumber, CarryOutOfTheTopGroupClampsToTheLargestAmount)
