@@ -100,6 +100,20 @@ float Star(float i_x, float i_y, float i_r)
 
 constexpr std::array<Shape, 6> kShapes{Circle, RoundedSquare, Hexagon, Diamond, Triangle, Star};
 
+// The panels' and buttons' shape: the canvas less a margin, with wide round corners. Drawn as nine slices,
+// so its corners and rim keep this size at any drawn size.
+constexpr float kSlicedCorner = 34.0f;
+constexpr float kSlicedMargin = 2.0f;
+constexpr int kSliceBorder = 40;
+
+float SlicedRectangle(float i_x, float i_y, float i_r)
+{
+    const float half = i_r - kSlicedMargin;
+    const float qx = std::abs(i_x) - (half - kSlicedCorner);
+    const float qy = std::abs(i_y) - (half - kSlicedCorner);
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - kSlicedCorner;
+}
+
 class Canvas
 {
 public:
@@ -244,6 +258,11 @@ float Ring(float i_x, float i_y, float i_r)
 
 } // namespace
 
+int CodeArt::SliceBorder(std::string_view i_name)
+{
+    return i_name == "button" || i_name == "panel" ? kSliceBorder : 0;
+}
+
 std::uint32_t CodeArt::DishColor(int i_level)
 {
     // Golden-angle hues keep neighbouring levels far apart; the value steps with the level's tier.
@@ -296,11 +315,11 @@ std::optional<ArtImage> CodeArt::Paint(std::string_view i_name)
     }
     if (i_name == "button")
     {
-        return PaintPlain(RoundedSquare, 0.48f, {1.0f, 0.62f, 0.2f}, {0.9f, 0.42f, 0.1f});
+        return PaintPlain(SlicedRectangle, 0.5f, {1.0f, 0.62f, 0.2f}, {0.9f, 0.42f, 0.1f});
     }
     if (i_name == "panel")
     {
-        return PaintPlain(RoundedSquare, 0.49f, {0.98f, 0.95f, 0.88f}, {0.92f, 0.86f, 0.75f});
+        return PaintPlain(SlicedRectangle, 0.5f, {0.98f, 0.95f, 0.88f}, {0.92f, 0.86f, 0.75f});
     }
     if (i_name == "finger") // the tutorial's pointer
     {

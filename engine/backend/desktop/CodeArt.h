@@ -41,6 +41,10 @@ public:
     static std::vector<std::string> Names();
     static std::optional<ArtImage> Paint(std::string_view i_name);
 
+    // The border, in the art's pixels, of art drawn as nine slices: the corners keep their size at any drawn
+    // size, the edges stretch along their length and the middle both ways. 0: the art is scaled whole.
+    static int SliceBorder(std::string_view i_name);
+
     // The fill colour of a dish level (distinct hues around the wheel).
     static std::uint32_t DishColor(int i_level);
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine::backend::desktop
@@ -232,6 +233,39 @@ void Painter::DestroySizedArt()
     m_sizedPixels = 0;
 }
 
+namespace
+{
+// Scales i_source onto the whole of io_target; with a border, as nine slices (corners as they are, edges
+// stretched along their length, the middle both ways) when both are at least two borders wide and high.
+void BlitSized(SDL_Surface* i_source, int i_border, SDL_Surface* io_target)
+{
+    const int b = i_border;
+    if (b <= 0 || i_source->w < 2 * b || i_source->h < 2 * b || io_target->w < 2 * b || io_target->h < 2 * b)
+    {
+        SDL_BlitScaled(i_source, nullptr, io_target, nullptr);
+        return;
+    }
+    const std::array<int, 4> sourceX{0, b, i_source->w - b, i_source->w};
+    const std::array<int, 4> sourceY{0, b, i_source->h - b, i_source->h};
+    const std::array<int, 4> targetX{0, b, io_target->w - b, io_target->w};
+    const std::array<int, 4> targetY{0, b, io_target->h - b, io_target->h};
+    for (std::size_t row = 0; row < 3; ++row)
+    {
+        for (std::size_t column = 0; column < 3; ++column)
+        {
+            SDL_Rect from{sourceX[column], sourceY[row], sourceX[column + 1] - sourceX[column],
+                          sourceY[row + 1] - sourceY[row]};
+            SDL_Rect to{targetX[column], targetY[row], targetX[column + 1] - targetX[column],
+                        targetY[row + 1] - targetY[row]};
+            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
+            {
+                SDL_BlitScaled(i_source, &from, io_target, &to);
+            }
+        }
+    }
+}
+} // namespace
+
 const Painter::SizedArt* Painter::ArtAt(const std::string& i_name, int i_width, int i_height)
 {
     const auto surface = m_artSurfaces.find(i_name);
@@ -253,7 +287,7 @@ const Painter::SizedArt* Painter::ArtAt(const std::string& i_name, int i_width, 
     if (sized.m_pSurface != nullptr)
     {
         SDL_SetSurfaceBlendMode(surface->second, SDL_BLENDMODE_NONE);
-        SDL_BlitScaled(surface->second, nullptr, sized.m_pSurface, nullptr);
+        BlitSized(surface->second, CodeArt::SliceBorder(i_name), sized.m_pSurface);
         sized.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, sized.m_pSurface);
         sized.m_spans = SpanPicture(*sized.m_pSurface);
     }
