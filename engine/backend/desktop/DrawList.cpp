@@ -250,7 +250,13 @@ void FrameComposer::ComposeCanvas(GameObject& io_object, const UiState& i_parent
     }
 
     Button* button = io_object.GetComponent<Button>();
+    // A pressed button's picture is shaded, one that takes no press now (not interactable) more so.
     const bool pressed = button != nullptr && m_pressed == button;
+    const bool dimmed = button != nullptr && button->enabled() && !button->IsInteractable();
+    const float shade = dimmed ? 0.55f : (pressed ? 0.7f : 1.0f);
+    const auto shaded = [shade](Color i_color) {
+        return Color{i_color.r * shade, i_color.g * shade, i_color.b * shade, i_color.a};
+    };
     const auto* image = io_object.GetComponent<Image>();
     if (image != nullptr && image->enabled())
     {
@@ -258,7 +264,7 @@ void FrameComposer::ComposeCanvas(GameObject& io_object, const UiState& i_parent
         item.m_eKind = image->sprite() != nullptr ? DrawItem::EKind::Art : DrawItem::EKind::Fill;
         item.m_sName = image->sprite() != nullptr ? image->sprite()->m_sName : std::string();
         item.m_rect = state.m_rect;
-        item.m_color = Faded(image->color(), state.m_fAlpha);
+        item.m_color = shaded(Faded(image->color(), state.m_fAlpha));
         item.m_fFill = image->fillAmount();
         item.m_fFlash = look.m_fFlash;
         if (item.m_eKind == DrawItem::EKind::Fill || m_artExists(item.m_sName))
@@ -271,19 +277,9 @@ void FrameComposer::ComposeCanvas(GameObject& io_object, const UiState& i_parent
         DrawItem item;
         item.m_sName = "button";
         item.m_rect = state.m_rect;
-        item.m_color = Faded(Color::White(), state.m_fAlpha);
+        item.m_color = shaded(Faded(Color::White(), state.m_fAlpha));
         item.m_fFlash = look.m_fFlash;
         AddUi(std::move(item), state);
-    }
-    // A pressed button is shaded, one that takes no press now (not interactable) more so.
-    const bool dimmed = button != nullptr && button->enabled() && !button->IsInteractable();
-    if (pressed || dimmed)
-    {
-        DrawItem shade;
-        shade.m_eKind = DrawItem::EKind::Fill;
-        shade.m_rect = state.m_rect;
-        shade.m_color = {0.0f, 0.0f, 0.0f, (dimmed ? 0.45f : 0.3f) * state.m_fAlpha};
-        AddUi(std::move(shade), state);
     }
     const PixelRect hit = state.m_clip ? Intersection(state.m_rect, *state.m_clip) : state.m_rect;
     if (button != nullptr && state.m_bBlocksRaycasts && hit.m_fWidth > 0.0f && hit.m_fHeight > 0.0f)

@@ -122,11 +122,19 @@ TEST_F(FrameComposerTest, CanvasesLayOutByAnchorsFadeByGroupsAndHitTheTopmostBut
     EXPECT_EQ(m_composer.ButtonAt(5.0f, 5.0f), nullptr);
     (void)lower;
 
-    // A pressed button is drawn darkened.
+    // A pressed button's picture is drawn darkened, one that takes no press more so; nothing is added over it.
     upper.SetInteractable(true);
     m_composer.SetPressedButton(&upper);
-    EXPECT_EQ(Names().size(), 5u);
-    EXPECT_EQ(m_composer.items().back().m_eKind, DrawItem::EKind::Fill);
+    ASSERT_EQ(Names().size(), 4u);
+    const float pressed = m_composer.items().back().m_color.r;
+    EXPECT_LT(pressed, 1.0f);
+    m_composer.SetPressedButton(nullptr);
+    upper.SetInteractable(false);
+    ASSERT_EQ(Names().size(), 4u);
+    EXPECT_LT(m_composer.items().back().m_color.r, pressed);
+    upper.SetInteractable(true);
+    ASSERT_EQ(Names().size(), 4u);
+    EXPECT_FLOAT_EQ(m_composer.items().back().m_color.r, 1.0f);
 }
 
 TEST_F(FrameComposerTest, ASwitchedOffCanvasIsNeitherDrawnNorPressedAndScalingKeepsThePivot)
