@@ -52,13 +52,14 @@ std::optional<T> Deserialize(std::span<const std::uint8_t> i_bytes, std::string*
         return boxed ? std::optional<T>(boxed->m_value) : std::nullopt;
     }
     std::string error;
-    std::optional<Document> document = Document::Parse(i_bytes, i_limits, error);
-    if (document)
+    ReadArena arena;
+    Document& document = arena.GetDocument();
+    if (document.Load(i_bytes, i_limits, error))
     {
-        Reader reader(*document, i_limits);
+        Reader reader(document, i_limits, arena.GetReaderState());
         Value root;
         root.m_eKind = Value::EKind::Record;
-        root.m_iBits = document->RootRecord();
+        root.m_iBits = document.RootRecord();
         T value{};
         try
         {

@@ -1105,7 +1105,21 @@ struct DictionaryCodec
         }
         for (Pair& entry : entries)
         {
-            if (!o_map.emplace(std::move(entry.m_key), std::move(entry.m_value)).second)
+            bool inserted = false;
+            if constexpr (requires {
+                              o_map.emplace_hint(o_map.end(), std::move(entry.m_key), std::move(entry.m_value));
+                          })
+            {
+                // Keys mostly come in order: placed at the end, an ordered map compares once.
+                const std::size_t size = o_map.size();
+                o_map.emplace_hint(o_map.end(), std::move(entry.m_key), std::move(entry.m_value));
+                inserted = o_map.size() != size;
+            }
+            else
+            {
+                inserted = o_map.emplace(std::move(entry.m_key), std::move(entry.m_value)).second;
+            }
+            if (!inserted)
             {
                 return io_reader.Fail("duplicate dictionary key");
             }

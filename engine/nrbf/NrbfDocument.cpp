@@ -4,12 +4,15 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace engine::nrbf
 {
 
 namespace
 {
+constexpr std::size_t kKeepAll = std::numeric_limits<std::size_t>::max();
+
 struct ParseFailure
 {
     std::string m_sMessage;
@@ -24,12 +27,6 @@ public:
     DocumentParser(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits, Document& o_document)
         : m_bytes(i_bytes), m_limits(i_limits), m_document(o_document)
     {
-        // Rough sizes for a typical stream, to spare regrowth; never more than the budget allows.
-        const auto expect = [&](std::size_t i_perItem)
-        { return std::min(i_bytes.size() / i_perItem, i_limits.m_iMaxElements); };
-        m_document.m_records.reserve(expect(16));
-        m_document.m_values.reserve(expect(8));
-        m_document.m_objects.reserve(expect(16));
     }
 
     void Run()
@@ -38,6 +35,12 @@ public:
         {
             Fail("stream larger than the size limit");
         }
+        // Rough sizes for a typical stream, to spare regrowth; never more than the budget allows.
+        const auto expect = [&](std::size_t i_perItem)
+        { return std::min(m_bytes.size() / i_perItem, m_limits.m_iMaxElements); };
+        m_document.m_records.reserve(expect(16));
+        m_document.m_values.reserve(expect(8));
+        m_document.m_objects.reserve(expect(16));
         if (m_bytes.empty())
         {
             Fail("empty stream");
@@ -123,35 +126,34 @@ private:
         return m_bytes[m_iPos++];
     }
 
-    std::uint64_t ReadLittle(std::size_t i_width)
+    // The little-endian value of i_width bytes at i_at.
+    static std::uint64_t LoadLittle(const std::uint8_t* i_at, std::size_t i_width)
     {
-        Need(i_width);
         std::uint64_t value = 0;
         if constexpr (std::endian::native == std::endian::little)
         {
             // Fixed-size copies compile to single loads.
-            const std::uint8_t* at = m_bytes.data() + m_iPos;
             switch (i_width)
             {
             case 1:
-                value = *at;
+                value = *i_at;
                 break;
             case 2:
             {
                 std::uint16_t part = 0;
-                std::memcpy(&part, at, 2);
+                std::memcpy(&part, i_at, 2);
                 value = part;
                 break;
             }
             case 4:
             {
                 std::uint32_t part = 0;
-                std::memcpy(&part, at, 4);
+                std::memcpy(&part, i_at, 4);
                 value = part;
                 break;
             }
             default:
-                std::memcpy(&value, at, 8);
+                std::memcpy(&value, i_at, 8);
                 break;
             }
         }
@@ -159,9 +161,16 @@ private:
         {
             for (std::size_t i = 0; i < i_width; ++i)
             {
-                value |= static_cast<std::uint64_t>(m_bytes[m_iPos + i]) << (8 * i);
+                value |= static_cast<std::uint64_t>(i_at[i]) << (8 * i);
             }
         }
+        return value;
+    }
+
+    std::uint64_t ReadLittle(std::size_t i_width)
+    {
+        Need(i_width);
+        const std::uint64_t value = LoadLittle(m_bytes.data() + m_iPos, i_width);
         m_iPos += i_width;
         return value;
     }
@@ -287,6 +296,42 @@ private:
         return value;
     }
 
+    // The members of a class whose members are all primitives. The position stays in a local: the
+    // byte-wide stores into the values would otherwise have it reloaded for every member.
+    void ReadPrimitiveMembers(Value* o_values, const MemberType* i_types, std::uint32_t i_count)
+    {
+        const std::uint8_t* const data = m_bytes.data();
+        const std::size_t size = m_bytes.size();
+        std::size_t pos = m_iPos;
+        for (std::uint32_t i = 0; i < i_count; ++i)
+        {
+            const PrimitiveType type = i_types[i].m_ePrimitive;
+            const std::size_t width = PrimitiveSize(type);
+            if (width == 0)
+            {
+                m_iPos = pos;
+                o_values[i] = ReadPrimitive(type);
+                pos = m_iPos;
+                continue;
+            }
+            if (width > size - pos)
+            {
+                Fail("truncated stream");
+            }
+            Value value;
+            value.m_eKind = Value::EKind::Primitive;
+            value.m_ePrimitive = type;
+            value.m_iBits = LoadLittle(data + pos, width);
+            if (type == PrimitiveType::Boolean && value.m_iBits > 1)
+            {
+                Fail("malformed boolean");
+            }
+            o_values[i] = value;
+            pos += width;
+        }
+        m_iPos = pos;
+    }
+
     void ReadLibrary()
     {
         const std::int32_t id = ReadId();
@@ -382,12 +427,36 @@ private:
         {
             std::sort(objects.begin(), objects.end());
         }
-        for (std::size_t i = 0; i < objects.size(); ++i)
+        for (std::size_t i = 1; i < objects.size(); ++i)
         {
-            if ((i > 0 && objects[i].first == objects[i - 1].first) ||
-                m_document.m_libraries.count(objects[i].first) != 0)
+            if (objects[i].first == objects[i - 1].first)
             {
                 Fail("duplicate object id");
+            }
+        }
+        // Libraries are few; objects may be many.
+        for (const auto& library : m_document.m_libraries)
+        {
+            const auto it = std::lower_bound(objects.begin(), objects.end(),
+                                             std::pair<std::int32_t, std::uint32_t>(library.first, 0));
+            if (it != objects.end() && it->first == library.first)
+            {
+                Fail("duplicate object id");
+            }
+        }
+        if (objects.empty())
+        {
+            return;
+        }
+        // A table no more than twice the size of the list.
+        const std::int64_t span = static_cast<std::int64_t>(objects.back().first) - objects.front().first + 1;
+        if (span <= 2 * static_cast<std::int64_t>(objects.size()))
+        {
+            m_document.m_iFirstObjectId = objects.front().first;
+            m_document.m_objectTable.assign(static_cast<std::size_t>(span), Document::kNoObject);
+            for (const auto& [id, record] : objects)
+            {
+                m_document.m_objectTable[static_cast<std::size_t>(id - m_document.m_iFirstObjectId)] = record;
             }
         }
     }
@@ -400,13 +469,47 @@ private:
         return value;
     }
 
-    // Reads the values of one class or array into the value pool; values of nested records are
-    // appended first, so the caller's values are gathered in a local list and appended after.
-    std::uint32_t StoreValues(const std::vector<Value>& i_values)
+    // Reads a class's description (name, member names and types, library) into the pools.
+    std::uint32_t ReadMeta(RecordType i_type, std::int32_t i_id)
     {
-        const auto first = static_cast<std::uint32_t>(m_document.m_values.size());
-        m_document.m_values.insert(m_document.m_values.end(), i_values.begin(), i_values.end());
-        return first;
+        ClassMeta meta;
+        meta.m_sName = ReadString();
+        const std::uint32_t count = ReadCount();
+        if (count > Left())
+        {
+            Fail("member count larger than the stream");
+        }
+        Spend(count);
+        auto& names = m_document.m_memberNames;
+        auto& types = m_document.m_memberTypes;
+        meta.m_iFirstMember = static_cast<std::uint32_t>(names.size());
+        meta.m_iMemberCount = count;
+        names.reserve(names.size() + count);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            names.push_back(ReadString());
+        }
+        Need(count);
+        types.resize(meta.m_iFirstMember + count);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            types[meta.m_iFirstMember + i].m_eBinary = static_cast<BinaryType>(ReadByte());
+        }
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            MemberType& type = types[meta.m_iFirstMember + i];
+            type = ReadTypeInfo(type.m_eBinary);
+            meta.m_bAllPrimitive = meta.m_bAllPrimitive && type.m_eBinary == BinaryType::Primitive;
+        }
+        if (i_type == RecordType::ClassWithMembersAndTypes)
+        {
+            meta.m_iLibrary = ReadInt32();
+            RequireLibrary(meta.m_iLibrary);
+        }
+        const auto index = static_cast<std::uint32_t>(m_document.m_metas.size());
+        m_document.m_metas.push_back(meta);
+        m_document.m_metaById[i_id] = index;
+        return index;
     }
 
     Value ReadClass(RecordType i_type, int i_depth)
@@ -420,52 +523,32 @@ private:
         }
         else
         {
-            ClassMeta meta;
-            meta.m_sName = ReadString();
-            const std::uint32_t count = ReadCount();
-            if (count > Left())
-            {
-                Fail("member count larger than the stream");
-            }
-            Spend(count);
-            meta.m_memberNames.reserve(count);
-            for (std::uint32_t i = 0; i < count; ++i)
-            {
-                meta.m_memberNames.push_back(ReadString());
-            }
-            Need(count);
-            std::vector<BinaryType> binaries(count);
-            for (std::uint32_t i = 0; i < count; ++i)
-            {
-                binaries[i] = static_cast<BinaryType>(ReadByte());
-            }
-            meta.m_memberTypes.reserve(count);
-            for (std::uint32_t i = 0; i < count; ++i)
-            {
-                meta.m_memberTypes.push_back(ReadTypeInfo(binaries[i]));
-            }
-            if (i_type == RecordType::ClassWithMembersAndTypes)
-            {
-                meta.m_iLibrary = ReadInt32();
-                RequireLibrary(meta.m_iLibrary);
-            }
-            metaIndex = static_cast<std::uint32_t>(m_document.m_metas.size());
-            m_document.m_metas.push_back(std::move(meta));
-            m_document.m_metaById[id] = metaIndex;
+            metaIndex = ReadMeta(i_type, id);
         }
-        const std::size_t count = m_document.m_metas[metaIndex].m_memberTypes.size();
+        const ClassMeta& meta = m_document.m_metas[metaIndex];
+        const std::uint32_t count = meta.m_iMemberCount;
+        const std::uint32_t firstMember = meta.m_iFirstMember;
         Spend(count);
         // Slots for the members first; nested records append their values after them.
         const auto first = static_cast<std::uint32_t>(m_document.m_values.size());
         m_document.m_values.resize(first + count);
-        for (std::size_t i = 0; i < count; ++i)
+        if (meta.m_bAllPrimitive)
         {
-            // Looked up again for each member, and used before any nested read: nested records may grow the
-            // meta list.
-            const MemberType& type = m_document.m_metas[metaIndex].m_memberTypes[i];
-            const Value value = type.m_eBinary == BinaryType::Primitive ? ReadPrimitive(type.m_ePrimitive)
-                                                                        : ReadNested(i_depth + 1, Position::Member);
-            m_document.m_values[first + i] = value;
+            // No nested read can move the lists.
+            ReadPrimitiveMembers(m_document.m_values.data() + first, m_document.m_memberTypes.data() + firstMember,
+                                 count);
+        }
+        else
+        {
+            for (std::uint32_t i = 0; i < count; ++i)
+            {
+                // Looked up again for each member, and used before any nested read: nested records may grow
+                // the lists.
+                const MemberType& type = m_document.m_memberTypes[firstMember + i];
+                const Value value = type.m_eBinary == BinaryType::Primitive ? ReadPrimitive(type.m_ePrimitive)
+                                                                            : ReadNested(i_depth + 1, Position::Member);
+                m_document.m_values[first + i] = value;
+            }
         }
         // Filled in place (nested reads may have moved the list): a record built aside and copied in whole
         // reloads the fields just written, a stall on every class record.
@@ -492,11 +575,14 @@ private:
         }
     }
 
+    // Elements gather on the pending stack (nested arrays push and pop above them) and move to the
+    // value pool once the array ends, after the values of nested records.
     void ReadElements(Record& io_record, int i_depth)
     {
-        std::vector<Value> values;
+        std::vector<Value>& pending = m_document.m_pending;
+        const std::size_t mark = pending.size();
         // Every element takes at least a byte, so the stream bounds the room taken.
-        values.reserve(std::min<std::size_t>(io_record.m_iLength, Left()));
+        pending.reserve(mark + std::min<std::size_t>(io_record.m_iLength, Left()));
         std::uint32_t filled = 0;
         while (filled < io_record.m_iLength)
         {
@@ -515,10 +601,13 @@ private:
                 Fail("null run past the end of the array");
             }
             filled += static_cast<std::uint32_t>(span);
-            values.push_back(value);
+            pending.push_back(value);
         }
-        io_record.m_iFirstValue = StoreValues(values);
-        io_record.m_iValueCount = static_cast<std::uint32_t>(values.size());
+        auto& values = m_document.m_values;
+        io_record.m_iFirstValue = static_cast<std::uint32_t>(values.size());
+        io_record.m_iValueCount = static_cast<std::uint32_t>(pending.size() - mark);
+        values.insert(values.end(), pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+        pending.resize(mark);
     }
 
     Value ReadArray(RecordType i_type, int i_depth)
@@ -553,16 +642,16 @@ private:
             if (width == 0)
             {
                 // Char elements have a variable width: keep them as values.
-                std::vector<Value> values;
                 if (record.m_iLength > Left())
                 {
                     Fail("array larger than the stream");
                 }
+                auto& values = m_document.m_values;
+                record.m_iFirstValue = static_cast<std::uint32_t>(values.size());
                 for (std::uint32_t i = 0; i < record.m_iLength; ++i)
                 {
                     values.push_back(ReadPrimitive(PrimitiveType::Char));
                 }
-                record.m_iFirstValue = StoreValues(values);
                 record.m_iValueCount = record.m_iLength;
             }
             else
@@ -673,24 +762,60 @@ std::optional<Document> Document::Parse(std::span<const std::uint8_t> i_bytes, c
                                         std::string& o_error)
 {
     Document document;
-    try
+    if (!document.Load(i_bytes, i_limits, o_error))
     {
-        DocumentParser(i_bytes, i_limits, document).Run();
-    }
-    catch (const ParseFailure& failure)
-    {
-        o_error = failure.m_sMessage;
-        return std::nullopt;
-    }
-    catch (const std::bad_alloc&)
-    {
-        o_error = "out of memory";
         return std::nullopt;
     }
     return document;
 }
 
-std::optional<std::uint32_t> Document::FindObject(std::int32_t i_id) const
+bool Document::Load(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits, std::string& o_error)
+{
+    Clear(kKeepAll);
+    try
+    {
+        DocumentParser(i_bytes, i_limits, *this).Run();
+        return true;
+    }
+    catch (const ParseFailure& failure)
+    {
+        o_error = failure.m_sMessage;
+    }
+    catch (const std::bad_alloc&)
+    {
+        o_error = "out of memory";
+    }
+    Clear(kKeepAll);
+    return false;
+}
+
+void Document::Clear(std::size_t i_keepBytes)
+{
+    const std::size_t bytes =
+        m_records.capacity() * sizeof(Record) + (m_values.capacity() + m_pending.capacity()) * sizeof(Value) +
+        m_metas.capacity() * sizeof(ClassMeta) + m_memberNames.capacity() * sizeof(std::string_view) +
+        m_memberTypes.capacity() * sizeof(MemberType) + m_objects.capacity() * sizeof(m_objects.front()) +
+        m_objectTable.capacity() * sizeof(std::uint32_t);
+    if (bytes > i_keepBytes)
+    {
+        *this = Document();
+        return;
+    }
+    m_records.clear();
+    m_values.clear();
+    m_pending.clear();
+    m_metas.clear();
+    m_memberNames.clear();
+    m_memberTypes.clear();
+    m_objects.clear();
+    m_metaById.clear();
+    m_libraries.clear();
+    m_objectTable.clear();
+    m_iFirstObjectId = 0;
+    m_iRoot = 0;
+}
+
+std::optional<std::uint32_t> Document::FindSparseObject(std::int32_t i_id) const
 {
     const auto it =
         std::lower_bound(m_objects.begin(), m_objects.end(), std::pair<std::int32_t, std::uint32_t>(i_id, 0));

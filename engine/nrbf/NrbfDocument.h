@@ -23,13 +23,17 @@ struct MemberType
     std::int32_t m_iLibrary = 0;
 };
 
+// A class's name, library and members; the member names and types stand in the document's pools
+// from m_iFirstMember on.
 struct ClassMeta
 {
     std::string_view m_sName;
     // 0 for a system class.
     std::int32_t m_iLibrary = 0;
-    std::vector<std::string_view> m_memberNames;
-    std::vector<MemberType> m_memberTypes;
+    std::uint32_t m_iFirstMember = 0;
+    std::uint32_t m_iMemberCount = 0;
+    // No member holds a nested record: the parse reads them in one pass.
+    bool m_bAllPrimitive = true;
 };
 
 // One member value or array element as it stands in the stream.
@@ -73,27 +77,65 @@ class Document
 public:
     static std::optional<Document> Parse(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits,
                                          std::string& o_error);
+    // Parses into this document, reusing its storage; false (and o_error set) on failure.
+    bool Load(std::span<const std::uint8_t> i_bytes, const ReadLimits& i_limits, std::string& o_error);
+    // Empties the document; its storage is kept for the next Load unless it exceeds i_keepBytes.
+    void Clear(std::size_t i_keepBytes);
 
     std::uint32_t RootRecord() const { return m_iRoot; }
     const Record& GetRecord(std::uint32_t i_index) const { return m_records[i_index]; }
     std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(m_records.size()); }
     const ClassMeta& Meta(const Record& i_record) const { return m_metas[i_record.m_iMeta]; }
+    std::string_view MemberName(const ClassMeta& i_meta, std::size_t i_member) const
+    {
+        return m_memberNames[i_meta.m_iFirstMember + i_member];
+    }
+    const MemberType& GetMemberType(const ClassMeta& i_meta, std::size_t i_member) const
+    {
+        return m_memberTypes[i_meta.m_iFirstMember + i_member];
+    }
+    // Member declarations of every class, for per-member state kept by a reader.
+    std::uint32_t MemberSlotCount() const { return static_cast<std::uint32_t>(m_memberNames.size()); }
     const Value& GetValue(std::uint32_t i_index) const { return m_values[i_index]; }
     // The record an object id names, if any.
-    std::optional<std::uint32_t> FindObject(std::int32_t i_id) const;
+    std::optional<std::uint32_t> FindObject(std::int32_t i_id) const
+    {
+        // Ids with few gaps (every stream the writer makes, libraries taking some) index a table.
+        if (!m_objectTable.empty())
+        {
+            const std::int64_t at = static_cast<std::int64_t>(i_id) - m_iFirstObjectId;
+            if (at >= 0 && at < static_cast<std::int64_t>(m_objectTable.size()) &&
+                m_objectTable[static_cast<std::size_t>(at)] != kNoObject)
+            {
+                return m_objectTable[static_cast<std::size_t>(at)];
+            }
+            return std::nullopt;
+        }
+        return FindSparseObject(i_id);
+    }
     // The library name of a library id; empty for 0 (system) or an unknown id.
     std::string_view LibraryName(std::int32_t i_id) const;
 
 private:
     friend class DocumentParser;
 
+    std::optional<std::uint32_t> FindSparseObject(std::int32_t i_id) const;
+
     std::vector<Record> m_records;
     std::vector<Value> m_values;
     std::vector<ClassMeta> m_metas;
+    std::vector<std::string_view> m_memberNames;
+    std::vector<MemberType> m_memberTypes;
+    // Parser scratch: elements of the arrays being read, before they move to m_values.
+    std::vector<Value> m_pending;
     // (object id, record index), sorted once parsing ends.
     std::vector<std::pair<std::int32_t, std::uint32_t>> m_objects;
     std::unordered_map<std::int32_t, std::uint32_t> m_metaById;
     std::unordered_map<std::int32_t, std::string_view> m_libraries;
+    // Record index by object id from m_iFirstObjectId on, when the ids are close together.
+    static constexpr std::uint32_t kNoObject = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> m_objectTable;
+    std::int32_t m_iFirstObjectId = 0;
     std::uint32_t m_iRoot = 0;
 };
 

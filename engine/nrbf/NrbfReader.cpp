@@ -4,9 +4,27 @@ namespace engine::nrbf
 {
 
 Reader::Reader(const Document& i_document, const ReadLimits& i_limits)
-    : m_document(i_document), m_limits(i_limits), m_active(i_document.RecordCount(), 0),
-      m_iBudget(i_limits.m_iMaxElements)
+    : m_document(i_document), m_limits(i_limits), m_iBudget(i_limits.m_iMaxElements)
 {
+    m_state.m_active.assign(i_document.RecordCount(), 0);
+    m_state.m_bindings.assign(i_document.MemberSlotCount(), MemberBinding{});
+}
+
+Reader::Reader(const Document& i_document, const ReadLimits& i_limits, ReaderState& io_state)
+    : m_document(i_document), m_limits(i_limits), m_pLent(&io_state), m_iBudget(i_limits.m_iMaxElements)
+{
+    std::swap(m_state, io_state);
+    m_state.m_active.assign(i_document.RecordCount(), 0);
+    m_state.m_bindings.assign(i_document.MemberSlotCount(), MemberBinding{});
+    m_state.m_matched.clear();
+}
+
+Reader::~Reader()
+{
+    if (m_pLent != nullptr)
+    {
+        std::swap(m_state, *m_pLent);
+    }
 }
 
 bool Reader::Fail(std::string_view i_message)
@@ -18,17 +36,7 @@ bool Reader::Fail(std::string_view i_message)
     return false;
 }
 
-bool Reader::Spend(std::size_t i_count)
-{
-    if (i_count > m_iBudget)
-    {
-        return Fail("too many values");
-    }
-    m_iBudget -= i_count;
-    return true;
-}
-
-bool Reader::Resolve(const Value& i_value, std::optional<std::uint32_t>& o_record)
+bool Reader::ResolveOther(const Value& i_value, std::optional<std::uint32_t>& o_record)
 {
     o_record.reset();
     switch (i_value.m_eKind)
@@ -67,51 +75,22 @@ const Record* Reader::ResolveKind(const Value& i_value, RecordType i_kind, std::
     return &record;
 }
 
-bool Reader::Enter(std::uint32_t i_record)
+bool Reader::MatchClass(const Record& i_record, std::string_view i_name, std::string_view i_library)
 {
-    if (m_iDepth >= m_limits.m_iMaxDepth)
-    {
-        return Fail("objects nested too deeply");
-    }
-    if (m_active[i_record] != 0)
-    {
-        return Fail("reference cycle");
-    }
-    m_active[i_record] = 1;
-    ++m_iDepth;
-    return true;
-}
-
-void Reader::Leave(std::uint32_t i_record)
-{
-    m_active[i_record] = 0;
-    --m_iDepth;
-}
-
-bool Reader::IsClass(const Record& i_record, std::string_view i_name, std::string_view i_library)
-{
-    if (i_record.m_eType != RecordType::ClassWithId && i_record.m_eType != RecordType::ClassWithMembersAndTypes &&
-        i_record.m_eType != RecordType::SystemClassWithMembersAndTypes)
+    if (!IsClassRecord(i_record.m_eType))
     {
         return false;
-    }
-    // Repeated records share a meta; the expected names are static strings, so a meta that once
-    // matched a name (by its address) matches it again without comparing the long texts.
-    if (i_record.m_iMeta < m_matched.size() && m_matched[i_record.m_iMeta].first == i_name.data() &&
-        m_matched[i_record.m_iMeta].second == i_library.data())
-    {
-        return true;
     }
     const ClassMeta& meta = m_document.Meta(i_record);
     if (meta.m_sName != i_name || m_document.LibraryName(meta.m_iLibrary) != i_library)
     {
         return false;
     }
-    if (i_record.m_iMeta >= m_matched.size())
+    if (i_record.m_iMeta >= m_state.m_matched.size())
     {
-        m_matched.resize(i_record.m_iMeta + 1, {nullptr, nullptr});
+        m_state.m_matched.resize(i_record.m_iMeta + 1, {nullptr, nullptr});
     }
-    m_matched[i_record.m_iMeta] = {i_name.data(), i_library.data()};
+    m_state.m_matched[i_record.m_iMeta] = {i_name.data(), i_library.data()};
     return true;
 }
 
@@ -131,67 +110,23 @@ bool IsCompatible(const MemberSpec& i_spec, const MemberType& i_type)
            i_spec.m_ePrimitive == i_type.m_ePrimitive;
 }
 
-ClassView::ClassView(Reader& io_reader, const Value& i_value, std::string_view i_name, std::string_view i_library)
-    : m_reader(io_reader)
+void ClassView::FailClass(std::string_view i_name)
 {
-    std::optional<std::uint32_t> index;
-    if (!m_reader.Resolve(i_value, index))
-    {
-        return;
-    }
-    if (!index)
-    {
-        m_bNull = true;
-        m_reader.Fail("null object");
-        return;
-    }
-    const Record& record = m_reader.Doc().GetRecord(*index);
-    if (!m_reader.IsClass(record, i_name, i_library))
-    {
-        m_reader.Fail("unexpected class, expected " + std::string(i_name));
-        return;
-    }
-    if (!m_reader.Enter(*index))
-    {
-        return;
-    }
-    m_pRecord = &record;
-    m_iRecord = *index;
-    if (record.m_iValueCount > 64)
-    {
-        m_usedBeyond.assign(record.m_iValueCount - 64, false);
-    }
-    if (!m_reader.Spend(record.m_iValueCount))
-    {
-        m_reader.Leave(m_iRecord);
-        m_pRecord = nullptr;
-    }
+    m_reader.Fail("unexpected class, expected " + std::string(i_name));
 }
 
-ClassView::~ClassView()
-{
-    if (m_pRecord != nullptr)
-    {
-        m_reader.Leave(m_iRecord);
-    }
-}
-
-std::size_t ClassView::MemberCount() const
-{
-    return m_pRecord == nullptr ? 0 : m_pRecord->m_iValueCount;
-}
-
-const Value* ClassView::Find(std::string_view i_name, const MemberSpec& i_spec, bool i_optional)
+const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_spec, bool i_optional)
 {
     if (!Ok())
     {
         return nullptr;
     }
-    const ClassMeta& meta = m_reader.Doc().Meta(*m_pRecord);
-    const std::size_t count = meta.m_memberNames.size();
+    const ClassMeta& meta = *m_pMeta;
+    const std::size_t count = meta.m_iMemberCount;
     // Members usually come in the described order: try the next one first.
     std::size_t index = count;
-    if (m_iCursor < count && meta.m_memberNames[m_iCursor] == i_name)
+    const Document& document = m_reader.Doc();
+    if (m_iCursor < count && document.MemberName(meta, m_iCursor) == i_name)
     {
         index = m_iCursor;
     }
@@ -199,7 +134,7 @@ const Value* ClassView::Find(std::string_view i_name, const MemberSpec& i_spec, 
     {
         for (std::size_t i = 0; i < count; ++i)
         {
-            if (meta.m_memberNames[i] == i_name)
+            if (document.MemberName(meta, i) == i_name)
             {
                 index = i;
                 break;
@@ -225,7 +160,7 @@ const Value* ClassView::Find(std::string_view i_name, const MemberSpec& i_spec, 
     }
     ++m_iUsed;
     m_iCursor = index + 1;
-    if (!IsCompatible(i_spec, meta.m_memberTypes[index]))
+    if (!IsCompatible(i_spec, document.GetMemberType(meta, index)))
     {
         if (!i_optional)
         {
@@ -233,20 +168,49 @@ const Value* ClassView::Find(std::string_view i_name, const MemberSpec& i_spec, 
         }
         return nullptr;
     }
+    m_reader.Binding(meta.m_iFirstMember + index) = {i_name.data(), i_name.size(), &i_spec};
     return &m_reader.Doc().GetValue(m_pRecord->m_iFirstValue + static_cast<std::uint32_t>(index));
 }
 
-bool ClassView::Finish()
+bool ClassView::FailMembersLeft()
 {
-    if (!Ok())
+    return m_reader.Fail("unexpected members in " + std::string(m_pMeta->m_sName));
+}
+
+ReadArena::ReadArena()
+{
+    Storage& shared = ThreadStorage();
+    if (shared.m_bBusy)
     {
-        return false;
+        m_own = std::make_unique<Storage>();
+        m_pStorage = m_own.get();
+        return;
     }
-    if (m_iUsed != m_pRecord->m_iValueCount)
+    shared.m_bBusy = true;
+    m_pStorage = &shared;
+}
+
+ReadArena::~ReadArena()
+{
+    if (m_own)
     {
-        return m_reader.Fail("unexpected members in " + std::string(m_reader.Doc().Meta(*m_pRecord).m_sName));
+        return;
     }
-    return true;
+    // What a large stream took is given back; a game-sized one's is kept.
+    constexpr std::size_t kKeepBytes = 256 * 1024;
+    m_pStorage->m_document.Clear(kKeepBytes);
+    ReaderState& state = m_pStorage->m_reader;
+    if (state.m_active.capacity() + state.m_bindings.capacity() * sizeof(MemberBinding) > kKeepBytes)
+    {
+        state = ReaderState();
+    }
+    m_pStorage->m_bBusy = false;
+}
+
+ReadArena::Storage& ReadArena::ThreadStorage()
+{
+    thread_local Storage s_storage;
+    return s_storage;
 }
 
 } // namespace engine::nrbf

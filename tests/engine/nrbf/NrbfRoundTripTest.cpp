@@ -148,3 +148,53 @@ TEST(Nrbf, AMisdescribedGraphIsNotWritten)
 }
 
 } // namespace
+
+namespace
+{
+
+// A member that holds a stream of its own, read while the outer stream is being read.
+struct Envelope
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Envelope", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_inner", m_inner);
+        if constexpr (A::IsReading())
+        {
+            m_sInnerText = engine::nrbf::Deserialize<std::string>(m_inner).value_or("unreadable");
+        }
+        io_a.Member("m_cells", m_cells);
+    }
+    std::vector<std::uint8_t> m_inner;
+    std::vector<ConformanceRecord::Cell> m_cells;
+    std::string m_sInnerText; // not stored
+};
+
+TEST(Nrbf, ReadsOfOneThreadDoNotDisturbEachOther)
+{
+    // Reads reuse their storage: a read inside a read, and reads after a large or a failed one.
+    Envelope envelope;
+    envelope.m_inner = *engine::nrbf::Serialize(std::string("inner"));
+    envelope.m_cells = {{1, true}, {2, false}};
+    const auto bytes = engine::nrbf::Serialize(envelope);
+    ASSERT_TRUE(bytes);
+
+    const std::vector<std::int32_t> large(300'000, 7);
+    const auto largeBytes = engine::nrbf::Serialize(large);
+    ASSERT_TRUE(largeBytes);
+    const std::vector<std::uint8_t> truncated(bytes->begin(), bytes->end() - 1);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        std::string error;
+        const auto back = engine::nrbf::Deserialize<Envelope>(*bytes, &error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->m_sInnerText, "inner");
+        EXPECT_EQ(back->m_cells, envelope.m_cells);
+        EXPECT_EQ(engine::nrbf::Deserialize<std::vector<std::int32_t>>(*largeBytes), large);
+        EXPECT_FALSE(engine::nrbf::Deserialize<Envelope>(truncated).has_value());
+    }
+}
+
+} // namespace
