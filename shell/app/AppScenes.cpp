@@ -198,7 +198,7 @@ void PlaceSplashViews()
     panel.m_splashLoadingSpinner = &spinner.AddComponent<Quellmoor::Toolbox::UI::UILoadingSpinner>();
     manager.m_splashPanel = &panel;
 
-    engine::GameObject& label = UiChild(canvas, "VersionLabel", {0.0f, 0.0f}, {1.0f, 0.05f});
+    engine::GameObject& label = UiChild(canvas, "VersionLabel", {0.02f, 0.0f}, {0.98f, 0.05f});
     label.AddComponent<engine::Text>();
     manager.m_lblGameVersion = &label.AddComponent<Quellmoor::Toolbox::UI::TextLabelRef>();
 
