@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace engine::backend::desktop
@@ -54,14 +54,34 @@ SKILLET_ROW_LOOP void FillRow(std::uint32_t* o_row, int i_count, std::uint32_t i
 }
 
 // Streaming stores write whole cache lines without reading them first.
-void CopyRowPastCache(const std::uint32_t* i_source, std::uint32_t* o_target, int i_count)
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void CopyRowPastCacheWide(const std::uint32_t* i_source, std::uint32_t* o_target,
+                                                          int i_count)
 {
-#if defined(__SSE2__) && !defined(PLAIN_COPY)
     int x = 0;
-    while (x < i_count && (reinterpret_cast<std::uintptr_t>(o_target + x) & 15u) != 0)
+    for (; x < i_count && (reinterpret_cast<std::uintptr_t>(o_target + x) & 31u) != 0; ++x)
     {
         o_target[x] = i_source[x];
-        ++x;
+    }
+    for (; x + 8 <= i_count; x += 8)
+    {
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(o_target + x),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(i_source + x)));
+    }
+    for (; x < i_count; ++x)
+    {
+        o_target[x] = i_source[x];
+    }
+}
+#endif
+
+void CopyRowPastCacheNarrow(const std::uint32_t* i_source, std::uint32_t* o_target, int i_count)
+{
+#if defined(__SSE2__)
+    int x = 0;
+    for (; x < i_count && (reinterpret_cast<std::uintptr_t>(o_target + x) & 15u) != 0; ++x)
+    {
+        o_target[x] = i_source[x];
     }
     for (; x + 4 <= i_count; x += 4)
     {
@@ -75,6 +95,21 @@ void CopyRowPastCache(const std::uint32_t* i_source, std::uint32_t* o_target, in
 #else
     std::memcpy(o_target, i_source, static_cast<std::size_t>(i_count) * 4);
 #endif
+}
+
+// The 32-byte stores where the processor has them: writing the frame is bound by the memory, which whole
+// 32-byte stores keep busier than 16-byte ones.
+void CopyRowPastCache(const std::uint32_t* i_source, std::uint32_t* o_target, int i_count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool s_bWide = __builtin_cpu_supports("avx2") != 0;
+    if (s_bWide)
+    {
+        CopyRowPastCacheWide(i_source, o_target, i_count);
+        return;
+    }
+#endif
+    CopyRowPastCacheNarrow(i_source, o_target, i_count);
 }
 
 // Two channels of a pixel in 16-bit lanes (0x00AA00BB), each multiplied by a byte and divided by 255.

@@ -191,4 +191,36 @@ TEST_F(PixelFrameTest, FindsTheOpaqueMiddleOfAPicture)
     EXPECT_TRUE(SpanPicture(*m_pPicture).opaqueCore().IsEmpty());
 }
 
+// A band lands on its own rows of the frame, whatever the alignment of its rows there, and nothing else moves.
+TEST_F(PixelFrameTest, CopiesABandOntoItsRowsOfTheFrame)
+{
+    PixelFrame frame(*m_pFrame);
+    for (const int width : {1, 7, 8, 9, 37, 100})
+    {
+        Clear();
+        const std::vector<std::uint32_t> before = Pixels();
+        std::vector<std::uint32_t> bandPixels(static_cast<std::size_t>(width) * 3);
+        for (std::size_t i = 0; i < bandPixels.size(); ++i)
+        {
+            bandPixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i + 1);
+        }
+        // Rows 20 to 22 of the frame, 400 bytes apart: they start at different alignments.
+        const int top = 20;
+        PixelFrame band(bandPixels.data(), width, 3, width, top);
+        band.CopyTo(frame);
+        for (int y = 0; y < m_pFrame->h; ++y)
+        {
+            for (int x = 0; x < m_pFrame->w; ++x)
+            {
+                const bool bInBand = y >= top && y < top + 3 && x < width;
+                const int bandIndex = (y - top) * width + x;
+                const int frameIndex = y * m_pFrame->w + x;
+                const std::uint32_t expected = bInBand ? bandPixels[static_cast<std::size_t>(bandIndex)]
+                                                       : before[static_cast<std::size_t>(frameIndex)];
+                ASSERT_EQ(Pixel(x, y), expected) << "width " << width << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 } // namespace
