@@ -170,6 +170,11 @@ bool Files::CreateDirectories(const std::string& i_sPath)
         t_sLastError = "empty directory path";
         return false;
     }
+    // Savers call this before every write: a folder already there costs one stat.
+    if (DirectoryExists(i_sPath))
+    {
+        return true;
+    }
     std::error_code ec;
     std::filesystem::create_directories(i_sPath, ec);
     if (DirectoryExists(i_sPath))
@@ -264,6 +269,28 @@ bool Files::WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8
 bool Files::WriteAllText(const std::string& i_sPath, std::string_view i_text)
 {
     return WriteAllBytes(i_sPath, AsBytes(i_text));
+}
+
+bool Files::AppendText(const std::string& i_sPath, std::string_view i_text)
+{
+    const int fd = ::open(i_sPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        SetError("cannot open", i_sPath, errno);
+        return false;
+    }
+    if (!WriteFully(fd, AsBytes(i_text)))
+    {
+        SetError("cannot append to", i_sPath, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0)
+    {
+        SetError("cannot close", i_sPath, errno);
+        return false;
+    }
+    return true;
 }
 
 bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)

@@ -32,6 +32,8 @@ public:
     // write may leave the file partly written: use WriteAtomic for records.
     static bool WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);
     static bool WriteAllText(const std::string& i_sPath, std::string_view i_text);
+    // Adds the text at the file's end, creating the file when missing; the parent folder must exist.
+    static bool AppendText(const std::string& i_sPath, std::string_view i_text);
 
     // Replaces the file as one step: writes a temp file in the same folder,
     // flushes it to disk and renames it over the target. On any failure the

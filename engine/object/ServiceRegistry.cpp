@@ -31,12 +31,16 @@ struct ServiceTable
         const char* m_pTypeName = nullptr;
         const ServiceEntry* m_pEntry = nullptr;
     };
-    static constexpr std::size_t kRecentHits = 8;
+    // Enough places for the types a frame asks for; the address is spread (Fibonacci hashing) so that names
+    // laid out at regular distances do not share a place.
+    static constexpr unsigned kRecentBits = 6;
+    static constexpr std::size_t kRecentHits = std::size_t{1} << kRecentBits;
     mutable std::array<RecentHit, kRecentHits> m_recent{};
 
     static std::size_t Slot(const char* i_pTypeName)
     {
-        return (reinterpret_cast<std::uintptr_t>(i_pTypeName) >> 4) % kRecentHits;
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(i_pTypeName);
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> (64u - kRecentBits));
     }
 
     const ServiceEntry* Find(std::type_index i_type) const

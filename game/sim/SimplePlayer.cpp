@@ -167,15 +167,16 @@ StoreAssetScript* SimplePlayer::AffordableItem(bool i_bByButton) const
     for (int level = PlayerProfile::m_maxEltLevel; level >= 1; --level)
     {
         StoreAssetScript* item = store->StoreItemTitle(level).empty() ? nullptr : store->GetStoreAsset(level);
-        if (item == nullptr || !item->BuyButton || !(profile->Wallet() >= item->Price) ||
-            !BoardLook::WorthACell(*ElementManager::Instance(), level))
+        if (item == nullptr || !item->BuyButton)
         {
             continue;
         }
-        // With the store closed the player goes by what the panel would show.
+        // With the store closed the player goes by what the panel would show. The wallet comparison is the
+        // dearest test, so it comes last.
         const bool shown =
             item->ShownGroup && item->ShownGroup->activeSelf() && item->BuyButton->gameObject().activeSelf();
-        if (i_bByButton ? item->BuyButton->IsInteractable() : shown)
+        if ((i_bByButton ? item->BuyButton->IsInteractable() : shown) &&
+            BoardLook::WorthACell(*ElementManager::Instance(), level) && profile->Wallet() >= item->Price)
         {
             return item;
         }

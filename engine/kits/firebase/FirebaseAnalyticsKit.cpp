@@ -6,8 +6,6 @@
 #include "engine/json/Json.h"
 #include "engine/log/Console.h"
 
-#include <fstream>
-
 namespace engine::kits::firebase
 {
 namespace
@@ -132,10 +130,7 @@ void LocalFirebaseAnalyticsKit::OnCall(AnalyticsKitCall i_call)
     std::lock_guard lock(m_mutex);
     const std::string path = FilePath();
     Files::CreateDirectories(Files::DirectoryName(path));
-    std::ofstream file(path, std::ios::binary | std::ios::app);
-    file << text;
-    file.flush();
-    if (!file)
+    if (!Files::AppendText(path, text))
     {
         Console::Warning("Analytics kit: could not append to " + path);
     }

@@ -75,6 +75,19 @@ TEST(Files, WriteReadAndDelete)
     EXPECT_TRUE(Files::DeleteRecursive(folder / "a"));
 }
 
+TEST(Files, AppendTextCreatesThenAdds)
+{
+    test::TempDataFolder folder;
+    const std::string file = folder / "log.txt";
+    ASSERT_TRUE(Files::AppendText(file, "one\n"));
+    ASSERT_TRUE(Files::AppendText(file, "two\n"));
+    EXPECT_EQ(Files::ReadAllText(file), "one\ntwo\n");
+    EXPECT_FALSE(Files::AppendText(folder / "missing/log.txt", "x")) << "parent folders are not created";
+    EXPECT_FALSE(Files::LastError().empty());
+    // The fast path for an existing folder must still refuse a file in its place.
+    EXPECT_FALSE(Files::CreateDirectories(file));
+}
+
 TEST(Files, Combine)
 {
     EXPECT_EQ(Files::Combine("/data", "Save"), "/data/Save");
