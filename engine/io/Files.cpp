@@ -244,17 +244,22 @@ std::optional<std::string> Files::ReadAllText(const std::string& i_sPath, std::s
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool Files::WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)
+namespace
 {
-    const int fd = ::open(i_sPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Opens i_sPath with i_flags (0644 when made), writes all of i_bytes and closes it; the two texts name a
+// failed open and a failed write.
+bool OpenWriteClose(const std::string& i_sPath, int i_flags, std::span<const std::uint8_t> i_bytes,
+                    const char* i_sOpenError, const char* i_sWriteError)
+{
+    const int fd = ::open(i_sPath.c_str(), i_flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
     {
-        SetError("cannot create", i_sPath, errno);
+        SetError(i_sOpenError, i_sPath, errno);
         return false;
     }
     if (!WriteFully(fd, i_bytes))
     {
-        SetError("cannot write", i_sPath, errno);
+        SetError(i_sWriteError, i_sPath, errno);
         ::close(fd);
         return false;
     }
@@ -264,6 +269,12 @@ bool Files::WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8
         return false;
     }
     return true;
+}
+} // namespace
+
+bool Files::WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)
+{
+    return OpenWriteClose(i_sPath, O_TRUNC, i_bytes, "cannot create", "cannot write");
 }
 
 bool Files::WriteAllText(const std::string& i_sPath, std::string_view i_text)
@@ -273,24 +284,7 @@ bool Files::WriteAllText(const std::string& i_sPath, std::string_view i_text)
 
 bool Files::AppendText(const std::string& i_sPath, std::string_view i_text)
 {
-    const int fd = ::open(i_sPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-    {
-        SetError("cannot open", i_sPath, errno);
-        return false;
-    }
-    if (!WriteFully(fd, AsBytes(i_text)))
-    {
-        SetError("cannot append to", i_sPath, errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0)
-    {
-        SetError("cannot close", i_sPath, errno);
-        return false;
-    }
-    return true;
+    return OpenWriteClose(i_sPath, O_APPEND, AsBytes(i_text), "cannot open", "cannot append to");
 }
 
 bool Files::WriteAtomic(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes)
