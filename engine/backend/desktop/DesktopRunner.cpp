@@ -146,28 +146,7 @@ DesktopRunner::DesktopRunner(DesktopSettings i_settings)
     if (m_pFrame == nullptr || m_pCanvasRenderer == nullptr)
     {
         m_sError = SDL_GetError();
-        if (m_pFrame != nullptr)
-        {
-            SDL_DestroyTexture(m_pFrame);
-            m_pFrame = nullptr;
-        }
-        if (m_pCanvasRenderer != nullptr)
-        {
-            SDL_DestroyRenderer(m_pCanvasRenderer);
-            m_pCanvasRenderer = nullptr;
-        }
-        SDL_FreeSurface(m_pCanvas);
-        m_pCanvas = nullptr;
-        if (m_pRenderer != nullptr)
-        {
-            SDL_DestroyRenderer(m_pRenderer);
-            m_pRenderer = nullptr;
-        }
-        if (m_pWindow != nullptr)
-        {
-            SDL_DestroyWindow(m_pWindow);
-            m_pWindow = nullptr;
-        }
+        DestroyVideo();
         return;
     }
     m_sPreviousDevice = SystemInfo::GraphicsDeviceName();
@@ -189,6 +168,32 @@ DesktopRunner::DesktopRunner(DesktopSettings i_settings)
     OpenAudio();
 }
 
+void DesktopRunner::DestroyVideo()
+{
+    if (m_pFrame != nullptr)
+    {
+        SDL_DestroyTexture(m_pFrame);
+        m_pFrame = nullptr;
+    }
+    if (m_pCanvasRenderer != nullptr)
+    {
+        SDL_DestroyRenderer(m_pCanvasRenderer);
+        m_pCanvasRenderer = nullptr;
+    }
+    SDL_FreeSurface(m_pCanvas);
+    m_pCanvas = nullptr;
+    if (m_pRenderer != nullptr)
+    {
+        SDL_DestroyRenderer(m_pRenderer);
+        m_pRenderer = nullptr;
+    }
+    if (m_pWindow != nullptr)
+    {
+        SDL_DestroyWindow(m_pWindow);
+        m_pWindow = nullptr;
+    }
+}
+
 DesktopRunner::~DesktopRunner()
 {
     if (m_audioDevice != 0)
@@ -204,28 +209,12 @@ DesktopRunner::~DesktopRunner()
         text::TextMeasurer::Set(nullptr);
     }
     m_painter.reset();
-    if (m_pCanvasRenderer != nullptr)
-    {
-        SDL_DestroyRenderer(m_pCanvasRenderer);
-    }
-    SDL_FreeSurface(m_pCanvas);
-    if (m_pFrame != nullptr)
-    {
-        SDL_DestroyTexture(m_pFrame);
-    }
     if (m_bReportedDevice)
     {
         SystemInfo::SetGraphicsDeviceName(m_sPreviousDevice);
         SystemInfo::SetGraphicsMemorySize(m_iPreviousDeviceMemory);
     }
-    if (m_pRenderer != nullptr)
-    {
-        SDL_DestroyRenderer(m_pRenderer);
-    }
-    if (m_pWindow != nullptr)
-    {
-        SDL_DestroyWindow(m_pWindow);
-    }
+    DestroyVideo();
     if (TTF_WasInit() != 0)
     {
         TTF_Quit();

@@ -86,6 +86,8 @@ public:
     desktop::Mixer& mixer() { return m_mixer; }
 
 private:
+    // The frame texture, the canvas and its renderer, the window's renderer and the window, in that order.
+    void DestroyVideo();
     class AwayClock;
 
     void PumpEvents();
