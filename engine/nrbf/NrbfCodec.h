@@ -779,62 +779,73 @@ struct Codec<std::vector<T>>
         }
         else
         {
-            const RecordType kind = IsStringElement<T>::value ? RecordType::ArraySingleString : RecordType::BinaryArray;
-            const Record* record = io_reader.ResolveKind(i_value, kind, "array");
-            if (record == nullptr)
-            {
-                return false;
-            }
-            if (kind == RecordType::BinaryArray && !IsCompatible(SpecOf<T>(), record->m_element))
-            {
-                return io_reader.Fail("array of another element type");
-            }
-            const std::uint32_t count = i_count.value_or(record->m_iLength);
-            if (count > record->m_iLength)
-            {
-                return io_reader.Fail("array shorter than its list");
-            }
-            // The parse has already counted the declared length against the budget.
-            o_value.reserve(o_value.size() + count);
-            std::uint32_t index = 0;
-            for (std::uint32_t v = 0; v < record->m_iValueCount && index < count; ++v)
-            {
-                const Value& element = io_reader.Doc().GetValue(record->m_iFirstValue + v);
-                const std::uint64_t nulls = element.m_eKind == Value::EKind::NullRun ? element.m_iBits
-                                            : element.m_eKind == Value::EKind::Null  ? 1
-                                                                                     : 0;
-                if (nulls != 0)
+            return ReadEach(
+                io_reader, i_value, i_count, [&o_value](std::uint32_t i_taken) { o_value.reserve(i_taken); },
+                [&o_value, &io_reader](const Value& i_element)
                 {
-                    const auto take = static_cast<std::uint32_t>(std::min<std::uint64_t>(nulls, count - index));
-                    if (!io_reader.Spend(take))
+                    o_value.emplace_back();
+                    return Codec<T>::Read(io_reader, i_element, o_value.back());
+                });
+        }
+    }
+
+    // Reads the first i_count elements of an array of non-primitives (all when nothing): once the
+    // array is checked, i_begin learns how many will be taken, then i_read gets each element's value
+    // (a null for each null of a run). The rest must be null or default.
+    template <class Begin, class ReadOne>
+    static bool ReadEach(Reader& io_reader, const Value& i_value, std::optional<std::uint32_t> i_count, Begin&& i_begin,
+                         ReadOne&& i_read)
+    {
+        static_assert(!Primitive<T>);
+        const RecordType kind = IsStringElement<T>::value ? RecordType::ArraySingleString : RecordType::BinaryArray;
+        const Record* record = io_reader.ResolveKind(i_value, kind, "array");
+        if (record == nullptr)
+        {
+            return false;
+        }
+        if (kind == RecordType::BinaryArray && !IsCompatible(SpecOf<T>(), record->m_element))
+        {
+            return io_reader.Fail("array of another element type");
+        }
+        const std::uint32_t count = i_count.value_or(record->m_iLength);
+        if (count > record->m_iLength)
+        {
+            return io_reader.Fail("array shorter than its list");
+        }
+        // The parse has already counted the declared length against the budget.
+        i_begin(count);
+        std::uint32_t index = 0;
+        for (std::uint32_t v = 0; v < record->m_iValueCount && index < count; ++v)
+        {
+            const Value& element = io_reader.Doc().GetValue(record->m_iFirstValue + v);
+            const std::uint64_t nulls = element.m_eKind == Value::EKind::NullRun ? element.m_iBits
+                                        : element.m_eKind == Value::EKind::Null  ? 1
+                                                                                 : 0;
+            if (nulls != 0)
+            {
+                const auto take = static_cast<std::uint32_t>(std::min<std::uint64_t>(nulls, count - index));
+                if (!io_reader.Spend(take))
+                {
+                    return false;
+                }
+                const Value null;
+                for (std::uint32_t i = 0; i < take; ++i)
+                {
+                    if (!i_read(null))
                     {
                         return false;
                     }
-                    Value null;
-                    for (std::uint32_t i = 0; i < take; ++i)
-                    {
-                        o_value.emplace_back();
-                        if (!Codec<T>::Read(io_reader, null, o_value.back()))
-                        {
-                            return false;
-                        }
-                    }
-                    index += take;
-                    continue;
                 }
-                if (!io_reader.Spend(1))
-                {
-                    return false;
-                }
-                o_value.emplace_back();
-                if (!Codec<T>::Read(io_reader, element, o_value.back()))
-                {
-                    return false;
-                }
-                ++index;
+                index += take;
+                continue;
             }
-            return true;
+            if (!io_reader.Spend(1) || !i_read(element))
+            {
+                return false;
+            }
+            ++index;
         }
+        return true;
     }
 };
 
@@ -1098,33 +1109,33 @@ struct DictionaryCodec
         {
             return !io_reader.Failed();
         }
-        std::vector<Pair> entries;
-        if (!Codec<std::vector<Pair>>::Read(io_reader, *pairs, entries))
-        {
-            return false;
-        }
-        for (Pair& entry : entries)
-        {
-            bool inserted = false;
-            if constexpr (requires {
-                              o_map.emplace_hint(o_map.end(), std::move(entry.m_key), std::move(entry.m_value));
-                          })
+        // Each pair goes straight into the map; a repeated key fails the read once every pair has read.
+        bool repeated = false;
+        const bool read = Codec<std::vector<Pair>>::ReadEach(
+            io_reader, *pairs, std::nullopt, [](std::uint32_t) {},
+            [&](const Value& i_element)
             {
-                // Keys mostly come in order: placed at the end, an ordered map compares once.
-                const std::size_t size = o_map.size();
-                o_map.emplace_hint(o_map.end(), std::move(entry.m_key), std::move(entry.m_value));
-                inserted = o_map.size() != size;
-            }
-            else
-            {
-                inserted = o_map.emplace(std::move(entry.m_key), std::move(entry.m_value)).second;
-            }
-            if (!inserted)
-            {
-                return io_reader.Fail("duplicate dictionary key");
-            }
-        }
-        return true;
+                Pair entry;
+                if (!Codec<Pair>::Read(io_reader, i_element, entry))
+                {
+                    return false;
+                }
+                if constexpr (requires {
+                                  o_map.emplace_hint(o_map.end(), std::move(entry.m_key), std::move(entry.m_value));
+                              })
+                {
+                    // Keys mostly come in order: placed at the end, an ordered map compares once.
+                    const std::size_t size = o_map.size();
+                    o_map.emplace_hint(o_map.end(), std::move(entry.m_key), std::move(entry.m_value));
+                    repeated = repeated || o_map.size() == size;
+                }
+                else
+                {
+                    repeated = !o_map.emplace(std::move(entry.m_key), std::move(entry.m_value)).second || repeated;
+                }
+                return true;
+            });
+        return read && (!repeated || io_reader.Fail("duplicate dictionary key"));
     }
 };
 

@@ -78,18 +78,21 @@ public:
             Fail("data after the end of the message");
         }
         IndexObjects();
-        // Resolve every reference once: from here on it names its record like an inline one.
-        for (Value& value : m_document.m_values)
+        // Resolve every reference once: from here on it names its record like an inline one. The
+        // writer's references come early in the values: the walk ends at the last one.
+        std::size_t unresolved = m_iReferences;
+        for (auto value = m_document.m_values.begin(); unresolved != 0; ++value)
         {
-            if (value.m_eKind == Value::EKind::Reference)
+            if (value->m_eKind == Value::EKind::Reference)
             {
-                const auto record = m_document.FindObject(static_cast<std::int32_t>(value.m_iBits));
+                --unresolved;
+                const auto record = m_document.FindObject(static_cast<std::int32_t>(value->m_iBits));
                 if (!record)
                 {
                     Fail("reference to an unknown object");
                 }
-                value.m_eKind = Value::EKind::Record;
-                value.m_iBits = *record;
+                value->m_eKind = Value::EKind::Record;
+                value->m_iBits = *record;
             }
         }
         const auto root = m_document.FindObject(rootId);
@@ -423,15 +426,17 @@ private:
     void IndexObjects()
     {
         auto& objects = m_document.m_objects;
-        if (!std::is_sorted(objects.begin(), objects.end()))
+        // The writer's ids rise in stream order: then they are sorted and distinct already.
+        const auto rising = [](const auto& i_left, const auto& i_right) { return i_left.first >= i_right.first; };
+        if (std::adjacent_find(objects.begin(), objects.end(), rising) != objects.end())
         {
             std::sort(objects.begin(), objects.end());
-        }
-        for (std::size_t i = 1; i < objects.size(); ++i)
-        {
-            if (objects[i].first == objects[i - 1].first)
+            for (std::size_t i = 1; i < objects.size(); ++i)
             {
-                Fail("duplicate object id");
+                if (objects[i].first == objects[i - 1].first)
+                {
+                    Fail("duplicate object id");
+                }
             }
         }
         // Libraries are few; objects may be many.
@@ -716,6 +721,7 @@ private:
             }
             value.m_eKind = Value::EKind::Reference;
             value.m_iBits = static_cast<std::uint32_t>(ReadId());
+            ++m_iReferences;
             return value;
         case RecordType::ObjectNull:
             if (i_position == Position::TopLevel)
@@ -755,6 +761,8 @@ private:
     Document& m_document;
     std::size_t m_iPos = 0;
     std::size_t m_iElements = 0;
+    // References read, every one of them stored among the values.
+    std::size_t m_iReferences = 0;
     std::array<std::pair<std::int32_t, std::uint32_t>, 2> m_recentMetas{};
 };
 

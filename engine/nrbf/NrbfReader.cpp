@@ -141,7 +141,10 @@ const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_
             }
         }
     }
-    const bool used = index < 64 ? (m_iUsedMask >> index & 1u) != 0 : (index < count && m_usedBeyond[index - 64]);
+    const auto beyond = [this](std::size_t i_index) -> std::uint64_t& { return m_usedBeyond[(i_index - 64) / 64]; };
+    const auto bit = [](std::size_t i_index) { return std::uint64_t{1} << (i_index % 64); };
+    const bool used =
+        index < 64 ? (m_iUsedMask >> index & 1u) != 0 : (index < count && (beyond(index) & bit(index)) != 0);
     if (index == count || used)
     {
         if (!i_optional)
@@ -156,7 +159,7 @@ const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_
     }
     else
     {
-        m_usedBeyond[index - 64] = true;
+        beyond(index) |= bit(index);
     }
     ++m_iUsed;
     m_iCursor = index + 1;

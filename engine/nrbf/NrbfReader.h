@@ -167,15 +167,15 @@ public:
         m_pRecord = &record;
         m_pMeta = &m_reader.Doc().Meta(record);
         m_iRecord = *index;
-        if (record.m_iValueCount > 64)
-        {
-            m_usedBeyond.assign(record.m_iValueCount - 64, false);
-        }
         if (!m_reader.Spend(record.m_iValueCount))
         {
             m_reader.Leave(m_iRecord);
             m_pRecord = nullptr;
             return;
+        }
+        if (record.m_iValueCount > 64)
+        {
+            m_usedBeyond = std::make_unique<std::uint64_t[]>((record.m_iValueCount - 64 + 63) / 64);
         }
         if (m_pMeta->m_iMemberCount != 0)
         {
@@ -241,9 +241,9 @@ private:
     const Value* m_pValues = nullptr;
     std::size_t m_iFastCount = 0;
     std::uint32_t m_iRecord = 0;
-    // Members taken: a bit mask for the first 64, a list beyond.
+    // Members taken: a bit mask for the first 64, bit masks taken only for a class with more.
     std::uint64_t m_iUsedMask = 0;
-    std::vector<bool> m_usedBeyond;
+    std::unique_ptr<std::uint64_t[]> m_usedBeyond;
     std::size_t m_iUsed = 0;
     std::size_t m_iCursor = 0;
     bool m_bNull = false;

@@ -1,9 +1,12 @@
 #include "NrbfTestTypes.h"
 #include "engine/nrbf/Nrbf.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -295,6 +298,112 @@ TEST(NrbfStrictReader, RefusesClassesTheCallerDidNotAskFor)
     EXPECT_TRUE(FailsCleanly<MoreMembers>(*node));
     EXPECT_TRUE(FailsCleanly<NoMembers>(*node));
     EXPECT_TRUE(engine::nrbf::Deserialize<Node>(*node).has_value());
+}
+
+// A class with more members than the reader's bit mask holds, listed in order or not, each once or not.
+constexpr std::size_t kWideMembers = 150;
+
+const std::array<std::string, kWideMembers>& WideNames()
+{
+    static const std::array<std::string, kWideMembers> s_names = []
+    {
+        std::array<std::string, kWideMembers> names;
+        for (std::size_t i = 0; i < kWideMembers; ++i)
+        {
+            names[i] = "m_" + std::to_string(i);
+        }
+        return names;
+    }();
+    return s_names;
+}
+
+enum class EWideOrder
+{
+    Stored,
+    Reversed,
+    LastTwice,
+    LastLeftOut,
+};
+
+template <EWideOrder Order>
+struct Wide
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Wide", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        const auto& names = WideNames();
+        const std::size_t listed = Order == EWideOrder::LastLeftOut ? kWideMembers - 1 : kWideMembers;
+        for (std::size_t i = 0; i < listed; ++i)
+        {
+            const std::size_t member = Order == EWideOrder::Reversed ? kWideMembers - 1 - i : i;
+            io_a.Member(names[member], m_values[member]);
+        }
+        if (Order == EWideOrder::LastTwice)
+        {
+            io_a.Member(names[kWideMembers - 1], m_values[kWideMembers - 1]);
+        }
+    }
+    std::array<std::int32_t, kWideMembers> m_values{};
+};
+
+TEST(NrbfStrictReader, WideClassesTakeEachMemberOnceInAnyOrder)
+{
+    Wide<EWideOrder::Stored> stored;
+    for (std::size_t i = 0; i < kWideMembers; ++i)
+    {
+        stored.m_values[i] = static_cast<std::int32_t>(i * 7);
+    }
+    const auto bytes = engine::nrbf::Serialize(stored);
+    ASSERT_TRUE(bytes);
+
+    std::string error;
+    const auto reversed = engine::nrbf::Deserialize<Wide<EWideOrder::Reversed>>(*bytes, &error);
+    ASSERT_TRUE(reversed) << error;
+    EXPECT_EQ(reversed->m_values, stored.m_values);
+
+    EXPECT_FALSE(engine::nrbf::Deserialize<Wide<EWideOrder::LastTwice>>(*bytes, &error));
+    EXPECT_EQ(error, "member m_149 missing");
+    EXPECT_FALSE(engine::nrbf::Deserialize<Wide<EWideOrder::LastLeftOut>>(*bytes, &error));
+    EXPECT_EQ(error, "unexpected members in Test.Wide");
+}
+
+TEST(NrbfStrictReader, RepeatedDictionaryKeysFailOnceEveryPairHasRead)
+{
+    using Lists = std::map<std::int32_t, std::vector<std::int32_t>>;
+    const auto original = engine::nrbf::Serialize(Lists{{1, {0x1111}}, {40, {0x2222}}, {50, {0x3333}}});
+    ASSERT_TRUE(original);
+    // Patches the first occurrence of i_from (which must be there) to i_to.
+    const auto patched = [](Bytes i_bytes, const Bytes& i_from, const Bytes& i_to)
+    {
+        const auto at = std::search(i_bytes.begin(), i_bytes.end(), i_from.begin(), i_from.end());
+        EXPECT_NE(at, i_bytes.end());
+        if (at != i_bytes.end())
+        {
+            std::copy(i_to.begin(), i_to.end(), at);
+        }
+        return i_bytes;
+    };
+    // The second pair's key (followed by its list's reference) becomes the first's.
+    const Bytes repeated = patched(*original, {40, 0, 0, 0, 9}, {1, 0, 0, 0, 9});
+    // The third list's elements (Int32 code, then the element) become UInt32s.
+    const Bytes alsoMistyped = patched(repeated, {8, 0x33, 0x33, 0, 0}, {15, 0x33, 0x33, 0, 0});
+
+    const struct
+    {
+        const char* m_sName;
+        const Bytes& m_bytes;
+        const char* m_sError;
+    } cases[] = {
+        {"a repeated key", repeated, "duplicate dictionary key"},
+        {"a repeated key before a pair that fails", alsoMistyped, "primitive array of another type or size"},
+    };
+    for (const auto& test : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(engine::nrbf::Deserialize<Lists>(test.m_bytes, &error)) << test.m_sName;
+        EXPECT_EQ(error, test.m_sError) << test.m_sName;
+    }
 }
 
 TEST(NrbfStrictReader, DeepGraphsAreRefusedNotOverflowed)
