@@ -36,7 +36,8 @@ private:
 
 // The start-up road of the app on the current data folder, as a player walks it: registers the app's scenes,
 // opens "SplashScene" and steps at the frame until the terms popup shows, calls i_beforeAccepting (the profile is
-// loaded by then), taps the accept button and steps once. True when the board's scene has loaded.
+// loaded by then), taps the accept button and steps once. A folder where the terms were accepted goes straight to
+// the board, without the call. True when the board's scene has loaded.
 bool WalkToTheBoard(engine::backend::HeadlessRunner& io_runner, float i_fFrame,
                     const std::function<void()>& i_beforeAccepting = {});
 
