@@ -1,6 +1,7 @@
-// One frame of the core scene with all 40 tiles unlocked and 40 uncovered dishes producing gold, on a
-// fresh data folder (the periodic saves are part of the cost). The goal is under 20 us a frame, so that
-// an hour of play at 60 frames a second simulates in under 5 s; "hour_at_60fps" is that hour in seconds.
+// One frame of the core scene as the app opens it, with all 40 tiles unlocked and 40 uncovered dishes producing
+// gold, on a fresh data folder (the periodic saves, durable as a player's, are part of the cost). The goal, under
+// 5 us of CPU a frame, is printed beside the figure as "goal_us"; "hour_at_60fps" is an hour of such frames in
+// seconds.
 
 #include "support/FullBoard.h"
 
@@ -10,6 +11,7 @@ namespace
 {
 
 constexpr double kFramesPerHour = 60.0 * 60.0 * 60.0;
+constexpr double kGoalMicroseconds = 5.0;
 
 void CoreFrame(benchmark::State& io_state)
 {
@@ -25,6 +27,7 @@ void CoreFrame(benchmark::State& io_state)
         runner.Step();
     }
     runner.Quit();
+    io_state.counters["goal_us"] = kGoalMicroseconds;
     io_state.counters["hour_at_60fps"] = benchmark::Counter(
         1.0 / kFramesPerHour, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The core scene with all 40 tiles unlocked and 40 uncovered dishes, on a fresh data folder: what the frame
-// benchmarks measure.
+// The core scene as the app opens it, with all 40 tiles unlocked and 40 uncovered dishes, on a fresh data folder:
+// what the frame benchmarks measure. The app's start-up road places the splash scene's managers (analytics and its
+// local kit's file, adverts, attribution, network time pointed at this machine), the terms are accepted and the
+// board's scene comes with its HUD, store, popups, offers, tutorial and sound.
 
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/io/DataFolder.h"
@@ -9,9 +11,9 @@
 #include "engine/io/Prefs.h"
 #include "game/board/ElementManager.h"
 #include "game/board/TileManager.h"
-#include "game/core/CoreScene.h"
 #include "game/core/GameManager.h"
 #include "game/economy/PlayerProfile.h"
+#include "shell/sim/AppSimulation.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,15 +57,19 @@ private:
     std::string m_sPath;
 };
 
-// Opens the core scene and fills the whole board; false when the scene did not start.
+// Walks the app's road to the core scene with the tutorial done and fills the whole board; false when the scene
+// did not start.
 inline bool BuildFullBoard(engine::backend::HeadlessRunner& io_runner)
 {
-    CoreScene::Register();
-    CoreScene::PlaceProfileServices();
-    PlayerProfile& profile = *PlayerProfile::Instance();
-    profile.SetFTUEFirstCompleted(true);
-    profile.SetFTUEStoreCompleted(true);
-    if (!io_runner.OpenScene(CoreScene::kName) ||
+    // For the benchmark's whole run: no request leaves this machine.
+    static const SimulatedDeployment s_deployment;
+    const auto tutorialDone = []
+    {
+        PlayerProfile& profile = *PlayerProfile::Instance();
+        profile.SetFTUEFirstCompleted(true);
+        profile.SetFTUEStoreCompleted(true);
+    };
+    if (!WalkToTheBoard(io_runner, engine::backend::HeadlessRunner::kDefaultFrame, tutorialDone) ||
         !io_runner.StepUntil(
             [] { return GameManager::Instance() != nullptr && GameManager::Instance()->IsInitialised(); }, 5))
     {

@@ -170,7 +170,7 @@ bool Files::CreateDirectories(const std::string& i_sPath)
         t_sLastError = "empty directory path";
         return false;
     }
-    // Savers call this before every write: a folder already there costs one stat.
+    // A folder already there costs one stat.
     if (DirectoryExists(i_sPath))
     {
         return true;

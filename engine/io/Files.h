@@ -28,6 +28,14 @@ public:
                                                                  std::size_t i_iMaxBytes = kMaxReadBytes);
     static std::optional<std::string> ReadAllText(const std::string& i_sPath, std::size_t i_iMaxBytes = kMaxReadBytes);
 
+    // Runs i_write, a write into i_sFolder; when it fails and the folder is missing, makes the folder (mkdir -p)
+    // and runs it once more. For writes into a folder that is nearly always there: it then costs nothing.
+    template <typename Write>
+    static bool WriteMakingFolder(const std::string& i_sFolder, Write&& i_write)
+    {
+        return i_write() || (!DirectoryExists(i_sFolder) && CreateDirectories(i_sFolder) && i_write());
+    }
+
     // Creates or truncates the file; the parent folder must exist. A failed
     // write may leave the file partly written: use WriteAtomic for records.
     static bool WriteAllBytes(const std::string& i_sPath, std::span<const std::uint8_t> i_bytes);

@@ -48,12 +48,9 @@ bool SaveManager::WriteScrambled(std::string_view i_location, std::string_view i
                                  std::vector<std::uint8_t>& io_bytes)
 {
     const std::string folder = engine::DataFolder::Path() + std::string(i_location);
-    if (!engine::Files::CreateDirectories(folder))
-    {
-        return ReportSaveFailure(i_savefile, engine::Files::LastError());
-    }
+    const std::string path = folder + std::string(i_savefile);
     Encryption::EzPzXOREncrypty(io_bytes);
-    if (!engine::Files::WriteAtomic(folder + std::string(i_savefile), io_bytes))
+    if (!engine::Files::WriteMakingFolder(folder, [&] { return engine::Files::WriteAtomic(path, io_bytes); }))
     {
         return ReportSaveFailure(i_savefile, engine::Files::LastError());
     }

@@ -28,7 +28,7 @@ bool CanBuyAnything(const PlayerProfile& i_profile)
     }
     for (int level = 1; level <= PlayerProfile::m_maxEltLevel; ++level)
     {
-        const StoreAssetScript* item = store->StoreItemTitle(level).empty() ? nullptr : store->GetStoreAsset(level);
+        const StoreAssetScript* item = store->GetTitledStoreAsset(level);
         if (item != nullptr && item->ShownGroup && item->ShownGroup->activeSelf() && item->BuyButton &&
             item->BuyButton->gameObject().activeSelf() && i_profile.Wallet() >= item->Price)
         {

@@ -166,7 +166,7 @@ StoreAssetScript* SimplePlayer::AffordableItem(bool i_bByButton) const
     // Levels from the top: the dearest dish the wallet allows.
     for (int level = PlayerProfile::m_maxEltLevel; level >= 1; --level)
     {
-        StoreAssetScript* item = store->StoreItemTitle(level).empty() ? nullptr : store->GetStoreAsset(level);
+        StoreAssetScript* item = store->GetTitledStoreAsset(level);
         if (item == nullptr || !item->BuyButton)
         {
             continue;

@@ -193,6 +193,12 @@ std::string StoreManager::StoreItemTitle(int i_level) const
     return item != nullptr && item->AssetTitleText ? item->AssetTitleText->text() : std::string();
 }
 
+StoreAssetScript* StoreManager::GetTitledStoreAsset(int i_level) const
+{
+    StoreAssetScript* item = GetStoreAsset(i_level);
+    return item != nullptr && item->AssetTitleText && !item->AssetTitleText->text().empty() ? item : nullptr;
+}
+
 void StoreManager::OnPrestigeEnded()
 {
     m_purchaseHistory.clear();

@@ -39,6 +39,9 @@ public:
     StoreAssetScript* GetStoreAsset(int i_level) const;
     // The item's title, or empty when the store has no item of the level.
     std::string StoreItemTitle(int i_level) const;
+    // The item of the level when it has a title (a listed dish); else null, with GetStoreAsset's log line when the
+    // store has none.
+    StoreAssetScript* GetTitledStoreAsset(int i_level) const;
     const PurchaseHistory& Purchases() const { return m_purchaseHistory; }
     const Brisko::Toolbox::DeviceStorage::SaveSchedule& GetSaveSchedule() const { return m_saveSchedule; }
 

@@ -24,6 +24,8 @@ namespace
 // The start-up routine needs about 7 s; a minute is plenty.
 constexpr float kRoadSeconds = 60.0f;
 
+using Credentials = Brisko::ServiceProviders::TavrikAdaptersSingular::SingularCredentials;
+
 // The "event" lines of the local analytics kit's file.
 int KitEvents()
 {
@@ -41,52 +43,39 @@ int KitEvents()
     }
     return events;
 }
+} // namespace
 
-// The deployment settings of a simulated run: network time on this machine where nothing answers, and
-// attribution credentials for the local attribution kit (which sends nothing) unless the environment has its
-// own.
-class SimulatedDeployment
+SimulatedDeployment::SimulatedDeployment()
 {
-public:
-    SimulatedDeployment()
+    NetworkEndpoints::SetOverride(NetworkEndpoints::Unreachable());
+    SetWhenUnset(Credentials::kApiKeyVariable, "simulated-key", m_bSetKey);
+    SetWhenUnset(Credentials::kApiSecretVariable, "simulated-secret", m_bSetSecret);
+}
+
+SimulatedDeployment::~SimulatedDeployment()
+{
+    NetworkEndpoints::SetOverride(std::nullopt);
+    if (m_bSetKey)
     {
-        NetworkEndpoints::SetOverride(NetworkEndpoints::Unreachable());
-        SetWhenUnset(Credentials::kApiKeyVariable, "simulated-key", m_bSetKey);
-        SetWhenUnset(Credentials::kApiSecretVariable, "simulated-secret", m_bSetSecret);
+        ::unsetenv(Credentials::kApiKeyVariable);
     }
-    ~SimulatedDeployment()
+    if (m_bSetSecret)
     {
-        NetworkEndpoints::SetOverride(std::nullopt);
-        if (m_bSetKey)
-        {
-            ::unsetenv(Credentials::kApiKeyVariable);
-        }
-        if (m_bSetSecret)
-        {
-            ::unsetenv(Credentials::kApiSecretVariable);
-        }
+        ::unsetenv(Credentials::kApiSecretVariable);
     }
-    SimulatedDeployment(const SimulatedDeployment&) = delete;
-    SimulatedDeployment& operator=(const SimulatedDeployment&) = delete;
+}
 
-private:
-    using Credentials = Brisko::ServiceProviders::TavrikAdaptersSingular::SingularCredentials;
-
-    static void SetWhenUnset(const char* i_name, const char* i_value, bool& o_bSet)
+void SimulatedDeployment::SetWhenUnset(const char* i_name, const char* i_value, bool& o_bSet)
+{
+    o_bSet = std::getenv(i_name) == nullptr;
+    if (o_bSet)
     {
-        o_bSet = std::getenv(i_name) == nullptr;
-        if (o_bSet)
-        {
-            ::setenv(i_name, i_value, 0);
-        }
+        ::setenv(i_name, i_value, 0);
     }
+}
 
-    bool m_bSetKey = false;
-    bool m_bSetSecret = false;
-};
-
-// Steps until the board's scene is on its way, tapping the terms' accept button as a player would.
-bool WalkToTheBoard(engine::backend::HeadlessRunner& io_runner, float i_fFrame)
+bool WalkToTheBoard(engine::backend::HeadlessRunner& io_runner, float i_fFrame,
+                    const std::function<void()>& i_beforeAccepting)
 {
     const auto arrived = []
     {
@@ -94,19 +83,23 @@ bool WalkToTheBoard(engine::backend::HeadlessRunner& io_runner, float i_fFrame)
                AppScenes::TermsAcceptButton() != nullptr;
     };
     const int frames = static_cast<int>(kRoadSeconds / i_fFrame);
-    if (!io_runner.StepUntil(arrived, frames, i_fFrame))
+    AppScenes::Register();
+    if (!io_runner.OpenScene(SceneNames::SPLASH_SCENE) || !io_runner.StepUntil(arrived, frames, i_fFrame))
     {
         return false;
     }
     if (engine::GameObject* accept = AppScenes::TermsAcceptButton())
     {
+        if (i_beforeAccepting)
+        {
+            i_beforeAccepting();
+        }
         io_runner.Tap(*engine::RectTransformUtility::ScreenCentre(*accept->GetComponent<engine::RectTransform>()),
                       i_fFrame);
         io_runner.Step(i_fFrame);
     }
     return QuellmoorSceneManager::IsEngineSceneLoaded(EScene::CoreMasterScene);
 }
-} // namespace
 
 std::optional<AppSimulationSummary> RunAppSimulation(const SimulationSettings& i_settings)
 {
@@ -127,8 +120,7 @@ std::optional<AppSimulationSummary> RunAppSimulation(const SimulationSettings& i
         std::vector<std::string> scenes;
         const engine::Subscription loaded = engine::SceneManager::sceneLoaded().Subscribe(
             [&scenes](engine::Scene i_scene, engine::LoadSceneMode) { scenes.push_back(i_scene.name()); });
-        AppScenes::Register();
-        if (!runner.OpenScene(SceneNames::SPLASH_SCENE) || !WalkToTheBoard(runner, i_settings.m_fFrame))
+        if (!WalkToTheBoard(runner, i_settings.m_fFrame))
         {
             engine::Console::Error("Simulation: the start-up road did not reach the board");
             return std::nullopt;

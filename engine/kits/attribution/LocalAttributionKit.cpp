@@ -4,7 +4,6 @@
 #include "engine/io/Files.h"
 #include "engine/log/Console.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine::kits::attribution
@@ -68,13 +67,8 @@ void LocalAttributionKit::Record(const KitCall& i_call)
     }
 
     const std::string path = TranscriptPath();
-    if (!Files::CreateDirectories(Files::DirectoryName(path)))
-    {
-        return;
-    }
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    if (!out)
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    if (!Files::WriteMakingFolder(Files::DirectoryName(path), [&] { return Files::AppendText(path, text); }))
     {
         Console::Warning("LocalAttributionKit: could not append to " + path);
     }

@@ -5,8 +5,6 @@
 #include "engine/json/Json.h"
 #include "engine/log/Console.h"
 
-#include <fstream>
-
 namespace engine::kits::customevents
 {
 namespace
@@ -55,15 +53,9 @@ ECustomEventResult LocalCustomEventKit::CustomEvent(const std::string& i_name, c
     const std::string text = ToJsonLine(i_name, i_data) + "\n";
     std::lock_guard lock(m_mutex);
     const std::string path = FilePath();
-    if (Files::CreateDirectories(Files::DirectoryName(path)))
+    if (Files::WriteMakingFolder(Files::DirectoryName(path), [&] { return Files::AppendText(path, text); }))
     {
-        std::ofstream file(path, std::ios::binary | std::ios::app);
-        file << text;
-        file.flush();
-        if (file)
-        {
-            return ECustomEventResult::Ok;
-        }
+        return ECustomEventResult::Ok;
     }
     Console::Warning("Custom event kit: could not append to " + path);
     return ECustomEventResult::WriteFailed;

@@ -129,8 +129,7 @@ void LocalFirebaseAnalyticsKit::OnCall(AnalyticsKitCall i_call)
     const std::string text = ToJsonLine(i_call) + "\n";
     std::lock_guard lock(m_mutex);
     const std::string path = FilePath();
-    Files::CreateDirectories(Files::DirectoryName(path));
-    if (!Files::AppendText(path, text))
+    if (!Files::WriteMakingFolder(Files::DirectoryName(path), [&] { return Files::AppendText(path, text); }))
     {
         Console::Warning("Analytics kit: could not append to " + path);
     }

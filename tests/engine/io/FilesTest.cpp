@@ -223,6 +223,39 @@ TEST(Files, AtomicWriteFailsWithoutFolder)
     EXPECT_FALSE(Files::DirectoryExists(folder / "missing"));
 }
 
+TEST(Files, WriteMakingFolderMakesAMissingFolderOnlyAfterAFailedWrite)
+{
+    test::TempDataFolder folder;
+    const std::string dir = folder / "a/b";
+    const std::string file = Files::Combine(dir, "log.txt");
+    int writes = 0;
+    const auto append = [&]
+    {
+        ++writes;
+        return Files::AppendText(file, "line\n");
+    };
+    ASSERT_TRUE(Files::WriteMakingFolder(dir, append));
+    EXPECT_EQ(writes, 2) << "the first write found no folder";
+    ASSERT_TRUE(Files::WriteMakingFolder(dir, append));
+    EXPECT_EQ(writes, 3) << "a folder that is there costs no second write";
+    EXPECT_EQ(Files::ReadAllText(file), "line\nline\n");
+
+    // A write that fails in a folder that is there is not repeated (an append may have half happened).
+    writes = 0;
+    EXPECT_FALSE(Files::WriteMakingFolder(dir,
+                                          [&]
+                                          {
+                                              ++writes;
+                                              return false;
+                                          }));
+    EXPECT_EQ(writes, 1);
+    // A file where the folder should be: no folder is made and the write fails.
+    const std::string blocked = Files::Combine(file, "inner.txt");
+    EXPECT_FALSE(Files::WriteMakingFolder(file, [&] { return Files::AppendText(blocked, "x"); }));
+    EXPECT_FALSE(Files::LastError().empty());
+    EXPECT_EQ(Files::ReadAllText(file), "line\nline\n");
+}
+
 TEST(DataFolder, SettableWithDefaultFromEnvironment)
 {
     const std::string before = engine::DataFolder::Path();
