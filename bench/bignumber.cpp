@@ -86,31 +86,33 @@ void BM_Add(benchmark::State& io_state, const AmountSet* i_set)
 {
     const std::vector<BigNumber> a = Parse(i_set->m_a);
     const std::vector<BigNumber> b = Parse(i_set->m_b);
+    const std::size_t count = a.size();
     for (auto _ : io_state)
     {
-        for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
         {
             BigNumber sum = a[i];
             sum.Add(b[i]);
             benchmark::DoNotOptimize(sum);
         }
     }
-    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * a.size()));
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * count));
 }
 
 void BM_Multiply(benchmark::State& io_state, const AmountSet* i_set)
 {
     const std::vector<BigNumber> a = Parse(i_set->m_a);
+    const std::size_t count = a.size();
     for (auto _ : io_state)
     {
-        for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
         {
             BigNumber product = a[i];
             product.Multiply(i_set->m_factors[i]);
             benchmark::DoNotOptimize(product);
         }
     }
-    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * a.size()));
+    io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * count));
 }
 
 void BM_Format(benchmark::State& io_state, const AmountSet* i_set)

@@ -5,6 +5,9 @@
 //
 //   node break_infinity_bench.js <amounts.json>
 //
+// Each operation on each set runs in a child process of its own (the same script given the set's
+// and the operation's name), which prints {"rate": ops/s}.
+//
 // Input: {"minSeconds": s, "sets": [{"name", "a": [digits], "b": [digits], "factors": [float],
 // "texts": [the C++ display text of each a]}]}.
 // Output: {"version": v, "sets": {name: {"add": ops/s, "multiply": ops/s, "format": ops/s,
@@ -12,6 +15,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const Decimal = require('break_infinity.js');
 
 const SUFFIXES = ['', 'K', 'M', 'B', 'T'];
@@ -75,59 +79,87 @@ function throughput(i_pass, i_count, i_minSeconds) {
   return best;
 }
 
-function measure(i_set, i_minSeconds) {
+// The passes of one set, by operation name; each returns a value that depends on every result.
+function passes(i_set) {
   const a = i_set.a.map((digits) => new Decimal(digits));
   const b = i_set.b.map((digits) => new Decimal(digits));
   const factors = i_set.factors;
   const count = a.length;
+  return {
+    add: () => {
+      let exponents = 0;
+      for (let i = 0; i < count; ++i) {
+        exponents += a[i].add(b[i]).e;
+      }
+      return exponents;
+    },
+    multiply: () => {
+      let exponents = 0;
+      for (let i = 0; i < count; ++i) {
+        exponents += a[i].mul(factors[i]).e;
+      }
+      return exponents;
+    },
+    format: () => {
+      let length = 0;
+      for (let i = 0; i < count; ++i) {
+        length += formatToUI(a[i]).length;
+      }
+      return length;
+    },
+  };
+}
 
-  const add = throughput(() => {
-    let exponents = 0;
-    for (let i = 0; i < count; ++i) {
-      exponents += a[i].add(b[i]).e;
-    }
-    return exponents;
-  }, count, i_minSeconds);
+const OPERATIONS = ['add', 'multiply', 'format'];
 
-  const multiply = throughput(() => {
-    let exponents = 0;
-    for (let i = 0; i < count; ++i) {
-      exponents += a[i].mul(factors[i]).e;
-    }
-    return exponents;
-  }, count, i_minSeconds);
-
-  const format = throughput(() => {
-    let length = 0;
-    for (let i = 0; i < count; ++i) {
-      length += formatToUI(a[i]).length;
-    }
-    return length;
-  }, count, i_minSeconds);
-
+// Each operation on each set is timed in a process of its own: timed one after another in one
+// process, an operation ran on code and type feedback shaped by the ones before it, and some
+// measured at two thirds of their speed alone.
+function measureApart(i_file, i_set, i_minSeconds) {
+  const rates = {};
+  for (const operation of OPERATIONS) {
+    const output = execFileSync(process.execPath, [__filename, i_file, i_set.name, operation], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    rates[operation] = JSON.parse(output).rate;
+  }
+  const a = i_set.a.map((digits) => new Decimal(digits));
   let textsAgreeing = 0;
-  for (let i = 0; i < count; ++i) {
+  for (let i = 0; i < a.length; ++i) {
     if (formatToUI(a[i]) === i_set.texts[i]) {
       ++textsAgreeing;
     }
   }
-  return { add, multiply, format, textsAgreeing, count };
+  return { ...rates, textsAgreeing, count: a.length };
 }
 
 function main() {
-  if (process.argv.length < 3) {
-    process.stderr.write('usage: node break_infinity_bench.js <amounts.json>\n');
+  if (process.argv.length !== 3 && process.argv.length !== 5) {
+    process.stderr.write('usage: node break_infinity_bench.js <amounts.json> [<set> <operation>]\n');
     process.exit(2);
   }
-  const input = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+  const file = process.argv[2];
+  const input = JSON.parse(fs.readFileSync(file, 'utf8'));
   const minSeconds = input.minSeconds > 0 ? input.minSeconds : 0.5;
+  if (process.argv.length === 5) {
+    const set = input.sets.find((candidate) => candidate.name === process.argv[3]);
+    const pass = set !== undefined ? passes(set)[process.argv[4]] : undefined;
+    if (pass === undefined || !OPERATIONS.includes(process.argv[4])) {
+      process.stderr.write('unknown set or operation\n');
+      process.exit(2);
+    }
+    const rate = throughput(pass, set.a.length, minSeconds);
+    process.stdout.write(JSON.stringify({ rate, sink: sink % 1000 }) + '\n');
+    return;
+  }
   const packageFile = path.join(path.dirname(require.resolve('break_infinity.js')), '..', 'package.json');
   const version = JSON.parse(fs.readFileSync(packageFile, 'utf8')).version;
   const sets = {};
   for (const set of input.sets) {
-    sets[set.name] = measure(set, minSeconds);
+    sets[set.name] = measureApart(file, set, minSeconds);
   }
-  process.stdout.write(JSON.stringify({ version, sets, sink: sink % 1000 }) + '\n');
+  process.stdout.write(JSON.stringify({ version, sets }) + '\n');
 }
 
 main();

@@ -75,6 +75,19 @@ std::int64_t RoundFloatScaled(float i_value, int i_decimals)
         }
         return whole;
     }
+    if (i_value >= 0.0f && i_value < 1000.0f && i_decimals <= 1)
+    {
+        // Seven significant digits of a value below 1000 are within 0.5 x 10^-4 of it, so away from
+        // the half-way point the rounded digits round as the value itself does. The value times 10
+        // is exact in a double.
+        const double scaled = static_cast<double>(i_value) * (i_decimals == 0 ? 1.0 : 10.0);
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 0.01)
+        {
+            return static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        }
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(i_value));
     // "d.dddddde±XX": seven digits and a decimal exponent.
@@ -139,12 +152,32 @@ constexpr auto kPlaceOfWhole = []
     return places;
 }();
 
+// The place value in its limb of each group from 1 up (index 0 is group 1).
+constexpr auto kPlaceValueOfWhole = []
+{
+    std::array<std::uint64_t, BigNumber::kGroupCount> values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        values[i] = kPowers[i % 6];
+    }
+    return values;
+}();
+
 __extension__ using UInt128 = unsigned __int128;
 
-// i_value >> i_shift for shifts from 1 to 63, where the quotient fits in 64 bits.
-std::uint64_t ShiftRight(UInt128 i_value, int i_shift)
+// Group 0 of a spill whose group 0 has a fraction, as a double less the whole thousands of
+// i_unitValue: i_unitValue (the remainder from the limbs in thousandths and the whole part times
+// the numerator, below 2^45) over 2^i_shift, plus the fraction times the factor. The result may
+// reach 1000 once more where the fractions pass the next thousand.
+[[gnu::noinline]] double FractionalUnits(float i_units, std::int64_t i_unitValue, int i_shift, float i_mul,
+                                         std::uint64_t i_thousands)
 {
-    return static_cast<std::uint64_t>(i_value >> 64) << (64 - i_shift) | static_cast<std::uint64_t>(i_value) >> i_shift;
+    const double unitFraction = static_cast<double>(i_units) - std::trunc(static_cast<double>(i_units));
+    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
+    // unitValue is below 2^45, so its double divided by 2^shift is exact. Taking whole thousands
+    // off a double below 2^52 is exact, so this leaves the same group 0 as one subtraction would.
+    const double unit = static_cast<double>(i_unitValue) * scale + unitFraction * static_cast<double>(i_mul);
+    return unit - static_cast<double>(i_thousands) * 1000.0;
 }
 
 // The six groups of a limb, lowest first.
@@ -375,7 +408,7 @@ float BigNumber::Group(int i_index) const
     // Every group from the count up was zero, so the limb of group m_iCount reaches that group's
     // place value exactly when the group is no longer zero.
     const auto whole = static_cast<std::size_t>(m_iCount - 1);
-    const bool carried = m_limbs[kLimbOfWhole[whole]] >= kPowers[kPlaceOfWhole[whole]];
+    const bool carried = m_limbs[kLimbOfWhole[whole]] >= kPlaceValueOfWhole[whole];
     if (m_iCount == kGroupCount)
     {
         if (carried)
@@ -443,22 +476,28 @@ void BigNumber::Substract(const BigNumber& i_toSub)
 
 void BigNumber::Multiply(float i_mul)
 {
-    // The factor as numerator / 2^shift: for factors from 2^-11 to below 16 the numerator is below
-    // 2^24 and the shift from 20 to 34. A negative factor's sign bit keeps it out of that range.
+    // The factor as numerator / 2^shift, numerator below 2^24 with its top bit set. Factors from
+    // 1/2 to below 16 on amounts of up to kNarrowGroups groups (every play amount and game factor
+    // but the rare bonus below a half) take their pass here, where it needs few registers; the rest
+    // go out of line. A negative factor's sign bit keeps it out of the ranges.
+    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
+    const std::uint32_t biased = bits >> 23;
+    if (biased - 126u <= 4u && static_cast<std::uint32_t>(m_iCount) - 1u < std::uint32_t{kNarrowGroups})
+    {
+        MultiplyNarrow(((bits & 0x7FFFFFu) | 0x800000u) << (biased - 126u), i_mul);
+        return;
+    }
+    MultiplyOther(i_mul);
+}
+
+void BigNumber::MultiplyOther(float i_mul)
+{
+    // Factors from 2^-11 to below 16: the numerator over 2^34, below 2^38.
     const auto bits = std::bit_cast<std::uint32_t>(i_mul);
     const std::uint32_t biased = bits >> 23;
     if (biased - 116u <= 14u && m_iCount != 0)
     {
-        const std::uint64_t numerator = (bits & 0x7FFFFFu) | 0x800000u;
-        const int shift = 150 - static_cast<int>(biased);
-        if (m_iCount <= kSmallLimbs * kLimbGroups)
-        {
-            MultiplyLimbs<kSmallLimbs>(numerator, shift, i_mul);
-        }
-        else
-        {
-            MultiplyLimbs<0>(numerator, shift, i_mul);
-        }
+        MultiplyLimbs(std::uint64_t{(bits & 0x7FFFFFu) | 0x800000u} << (biased - 116u), i_mul);
         return;
     }
     if (!(i_mul > 0.0f))
@@ -503,82 +542,115 @@ void BigNumber::MultiplyByGroups(float i_mul)
     WriteFloats(std::span<const float>(work.m_groups.data(), static_cast<std::size_t>(work.m_iCount)));
 }
 
-template <int t_iLimbs>
-[[gnu::always_inline]] inline void BigNumber::MultiplyLimbs(std::uint64_t i_numerator, int i_shift, float i_mul)
+template <int t_iShift>
+[[gnu::always_inline]] inline std::uint64_t BigNumber::SpillIntoUnits(std::uint64_t i_remainder,
+                                                                      std::uint64_t i_numerator, float i_mul)
 {
-    // The amount's whole part times the numerator, divided by 2^shift from the top limb down, where
-    // each limb passes what it leaves (below 2^34) down as remainder x 10^18: every limb's share is a
+    const float units = m_fUnits;
+    const auto unitWhole = static_cast<std::int64_t>(units);
+    const std::uint64_t unitValue = i_remainder * 1000 + static_cast<std::uint64_t>(unitWhole) * i_numerator;
+    // unitValue / 2^shift is below 17,000.
+    std::uint64_t thousands = static_cast<std::uint32_t>(unitValue >> t_iShift) / 1000u;
+    float product = 0.0f;
+    if (static_cast<float>(unitWhole) == units)
+    {
+        // A whole group 0 adds no fraction: group 0 is what the thousands leave of unitValue, below
+        // 2^44, over 2^shift. Rounding that to a float and scaling by the power of two gives the
+        // float that FractionalUnits' exact double gives.
+        const std::uint64_t leftover = unitValue - thousands * (std::uint64_t{1000} << t_iShift);
+        product = static_cast<float>(static_cast<std::int64_t>(leftover)) *
+                  std::bit_cast<float>(static_cast<std::uint32_t>(127 - t_iShift) << 23);
+    }
+    else
+    {
+        // The fractions (below 1 + 16) may pass the next thousand.
+        double unit = FractionalUnits(units, static_cast<std::int64_t>(unitValue), t_iShift, i_mul, thousands);
+        if (unit >= 1000.0)
+        {
+            unit -= 1000.0;
+            ++thousands;
+        }
+        product = static_cast<float>(unit);
+    }
+    // A group 0 just under 1000 can round up to 1000 as a float.
+    if (product >= 1000.0f)
+    {
+        product -= 1000.0f;
+        ++thousands;
+    }
+    m_fUnits = product;
+    return thousands;
+}
+
+void BigNumber::MultiplyLimbs(std::uint64_t i_numerator, float i_mul)
+{
+    // The amount's whole part times the numerator, divided by 2^34, where each limb passes what it
+    // leaves (below 2^34) down to the limb below as remainder x 10^18: every limb's share is a
     // whole number, below 17 x 10^18, and the whole fraction reaches group 0 as a remainder in
     // thousandths. As 10^36 is a multiple of 2^34, the remainder below a limb depends only on that
-    // limb and the one above it, so no step waits on the step above. The limbs cover group
-    // m_iCount too, the only group a factor below 16 can add. With t_iLimbs above 0 (amounts of up
-    // to 6 x t_iLimbs groups) exactly t_iLimbs limbs, unrolled; limbs past the amount's are zero.
-    const int limbs = t_iLimbs > 0 ? t_iLimbs : LimbsThrough(m_iCount);
-    const std::uint64_t mask = (std::uint64_t{1} << i_shift) - 1;
-    // Wrapping 64-bit products keep the low bits exact.
+    // limb and the one above it (its low bits, from wrapping 64-bit products), so the pass runs
+    // bottom-up with the carries: group 0 first, then each limb's share, its own carry taken off
+    // first so that what comes from below (at most 19) adds at most one more. The limbs cover
+    // group m_iCount too, the only group a factor below 16 can add; limbs past the amount's are
+    // zero.
+    constexpr int kShift = 34;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kShift) - 1;
+    const int limbs = LimbsThrough(m_iCount);
     const std::uint64_t numeratorBase = i_numerator * kLimbBase;
-    std::uint64_t upper = 0;
-    std::uint64_t remainder = 0;
-    for (int j = limbs - 1; j >= 0; --j)
-    {
-        const auto index = static_cast<std::size_t>(j);
-        const std::uint64_t limb = m_limbs[index];
-        const std::uint64_t below = (i_numerator * limb + upper * numeratorBase) & mask;
-        const UInt128 value = static_cast<UInt128>(remainder) * kLimbBase + static_cast<UInt128>(limb) * i_numerator;
-        m_limbs[index] = ShiftRight(value, i_shift);
-        upper = limb;
-        remainder = below;
-    }
-    const auto unitWhole = static_cast<std::int64_t>(m_fUnits);
-    const double unitFraction = static_cast<double>(m_fUnits) - static_cast<double>(unitWhole);
-    const auto unitValue =
-        static_cast<std::int64_t>(remainder) * 1000 + unitWhole * static_cast<std::int64_t>(i_numerator);
-    const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - i_shift) << 52);
-    const std::int64_t unitInteger = unitValue >> i_shift;
-    // unitValue is below 2^45, so its double divided by 2^shift is exact: the sum of its integer
-    // part and its fraction, with no rounding.
-    double unit = static_cast<double>(unitValue) * scale + unitFraction * static_cast<double>(i_mul);
-    // The carry is floor(unit / 1000): the integer part's thousands, or one more where the fractions
-    // (below 1 + 16) pass the next thousand, which is rare and follows the limbs. Taking whole
-    // thousands off a double below 2^52 is exact, so the steps leave the same group 0 as one
-    // subtraction would.
-    const std::uint64_t thousands = static_cast<std::uint64_t>(unitInteger) / 1000u;
-    unit -= static_cast<double>(thousands) * 1000.0;
-    std::uint64_t carry = thousands;
-    // A share's own carry comes off it first; what comes from below (at most 17) can then only
-    // add one more, so the chain from limb to limb is an addition and a comparison.
+    const auto limbAt = [this, limbs](int i_index)
+    { return i_index < limbs ? m_limbs[static_cast<std::size_t>(i_index)] : 0u; };
+    std::uint64_t carry =
+        SpillIntoUnits<kShift>((i_numerator * m_limbs[0] + limbAt(1) * numeratorBase) & kMask, i_numerator, i_mul);
+    std::uint64_t limb = m_limbs[0];
+    std::uint64_t above = limbAt(1);
     for (int j = 0; j < limbs; ++j)
     {
-        const auto index = static_cast<std::size_t>(j);
-        const std::uint64_t share = m_limbs[index];
+        const std::uint64_t next = limbAt(j + 2);
+        const std::uint64_t remainder = (i_numerator * above + next * numeratorBase) & kMask;
+        const UInt128 value = static_cast<UInt128>(remainder) * kLimbBase + static_cast<UInt128>(limb) * i_numerator;
+        const auto share = static_cast<std::uint64_t>(value >> kShift);
         const std::uint64_t quotient = share / kLimbBase;
         const std::uint64_t sum = share - quotient * kLimbBase + carry;
         const bool wraps = sum >= kLimbBase;
-        m_limbs[index] = sum - (wraps ? kLimbBase : 0u);
+        m_limbs[static_cast<std::size_t>(j)] = sum - (wraps ? kLimbBase : 0u);
         carry = quotient + (wraps ? 1u : 0u);
-    }
-    if (unit >= 1000.0)
-    {
-        unit -= 1000.0;
-        AddOneAboveUnits();
-    }
-    m_fUnits = static_cast<float>(unit);
-    // A group 0 just under 1000 can round up to 1000 as a float.
-    if (m_fUnits >= 1000.0f)
-    {
-        m_fUnits -= 1000.0f;
-        AddOneAboveUnits();
+        limb = above;
+        above = next;
     }
     CountCarryPastTop();
 }
 
-void BigNumber::AddOneAboveUnits()
+[[gnu::always_inline]] inline void BigNumber::MultiplyNarrow(std::uint64_t i_numerator, float i_mul)
 {
-    // The top limb holds at most three groups, far below the base, so the ripple stops by it.
-    for (std::size_t j = 0; ++m_limbs[j] == kLimbBase; ++j)
+    // MultiplyLimbs over 2^24 (the numerator below 2^28) with what a narrow amount allows: the
+    // second limb is below 10^9, so its product and share fit in 64 bits and the share stays below
+    // 16 x 10^9; only the first limb carries. The limbs are done first and group 0's thousands
+    // added after, so that few values are live at once.
+    constexpr int kShift = 24;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kShift) - 1;
+    const std::uint64_t high = m_limbs[1] * i_numerator;
+    const UInt128 value =
+        static_cast<UInt128>(high & kMask) * kLimbBase + static_cast<UInt128>(m_limbs[0]) * i_numerator;
+    const auto share = static_cast<std::uint64_t>(value >> kShift);
+    // The share is below 17 x 10^18.
+    const std::uint64_t carry = share / kLimbBase;
+    const std::uint64_t first = share - carry * kLimbBase;
+    m_limbs[1] = (high >> kShift) + carry;
+    // The thousands are at most 18, so the first limb wraps at most once, into the second.
+    const std::uint64_t firstLimb =
+        first + SpillIntoUnits<kShift>(static_cast<std::uint64_t>(value) & kMask, i_numerator, i_mul);
+    if (firstLimb >= kLimbBase)
     {
-        m_limbs[j] = 0;
+        m_limbs[0] = firstLimb - kLimbBase;
+        ++m_limbs[1];
     }
+    else
+    {
+        m_limbs[0] = firstLimb;
+    }
+    // The group above the top one (as CountCarryPastTop reads it).
+    const auto whole = static_cast<std::size_t>(m_iCount - 1);
+    m_iCount += m_limbs[whole >= kLimbGroups ? 1 : 0] >= kPlaceValueOfWhole[whole] ? 1 : 0;
 }
 
 void BigNumber::SetToLimit()
@@ -738,6 +810,19 @@ std::string BigNumber::FormatToString() const
 
 bool BigNumber::IsEqual(const BigNumber& i_other) const
 {
+    // Texts show the whole groups as they are unless group 0 rounds up to 1000 and carries, which
+    // needs a group 0 of 999 or more; the same groups and group 0 write the same text.
+    if (m_limbs != i_other.m_limbs)
+    {
+        if (m_fUnits < 999.0f && i_other.m_fUnits < 999.0f)
+        {
+            return false;
+        }
+    }
+    else if (m_fUnits == i_other.m_fUnits)
+    {
+        return true;
+    }
     // Every written group is exactly three digits, so equal texts mean equal written groups.
     WholeGroups mine;
     WholeGroups theirs;

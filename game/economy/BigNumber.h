@@ -167,8 +167,11 @@ private:
     // which clamps the amount to the limit.
     static constexpr int kLimbCount = 10;
     static constexpr std::uint64_t kLimbBase = 1'000'000'000'000'000'000;
-    // Amounts of up to twelve groups take two limbs in a fixed pass, with no branch on their count.
+    // Amounts of up to twelve groups add two limbs in a fixed pass, with no branch on their count.
     static constexpr int kSmallLimbs = 2;
+    // Amounts of up to ten groups: the second limb is below 10^9, so it times a numerator below 2^28
+    // fits in 64 bits.
+    static constexpr int kNarrowGroups = 10;
     // Groups 0 to 60 as integers, the whole groups at their indices.
     using WholeGroups = std::array<std::int32_t, 1 + kLimbCount * kLimbGroups>;
 
@@ -178,13 +181,20 @@ private:
     // After an operation that can add at most the group just above the top one: counts that group
     // when it is not zero, or clamps to the limit when it is past group 57.
     void CountCarryPastTop();
-    // Factors from 2^-11 to below 16: the exact spill over the limbs, in integers.
-    template <int t_iLimbs>
-    void MultiplyLimbs(std::uint64_t i_numerator, int i_shift, float i_mul);
+    // Factors from 2^-11 to below 16 (i_numerator / 2^34): the exact spill over the limbs, in
+    // integers.
+    void MultiplyLimbs(std::uint64_t i_numerator, float i_mul);
+    // The same for factors from 1/2 to below 16 (i_numerator / 2^24) on amounts of 1 to
+    // kNarrowGroups groups.
+    void MultiplyNarrow(std::uint64_t i_numerator, float i_mul);
+    // Group 0 of that spill from the remainder that the limbs leave (below 2^t_iShift, in
+    // thousandths): sets group 0 and returns the thousands it carries into group 1 (at most 18).
+    template <int t_iShift>
+    std::uint64_t SpillIntoUnits(std::uint64_t i_remainder, std::uint64_t i_numerator, float i_mul);
+    // Every factor and amount that MultiplyNarrow does not take.
+    [[gnu::noinline]] void MultiplyOther(float i_mul);
     // The other factors: the exact spill group by group, in int64 or double.
     void MultiplyByGroups(float i_mul);
-    // Adds one to group 1, carrying upward; the count is left to CountCarryPastTop.
-    void AddOneAboveUnits();
     // Clamps to the largest amount: 58 groups of 999.
     void SetToLimit();
     // The present groups as floats into o_groups (at least m_iCount long), and back from them

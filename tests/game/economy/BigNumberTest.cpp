@@ -323,6 +323,49 @@ TEST(BigNumber, RoundingCarriesInsteadOfWritingFourDigits)
     EXPECT_TRUE(FromGroups({999.5f}).IsEqual(Parse("1000")));
 }
 
+TEST(BigNumber, EqualMeansEqualDigitStrings)
+{
+    // Amounts whose values differ compare equal when their digit strings do, and only then.
+    struct Case
+    {
+        std::vector<float> m_a;
+        std::vector<float> m_b;
+        bool m_equal;
+    };
+    const std::vector<float> limit(BigNumber::kGroupCount, 999.0f);
+    std::vector<float> limitWithFraction = limit;
+    limitWithFraction[0] = 999.7f;
+    const Case cases[] = {
+        {{5.2f}, {5.4f}, true},
+        {{5.2f}, {5.6f}, false},
+        {{0.3f}, {0.4f}, true},
+        {{0.3f}, {0.6f}, false},
+        {{0.3f}, {}, false},
+        {{0.0f}, {}, true},
+        {{12.0f, 7.0f}, {12.4f, 7.0f}, true},
+        {{12.0f, 7.0f}, {13.0f, 7.0f}, false},
+        {{12.0f, 7.0f}, {12.0f, 8.0f}, false},
+        {{12.0f, 7.0f}, {12.0f, 7.0f, 0.0f}, true},
+        // Group 0 rounding up to 1000 carries into the groups above, which then differ.
+        {{999.6f, 1.0f}, {0.0f, 2.0f}, true},
+        {{999.6f, 1.0f}, {0.4f, 2.0f}, true},
+        {{999.4f, 1.0f}, {0.0f, 2.0f}, false},
+        {{999.7f, 999.0f}, {0.0f, 0.0f, 1.0f}, true},
+        {{999.0f, 1.0f}, {0.0f, 2.0f}, false},
+        {{999.5f}, {0.0f, 1.0f}, true},
+        // Past the top group the carry is dropped: group 0 is truncated instead.
+        {limitWithFraction, limit, true},
+    };
+    for (const Case& c : cases)
+    {
+        const BigNumber a = FromGroups(c.m_a);
+        const BigNumber b = FromGroups(c.m_b);
+        EXPECT_EQ(a.IsEqual(b), c.m_equal) << a.FormatToString() << " and " << b.FormatToString();
+        EXPECT_EQ(b.IsEqual(a), c.m_equal) << a.FormatToString() << " and " << b.FormatToString();
+        EXPECT_EQ(a.FormatToString() == b.FormatToString(), c.m_equal) << a.FormatToString();
+    }
+}
+
 TEST(BigNumber, AddCarries)
 {
     BigNumber number = Parse("999");
@@ -351,7 +394,7 @@ TEST(BigNumber, AddCarries)
 TEST(BigNumber, CarriesAndBorrowsCrossLimbEdges)
 {
     // Groups 1 and up are held six to a limb: group 7 starts the second limb, group 55 the last.
-    for (const std::size_t digits : {18u, 21u, 39u, 57u, 165u, 171u})
+    for (const std::size_t digits : {18u, 21u, 30u, 33u, 39u, 57u, 165u, 171u})
     {
         const std::string nines(digits, '9');
         const std::string power = "1" + std::string(digits, '0');
