@@ -1,6 +1,7 @@
 // One frame of the core scene with all 40 tiles unlocked and 40 uncovered dishes producing gold, on a
-// fresh data folder (the periodic saves are part of the cost). The goal is under 20 us a frame, so that
-// an hour of play at 60 frames a second simulates in under 5 s; "hour_at_60fps" is that hour in seconds.
+// fresh data folder (the periodic saves are part of the cost). The goal is under 5 us a frame of CPU time, so
+// that an hour of play at 60 frames a second (216,000 frames) simulates in about a second; "hour_at_60fps" is
+// that hour in seconds.
 
 #include "support/FullBoard.h"
 
@@ -25,6 +26,7 @@ void CoreFrame(benchmark::State& io_state)
         runner.Step();
     }
     runner.Quit();
+    io_state.SetLabel("goal: under 5 us a frame, CPU");
     io_state.counters["hour_at_60fps"] = benchmark::Counter(
         1.0 / kFramesPerHour, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
