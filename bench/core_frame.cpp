@@ -1,6 +1,6 @@
 // One frame of the core scene as the app opens it, with all 40 tiles unlocked and 40 uncovered dishes producing
 // gold, on a fresh data folder (the periodic saves, durable as a player's, are part of the cost). The goal, under
-// 5 us of CPU a frame, is printed beside the figure as "goal_us"; "hour_at_60fps" is an hour of such frames in
+// 5 us of CPU a frame, is printed beside the figure; "hour_at_60fps" is an hour of such frames in
 // seconds.
 
 #include "support/FullBoard.h"
@@ -11,7 +11,6 @@ namespace
 {
 
 constexpr double kFramesPerHour = 60.0 * 60.0 * 60.0;
-constexpr double kGoalMicroseconds = 5.0;
 
 void CoreFrame(benchmark::State& io_state)
 {
@@ -27,7 +26,7 @@ void CoreFrame(benchmark::State& io_state)
         runner.Step();
     }
     runner.Quit();
-    io_state.counters["goal_us"] = kGoalMicroseconds;
+    io_state.SetLabel("goal: under 5 us a frame, CPU");
     io_state.counters["hour_at_60fps"] = benchmark::Counter(
         1.0 / kFramesPerHour, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -106,6 +106,14 @@ private:
     template <class T>
     friend struct detail::FrameHooksOf;
 
+    // What the frame passes ask of a component before calling its hook: started, enabled, not being destroyed,
+    // on an active object.
+    bool RunsFrameHooks() const
+    {
+        // Bitwise: one branch for the four flags, not one each.
+        return m_bStarted & m_bEnabled & m_bObjectActive & !m_bDestroyPending;
+    }
+
     GameObject* m_pGameObject = nullptr;
     bool m_bEnabled = true;
     bool m_bAwoken = false;

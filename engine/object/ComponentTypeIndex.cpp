@@ -1,5 +1,6 @@
 #include "engine/object/ComponentTypeIndex.h"
 
+#include "engine/object/DeadComponents.h"
 #include "engine/object/GameObject.h"
 
 #include <algorithm>
@@ -50,11 +51,12 @@ void ComponentTypeIndex::Add(Component& i_component)
     }
 }
 
-void ComponentTypeIndex::EraseDead()
+void ComponentTypeIndex::Erase(const DeadComponents& i_dead)
 {
     for (auto& [key, list] : m_lists)
     {
-        std::erase_if(list.m_components, [](const TypedComponent& i_entry) { return i_entry.m_pComponent->m_bDead; });
+        std::erase_if(list.m_components,
+                      [&](const TypedComponent& i_entry) { return i_dead.Contains(i_entry.m_pComponent); });
     }
 }
 

@@ -9,6 +9,7 @@ namespace engine
 {
 
 class Component;
+class DeadComponents;
 class GameObject;
 
 // A component found by type: the component, and the same object as the type looked for.
@@ -31,8 +32,8 @@ public:
                                           const std::vector<std::unique_ptr<GameObject>>& i_objects);
     // A component just attached to its object (last of its components).
     void Add(Component& i_component);
-    // Drops the components marked dead.
-    void EraseDead();
+    // Drops the components that died.
+    void Erase(const DeadComponents& i_dead);
 
     // What FindObject(s)OfType reports: not dead, on an object not being destroyed, on an active one unless
     // inactive ones are asked for.

@@ -3,6 +3,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/log/GuardedCall.h"
 #include "engine/object/Component.h"
+#include "engine/object/DeadComponents.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Private/Log.h"
 
@@ -104,12 +105,12 @@ Engine::Engine(EngineSettings i_settings)
 Engine::~Engine()
 {
     Engine* previous = s_pCurrent;
-    s_pCurrent = this;
+    SetCurrent(this);
     m_bTearingDown = true;
     m_routines.StopAll();
     DestroyEverything();
     m_routines.StopAll();
-    s_pCurrent = previous == this ? nullptr : previous;
+    SetCurrent(previous == this ? nullptr : previous);
 }
 
 void Engine::SetDeviceClock(std::shared_ptr<IDeviceClock> i_clock)
@@ -245,8 +246,7 @@ void Engine::RunFramePass(const std::vector<Component*>& i_pass, const char* i_h
             __builtin_prefetch(i_pass[i + kAhead]);
         }
         Component* component = i_pass[i];
-        if (component->m_bStarted && component->m_bEnabled && !component->m_bDestroyPending &&
-            component->m_bObjectActive)
+        if (component->RunsFrameHooks())
         {
             GuardHook(*component, i_hook, [&] { i_call(*component); });
         }
@@ -295,7 +295,7 @@ void Engine::Pause(bool i_bPaused)
         return;
     }
     Engine* previous = s_pCurrent;
-    s_pCurrent = this;
+    SetCurrent(this);
     m_bPaused = i_bPaused;
     std::vector<ObjectHandle> targets;
     for (Component* component : m_components)
@@ -316,7 +316,7 @@ void Engine::Pause(bool i_bPaused)
             CallPause(*component, i_bPaused);
         }
     }
-    s_pCurrent = previous;
+    SetCurrent(previous);
 }
 
 void Engine::AddRealTimeAway(double i_dSeconds)
@@ -336,7 +336,7 @@ void Engine::Quit()
         return;
     }
     Engine* previous = s_pCurrent;
-    s_pCurrent = this;
+    SetCurrent(this);
     // Every OnApplicationQuit runs before anything is destroyed.
     std::vector<ObjectHandle> targets;
     for (Component* component : m_components)
@@ -359,7 +359,7 @@ void Engine::Quit()
     m_routines.StopAll();
     DestroyEverything();
     m_routines.StopAll();
-    s_pCurrent = previous;
+    SetCurrent(previous);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -663,6 +663,7 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
     }
 
     // Whatever the callbacks attached to the dying hierarchies dies too.
+    DeadComponents dead;
     for (GameObject* root : dyingRoots)
     {
         std::vector<GameObject*> subtree;
@@ -678,6 +679,10 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
             member->ForgetLookups();
             for (auto& component : member->m_components)
             {
+                if (!component->m_bDying)
+                {
+                    dead.Add(*component); // attached by a callback; the others are among components
+                }
                 component->m_bDying = true;
                 component->m_bDead = true;
             }
@@ -686,6 +691,7 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
     for (Component* component : components)
     {
         component->m_bDead = true;
+        dead.Add(*component);
         component->m_pGameObject->ForgetLookups();
         m_routines.StopAllFor(component->Handle());
     }
@@ -697,13 +703,12 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
         }
     }
 
-    const auto dead = [](const Component* i_component) { return i_component->m_bDead; };
-    for (std::vector<Component*>* list : {&m_components, &m_updatePass, &m_lateUpdatePass, &m_guiPass})
+    dead.Seal();
+    for (std::vector<Component*>* list : {&m_components, &m_updatePass, &m_lateUpdatePass, &m_guiPass, &m_pendingStart})
     {
-        std::erase_if(*list, dead);
+        std::erase_if(*list, [&](const Component* i_component) { return dead.Contains(i_component); });
     }
-    std::erase_if(m_pendingStart, [](const Component* i_component) { return i_component->m_bDead; });
-    m_typeIndex.EraseDead();
+    m_typeIndex.Erase(dead);
 
     // Unlink the dying roots from what stays; components die with their objects or on their own.
     for (GameObject* root : dyingRoots)
@@ -927,11 +932,11 @@ bool Engine::LoadSceneNow(std::string_view i_name, LoadSceneMode i_mode)
         return false;
     }
     Engine* previous = s_pCurrent;
-    s_pCurrent = this;
+    SetCurrent(this);
     SceneRecord& record = OpenSceneRecord(*registered);
     BuildScene(record, i_mode);
     FlushDestroys();
-    s_pCurrent = previous;
+    SetCurrent(previous);
     return true;
 }
 

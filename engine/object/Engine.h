@@ -69,7 +69,11 @@ public:
     static Engine* Current() { return s_pCurrent; }
     // The current engine; aborts with a message when there is none (a set-up fault of the caller).
     static Engine& Require();
-    static void SetCurrent(Engine* i_pEngine) { s_pCurrent = i_pEngine; }
+    static void SetCurrent(Engine* i_pEngine)
+    {
+        s_pCurrent = i_pEngine;
+        Time::s_pClock = i_pEngine != nullptr ? &i_pEngine->m_clock : nullptr;
+    }
 
     // One frame after i_dRealDelta seconds of real time. Does nothing after Quit.
     void Step(double i_dRealDelta);

@@ -52,6 +52,7 @@ void Animator::Play(std::string_view i_state, int /*i_layer*/, float i_fNormaliz
         return;
     }
     m_sState = clip->m_sName;
+    m_iClip = static_cast<std::size_t>(clip - m_clips.data());
     m_fTime = std::clamp(i_fNormalizedTime, 0.0f, 1.0f) * clip->m_fLength;
     m_bPlaying = true;
     m_bFresh = true;
@@ -91,22 +92,17 @@ void Animator::Update()
     {
         return;
     }
-    const AnimationClip* clip = FindClip(m_sState);
-    if (clip == nullptr)
-    {
-        m_bPlaying = false;
-        return;
-    }
-    // By place: a handler may add clips, which would move the one being played.
-    Advance(static_cast<std::size_t>(clip - m_clips.data()), Time::deltaTime() * m_fSpeed);
+    Advance(Time::deltaTime() * m_fSpeed);
 }
 
-void Animator::Advance(std::size_t i_clip, float i_fDelta)
+void Animator::Advance(float i_fDelta)
 {
-    const AnimationClip& clip = m_clips[i_clip];
+    // Play is the only way to a state, and it names the first clip of the name: the clip's place stands for the
+    // state's name.
+    const std::size_t state = m_iClip;
+    const AnimationClip& clip = m_clips[state];
     const float length = clip.m_fLength;
     const bool loop = clip.m_bLoop;
-    const std::string state = m_sState;
     const float from = m_fTime;
     const bool fresh = m_bFresh;
     m_bFresh = false;
@@ -131,7 +127,7 @@ void Animator::Advance(std::size_t i_clip, float i_fDelta)
     {
         FireEvent(function);
     }
-    if (m_sState != state || m_fTime != to)
+    if (m_iClip != state || m_fTime != to)
     {
         return; // a handler played a state
     }
@@ -143,10 +139,10 @@ void Animator::Advance(std::size_t i_clip, float i_fDelta)
         const float rest = std::min(from + i_fDelta - length, length);
         if (rest > 0.0f)
         {
-            Advance(i_clip, rest);
+            Advance(rest);
         }
     }
-    else if (ends && !m_sDefaultState.empty() && m_sDefaultState != state)
+    else if (ends && !m_sDefaultState.empty() && m_sDefaultState != m_clips[state].m_sName)
     {
         Play(m_sDefaultState);
     }

@@ -75,8 +75,8 @@ protected:
 
 private:
     const AnimationClip* FindClip(std::string_view i_name) const;
-    // Advances the clip at this place in the list.
-    void Advance(std::size_t i_clip, float i_fDelta);
+    // Advances the playing clip by i_fDelta seconds.
+    void Advance(float i_fDelta);
 
     std::vector<AnimationClip> m_clips;
     std::map<std::string, std::string, std::less<>> m_transitions;
@@ -84,6 +84,8 @@ private:
     std::vector<std::string> m_triggerHistory;
     std::vector<std::string> m_setTriggers;
     std::string m_sState;
+    // The playing state's clip, by place: clips are only ever added, and a handler adding one moves the list.
+    std::size_t m_iClip = 0;
     std::string m_sDefaultState;
     float m_fTime = 0.0f;
     float m_fSpeed = 1.0f;

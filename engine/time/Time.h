@@ -50,25 +50,34 @@ private:
 //   unscaledDeltaTime    real seconds of this frame, neither capped nor scaled
 //   time                 game seconds summed over frames (scaled, capped)
 //   realtimeSinceStartup real seconds since the engine started, background time included
+// Inline reads of a pointer the engine keeps, as components read the clock every frame.
 class Time
 {
 public:
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static float time();
-    static double timeAsDouble();
-    static float unscaledTime();
-    static float realtimeSinceStartup();
-    static double realtimeSinceStartupAsDouble();
-    static int frameCount();
-    static float timeScale();
+    static float deltaTime() { return s_pClock != nullptr ? s_pClock->deltaTime() : 0.0f; }
+    static float unscaledDeltaTime() { return s_pClock != nullptr ? s_pClock->unscaledDeltaTime() : 0.0f; }
+    static float time() { return static_cast<float>(timeAsDouble()); }
+    static double timeAsDouble() { return s_pClock != nullptr ? s_pClock->time() : 0.0; }
+    static float unscaledTime() { return s_pClock != nullptr ? static_cast<float>(s_pClock->unscaledTime()) : 0.0f; }
+    static float realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+    static double realtimeSinceStartupAsDouble()
+    {
+        return s_pClock != nullptr ? s_pClock->realtimeSinceStartup() : 0.0;
+    }
+    static int frameCount() { return s_pClock != nullptr ? s_pClock->frameCount() : 0; }
+    static float timeScale() { return s_pClock != nullptr ? s_pClock->timeScale() : 0.0f; }
     static void SetTimeScale(float i_fScale);
-    static float maximumDeltaTime();
+    static float maximumDeltaTime() { return s_pClock != nullptr ? s_pClock->maximumDeltaTime() : 0.0f; }
     static void SetMaximumDeltaTime(float i_fSeconds);
-    static int targetFrameRate();
+    static int targetFrameRate() { return s_pClock != nullptr ? s_pClock->targetFrameRate() : 0; }
     static void SetTargetFrameRate(int i_fps);
-    static int vSyncCount();
+    static int vSyncCount() { return s_pClock != nullptr ? s_pClock->vSyncCount() : 0; }
     static void SetVSyncCount(int i_count);
+
+private:
+    friend class Engine;
+    // The current engine's clock, set with the current engine (Engine::SetCurrent); null with none.
+    static inline FrameClock* s_pClock = nullptr;
 };
 
 } // namespace engine

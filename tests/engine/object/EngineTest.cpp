@@ -293,4 +293,48 @@ TEST(EngineFramePasses, CallEveryOverriddenHookWhereverItIsDeclared)
     EXPECT_EQ(late.m_iLateUpdates, 3);
 }
 
+// Destroying some of many components drops exactly those from the frame passes and the look-ups by type, whether
+// a few die at once or most of them.
+class DestroyFromAPass : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(DestroyFromAPass, LeavesTheOthersUpdatingAndFindable)
+{
+    const int destroyedEvery = GetParam();
+    constexpr int kComponents = 120;
+    engine::backend::HeadlessRunner runner;
+    std::vector<CountsUpdates*> all;
+    for (int i = 0; i < kComponents; ++i)
+    {
+        all.push_back(&engine::GameObject::Create("o").AddComponent<CountsUpdates>());
+    }
+    runner.Step();
+    ASSERT_EQ(engine::FindObjectsOfType<CountsUpdates>().size(), static_cast<std::size_t>(kComponents));
+
+    std::vector<CountsUpdates*> kept;
+    for (int i = 0; i < kComponents; ++i)
+    {
+        if (i % destroyedEvery == 0)
+        {
+            engine::Destroy(all[static_cast<std::size_t>(i)]);
+        }
+        else
+        {
+            kept.push_back(all[static_cast<std::size_t>(i)]);
+        }
+    }
+    runner.StepFrames(2);
+
+    EXPECT_EQ(engine::FindObjectsOfType<CountsUpdates>(), kept);
+    for (const CountsUpdates* component : kept)
+    {
+        EXPECT_EQ(component->m_iUpdates, 3);
+    }
+    EXPECT_EQ(runner.engine().componentCount(), kept.size());
+}
+
+// Every component (one of 120 components), every second, every fourth (30), every 60th (2).
+INSTANTIATE_TEST_SUITE_P(Engine, DestroyFromAPass, ::testing::Values(1, 2, 4, 60));
+
 } // namespace

@@ -67,6 +67,35 @@ TEST_F(AnimatorTest, ALoopingDefaultStateRepeatsItsEventsAndComesBackAfterATrigg
     EXPECT_EQ(wobbles, 2);
 }
 
+TEST_F(AnimatorTest, ClipsAddedByAHandlerLeaveThePlayingStateAsItWas)
+{
+    auto& animator = engine::GameObject::Create("cover").AddComponent<engine::Animator>();
+    animator.AddClip({"Idle", 1.0f, {}, true});
+    animator.AddClip({"Tap", 0.3f, {{0.1f, "Grow"}, {0.3f, "TapEnd"}}});
+    animator.AddTransition("tap", "Tap");
+    animator.SetDefaultState("Idle");
+    int ends = 0;
+    animator.SetEventHandler("Grow",
+                             [&animator]
+                             {
+                                 for (int i = 0; i < 64; ++i) // the list moves
+                                 {
+                                     animator.AddClip({"Extra" + std::to_string(i), 1.0f, {}});
+                                 }
+                             });
+    animator.SetEventHandler("TapEnd", [&ends] { ++ends; });
+
+    animator.SetTrigger("tap");
+    StepFrames(2, 0.1f);
+    EXPECT_EQ(animator.currentState(), "Tap");
+    EXPECT_NEAR(animator.normalizedTime(), 2.0f / 3.0f, 1e-5f);
+    StepFrames(2, 0.1f);
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_TRUE(animator.isPlaying());
+}
+
 TEST_F(AnimatorTest, ParticlesPlayForTheirDurationOfGameTime)
 {
     auto& particles = engine::GameObject::Create("fx").AddComponent<engine::ParticleSystem>();

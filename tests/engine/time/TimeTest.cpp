@@ -1,8 +1,10 @@
 #include "engine/time/Time.h"
 
+#include "engine/object/GameObject.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -39,6 +41,38 @@ TEST_F(TimeTest, TimeScaleAndCapAreSettable)
     Step(0.1f);
     EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.0f);
     EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), 0.1f);
+}
+
+class RecordsDelta : public engine::Component
+{
+    ENGINE_COMPONENT(RecordsDelta, "Test.RecordsDelta")
+
+public:
+    float m_fSeen = -1.0f;
+
+protected:
+    void Update() override { m_fSeen = engine::Time::deltaTime(); }
+};
+
+TEST(Time, ReadsTheClockOfTheCurrentEngine)
+{
+    auto outer = std::make_unique<engine::backend::HeadlessRunner>();
+    auto& recorder = engine::GameObject::Create("recorder").AddComponent<RecordsDelta>();
+    outer->Step(0.1f);
+    {
+        engine::backend::HeadlessRunner inner;
+        inner.Step(0.25f);
+        EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.25f);
+
+        outer->Step(0.05f); // current during its own frame only
+        EXPECT_FLOAT_EQ(recorder.m_fSeen, 0.05f);
+        EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.25f);
+        EXPECT_EQ(engine::Time::frameCount(), 1);
+    }
+    EXPECT_FLOAT_EQ(engine::Time::deltaTime(), 0.05f);
+    EXPECT_EQ(engine::Time::frameCount(), 2);
+    outer.reset();
+    EXPECT_EQ(engine::Time::deltaTime(), 0.0f);
 }
 
 TEST(Time, ReadsZeroWithoutAnEngine)
