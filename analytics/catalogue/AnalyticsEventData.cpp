@@ -1,5 +1,6 @@
 #include "analytics/catalogue/AnalyticsEventData.h"
 
+#include "analytics/catalogue/AnalyticsParameterData.h"
 #include "analytics/catalogue/NewAnalyticEvent.h"
 #include "analytics/catalogue/QuellmoorAnalyticsManager.h"
 #include "core/storage/DeviceStorageManager.h"
@@ -41,7 +42,7 @@ void AnalyticsEventData::Load()
     {
         // Events share ownership of the catalogue, so queued ones outlive a reload.
         std::shared_ptr<AnalyticsXMLEvent> shared(m_eventStructureData, &event);
-        if (!m_events->try_emplace(event.m_identifier, std::move(shared)).second)
+        if (!m_events->try_emplace(event.m_identifier, CatalogueEvent{std::move(shared), nullptr}).second)
         {
             BriskoLogger::LogErrorFmt(GetID(), "Event {0} is declared twice; the first entry is kept.",
                                       event.m_identifier);
@@ -66,9 +67,14 @@ bool AnalyticsEventData::SendEvent(const std::string& i_eventID)
     {
         return false;
     }
-    auto event = std::make_shared<NewAnalyticEvent>();
-    event->SetAnalyticEventSpec(found->second);
-    manager->SendEvent(std::move(event));
+    CatalogueEvent& entry = found->second;
+    if (const AnalyticsParameterData* store = AnalyticsParameterData::Instance();
+        store != nullptr && (!entry.m_plan || !entry.m_plan->Fits(store, entry.m_spec.get())))
+    {
+        entry.m_plan = std::make_shared<const EventParameterPlan>(*store, *entry.m_spec);
+    }
+    // Built at once by the manager.
+    manager->SendEvent(std::make_shared<NewAnalyticEvent>(entry.m_spec, entry.m_plan));
     return true;
 }
 
@@ -88,7 +94,7 @@ std::shared_ptr<AnalyticsXMLEvent> AnalyticsEventData::FindEvent(const std::stri
         return nullptr;
     }
     const auto found = m_events->find(i_eventID);
-    return found == m_events->end() ? nullptr : found->second;
+    return found == m_events->end() ? nullptr : found->second.m_spec;
 }
 
 bool AnalyticsEventData::Save()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/catalogue/AnalyticsCatalogueXml.h"
+#include "analytics/catalogue/EventParameterPlan.h"
 #include "core/storage/DeviceStorageTypes.h"
 #include "engine/object/Component.h"
 #include "engine/object/ObjectRef.h"
@@ -56,10 +57,17 @@ protected:
     void Awake() override;
 
 private:
+    struct CatalogueEvent
+    {
+        std::shared_ptr<AnalyticsXMLEvent> m_spec;
+        // Remade when it no longer fits the parameter store.
+        std::shared_ptr<const EventParameterPlan> m_plan;
+    };
+
     engine::ServiceToken m_publication;
 
     std::string m_eventStructureXML;
     std::shared_ptr<AnalyticsEventStructure> m_eventStructureData;
-    std::optional<std::unordered_map<std::string, std::shared_ptr<AnalyticsXMLEvent>>> m_events;
+    std::optional<std::unordered_map<std::string, CatalogueEvent>> m_events;
 };
 } // namespace Quellmoor::Services::Analytics::AnalyticsWrap2

@@ -16,6 +16,23 @@ void AnalyticsParameterData::Awake()
     m_publication = engine::Publish<AnalyticsParameterData>(this);
 }
 
+namespace
+{
+// Main thread only, like the stores themselves.
+std::uint64_t s_lastLoadStamp = 0;
+
+template <class V>
+bool AddSlot(std::optional<V>& io_slot, V i_value)
+{
+    if (io_slot)
+    {
+        return false;
+    }
+    io_slot = std::move(i_value);
+    return true;
+}
+} // namespace
+
 void AnalyticsParameterData::Load(std::shared_ptr<IAnalyticsParameterValueGetter> i_onTheFlyValueGetter)
 {
     if (DeviceStorageManager::AreReadsBanned())
@@ -23,11 +40,8 @@ void AnalyticsParameterData::Load(std::shared_ptr<IAnalyticsParameterValueGetter
         return;
     }
     m_onTheFlyValueGetter = std::move(i_onTheFlyValueGetter);
-    m_intParameters.emplace();
-    m_stringParameters.emplace();
-    m_boolParameters.emplace();
-    m_floatParameters.emplace();
-    m_parameterIndex.clear();
+    m_slots.clear();
+    m_loadStamp = ++s_lastLoadStamp;
     m_bLoaded = true;
 
     std::string error;
@@ -42,23 +56,29 @@ void AnalyticsParameterData::Load(std::shared_ptr<IAnalyticsParameterValueGetter
         for (std::size_t index = 0; index < parameters.size(); ++index)
         {
             const AnalyticsParameter& parameter = parameters[index];
-            m_parameterIndex.try_emplace(parameter.m_identifier, index);
+            // A new entry takes the position of the identifier's first parameter.
+            const auto [entry, bNew] = m_slots.try_emplace(parameter.m_identifier);
+            Slots& slots = entry->second;
+            if (bNew)
+            {
+                slots.m_catalogueIndex = index;
+            }
             bool bAdded = true;
             if (parameter.m_type == kTypeBoolean)
             {
-                bAdded = m_boolParameters->try_emplace(parameter.m_identifier, false).second;
+                bAdded = AddSlot(slots.m_bool, false);
             }
             else if (parameter.m_type == kTypeInteger)
             {
-                bAdded = m_intParameters->try_emplace(parameter.m_identifier, 0).second;
+                bAdded = AddSlot(slots.m_int, 0);
             }
             else if (parameter.m_type == kTypeString)
             {
-                bAdded = m_stringParameters->try_emplace(parameter.m_identifier, std::string()).second;
+                bAdded = AddSlot(slots.m_string, std::string());
             }
             else if (parameter.m_type == kTypeFloat)
             {
-                bAdded = m_floatParameters->try_emplace(parameter.m_identifier, 0.0f).second;
+                bAdded = AddSlot(slots.m_float, 0.0f);
             }
             if (!bAdded)
             {
@@ -70,186 +90,177 @@ void AnalyticsParameterData::Load(std::shared_ptr<IAnalyticsParameterValueGetter
     DeviceStorageManager::OnDeviceStorageUsed(this, EStorageOperationType::Read);
 }
 
-template <class V>
-bool AnalyticsParameterData::SetSlot(std::optional<SlotMap<V>>& io_map, const std::string& i_parameterID, V i_value)
+const AnalyticsParameterData::Slots* AnalyticsParameterData::FindSlots(std::string_view i_parameterID) const
 {
-    if (!io_map)
+    const auto found = m_slots.find(i_parameterID);
+    return found == m_slots.end() ? nullptr : &found->second;
+}
+
+template <class V>
+bool AnalyticsParameterData::SetSlot(std::optional<V> Slots::*i_slot, std::string_view i_parameterID, V i_value)
+{
+    const auto found = m_slots.find(i_parameterID);
+    if (found == m_slots.end() || !(found->second.*i_slot))
     {
         return false;
     }
-    const auto found = io_map->find(i_parameterID);
-    if (found == io_map->end())
-    {
-        return false;
-    }
-    found->second = std::move(i_value);
+    *(found->second.*i_slot) = std::move(i_value);
     return true;
 }
 
-bool AnalyticsParameterData::SetIntegerParameter(const std::string& i_parameterID, std::int32_t i_value)
+bool AnalyticsParameterData::SetIntegerParameter(std::string_view i_parameterID, std::int32_t i_value)
 {
-    return SetSlot(m_intParameters, i_parameterID, i_value);
+    return SetSlot(&Slots::m_int, i_parameterID, i_value);
 }
 
-bool AnalyticsParameterData::SetStringParameter(const std::string& i_parameterID, std::string i_value)
+bool AnalyticsParameterData::SetStringParameter(std::string_view i_parameterID, std::string i_value)
 {
-    return SetSlot(m_stringParameters, i_parameterID, std::move(i_value));
+    return SetSlot(&Slots::m_string, i_parameterID, std::move(i_value));
 }
 
-bool AnalyticsParameterData::SetBooleanParameter(const std::string& i_parameterID, bool i_value)
+bool AnalyticsParameterData::SetBooleanParameter(std::string_view i_parameterID, bool i_value)
 {
-    return SetSlot(m_boolParameters, i_parameterID, i_value);
+    return SetSlot(&Slots::m_bool, i_parameterID, i_value);
 }
 
-bool AnalyticsParameterData::SetFloatParameter(const std::string& i_parameterID, float i_value)
+bool AnalyticsParameterData::SetFloatParameter(std::string_view i_parameterID, float i_value)
 {
-    return SetSlot(m_floatParameters, i_parameterID, i_value);
-}
-
-namespace
-{
-template <class V, class Map>
-V StoredOr(const std::optional<Map>& i_map, const std::string& i_parameterID, V i_default)
-{
-    if (i_map)
-    {
-        if (const auto found = i_map->find(i_parameterID); found != i_map->end())
-        {
-            return found->second;
-        }
-    }
-    return i_default;
-}
-} // namespace
-
-std::int32_t AnalyticsParameterData::GetIntegerParameter(const std::string& i_parameterID) const
-{
-    if (m_onTheFlyValueGetter)
-    {
-        bool bFound = false;
-        const std::int32_t value = m_onTheFlyValueGetter->GetIntegerParameter(i_parameterID, bFound);
-        if (bFound)
-        {
-            return value;
-        }
-    }
-    return StoredOr<std::int32_t>(m_intParameters, i_parameterID, -1);
-}
-
-std::string AnalyticsParameterData::GetStringParameter(const std::string& i_parameterID) const
-{
-    if (m_onTheFlyValueGetter)
-    {
-        bool bFound = false;
-        std::string value = m_onTheFlyValueGetter->GetStringParameter(i_parameterID, bFound);
-        if (bFound)
-        {
-            return value;
-        }
-    }
-    return StoredOr<std::string>(m_stringParameters, i_parameterID, std::string());
-}
-
-bool AnalyticsParameterData::GetBooleanParameter(const std::string& i_parameterID) const
-{
-    if (m_onTheFlyValueGetter)
-    {
-        bool bFound = false;
-        const bool value = m_onTheFlyValueGetter->GetBooleanParameter(i_parameterID, bFound);
-        if (bFound)
-        {
-            return value;
-        }
-    }
-    return StoredOr<bool>(m_boolParameters, i_parameterID, false);
-}
-
-float AnalyticsParameterData::GetFloatParameter(const std::string& i_parameterID) const
-{
-    if (m_onTheFlyValueGetter)
-    {
-        bool bFound = false;
-        const float value = m_onTheFlyValueGetter->GetFloatParameter(i_parameterID, bFound);
-        if (bFound)
-        {
-            return value;
-        }
-    }
-    return StoredOr<float>(m_floatParameters, i_parameterID, 0.0f);
-}
-
-std::string_view AnalyticsParameterData::GetParameterType(const std::string& i_parameterID) const
-{
-    if (m_intParameters && m_intParameters->count(i_parameterID) != 0)
-    {
-        return kTypeInteger;
-    }
-    if (m_stringParameters && m_stringParameters->count(i_parameterID) != 0)
-    {
-        return kTypeString;
-    }
-    if (m_boolParameters && m_boolParameters->count(i_parameterID) != 0)
-    {
-        return kTypeBoolean;
-    }
-    if (m_floatParameters && m_floatParameters->count(i_parameterID) != 0)
-    {
-        return kTypeFloat;
-    }
-    return kTypeNotFound;
+    return SetSlot(&Slots::m_float, i_parameterID, i_value);
 }
 
 namespace
 {
-// When the map holds the identifier: its value from the on-the-fly getter if that knows it, else the stored one.
-template <class Map, class V>
-bool TakeValue(const std::optional<Map>& i_map, const std::shared_ptr<IAnalyticsParameterValueGetter>& i_getter,
+// The on-the-fly getter's answer when it knows the identifier, else the stored value, else the default.
+template <class V>
+V LiveOrStored(const std::shared_ptr<IAnalyticsParameterValueGetter>& i_getter,
                V (IAnalyticsParameterValueGetter::*i_get)(const std::string&, bool&), const std::string& i_parameterID,
-               Brisko::Services::Analytics::AnalyticsValue& o_value)
+               const std::optional<V>* i_stored, V i_default)
 {
-    if (!i_map)
-    {
-        return false;
-    }
-    const auto found = i_map->find(i_parameterID);
-    if (found == i_map->end())
-    {
-        return false;
-    }
     if (i_getter)
     {
         bool bFound = false;
         V value = ((*i_getter).*i_get)(i_parameterID, bFound);
         if (bFound)
         {
-            o_value = std::move(value);
-            return true;
+            return value;
         }
     }
-    o_value = found->second;
-    return true;
+    return i_stored != nullptr && *i_stored ? **i_stored : i_default;
 }
 } // namespace
 
+std::int32_t AnalyticsParameterData::GetIntegerParameter(const std::string& i_parameterID) const
+{
+    const Slots* slots = FindSlots(i_parameterID);
+    return LiveOrStored<std::int32_t>(m_onTheFlyValueGetter, &IAnalyticsParameterValueGetter::GetIntegerParameter,
+                                      i_parameterID, slots != nullptr ? &slots->m_int : nullptr, -1);
+}
+
+std::string AnalyticsParameterData::GetStringParameter(const std::string& i_parameterID) const
+{
+    const Slots* slots = FindSlots(i_parameterID);
+    return LiveOrStored<std::string>(m_onTheFlyValueGetter, &IAnalyticsParameterValueGetter::GetStringParameter,
+                                     i_parameterID, slots != nullptr ? &slots->m_string : nullptr, std::string());
+}
+
+bool AnalyticsParameterData::GetBooleanParameter(const std::string& i_parameterID) const
+{
+    const Slots* slots = FindSlots(i_parameterID);
+    return LiveOrStored<bool>(m_onTheFlyValueGetter, &IAnalyticsParameterValueGetter::GetBooleanParameter,
+                              i_parameterID, slots != nullptr ? &slots->m_bool : nullptr, false);
+}
+
+float AnalyticsParameterData::GetFloatParameter(const std::string& i_parameterID) const
+{
+    const Slots* slots = FindSlots(i_parameterID);
+    return LiveOrStored<float>(m_onTheFlyValueGetter, &IAnalyticsParameterValueGetter::GetFloatParameter, i_parameterID,
+                               slots != nullptr ? &slots->m_float : nullptr, 0.0f);
+}
+
+std::string_view AnalyticsParameterData::GetParameterType(const std::string& i_parameterID) const
+{
+    const Slots* slots = FindSlots(i_parameterID);
+    if (slots == nullptr)
+    {
+        return kTypeNotFound;
+    }
+    if (slots->m_int)
+    {
+        return kTypeInteger;
+    }
+    if (slots->m_string)
+    {
+        return kTypeString;
+    }
+    if (slots->m_bool)
+    {
+        return kTypeBoolean;
+    }
+    return slots->m_float ? kTypeFloat : kTypeNotFound;
+}
+
 Brisko::Services::Analytics::AnalyticsValue AnalyticsParameterData::GetValue(const std::string& i_parameterID) const
 {
-    using Getter = IAnalyticsParameterValueGetter;
     Brisko::Services::Analytics::AnalyticsValue value;
-    TakeValue(m_intParameters, m_onTheFlyValueGetter, &Getter::GetIntegerParameter, i_parameterID, value) ||
-        TakeValue(m_stringParameters, m_onTheFlyValueGetter, &Getter::GetStringParameter, i_parameterID, value) ||
-        TakeValue(m_boolParameters, m_onTheFlyValueGetter, &Getter::GetBooleanParameter, i_parameterID, value) ||
-        TakeValue(m_floatParameters, m_onTheFlyValueGetter, &Getter::GetFloatParameter, i_parameterID, value);
+    if (const Slots* slots = FindSlots(i_parameterID))
+    {
+        ReadValue(*slots, i_parameterID, value);
+    }
     return value;
+}
+
+void AnalyticsParameterData::ReadValue(const Slots& i_slots, const std::string& i_parameterID,
+                                       Brisko::Services::Analytics::AnalyticsValue& o_value) const
+{
+    using Getter = IAnalyticsParameterValueGetter;
+    // The type GetParameterType names, read as its typed getter reads it.
+    if (i_slots.m_int)
+    {
+        o_value = LiveOrStored(m_onTheFlyValueGetter, &Getter::GetIntegerParameter, i_parameterID, &i_slots.m_int, 0);
+    }
+    else if (i_slots.m_string)
+    {
+        // Written in place, so a stored text is copied once.
+        std::string& text = o_value.emplace<std::string>();
+        bool bFound = false;
+        if (m_onTheFlyValueGetter)
+        {
+            text = m_onTheFlyValueGetter->GetStringParameter(i_parameterID, bFound);
+        }
+        if (!bFound)
+        {
+            text = *i_slots.m_string;
+        }
+    }
+    else if (i_slots.m_bool)
+    {
+        o_value =
+            LiveOrStored(m_onTheFlyValueGetter, &Getter::GetBooleanParameter, i_parameterID, &i_slots.m_bool, false);
+    }
+    else if (i_slots.m_float)
+    {
+        o_value =
+            LiveOrStored(m_onTheFlyValueGetter, &Getter::GetFloatParameter, i_parameterID, &i_slots.m_float, 0.0f);
+    }
+    else
+    {
+        o_value = std::monostate();
+    }
 }
 
 const AnalyticsParameter* AnalyticsParameterData::ParameterData(const std::string& i_parameterID) const
 {
-    const auto found = m_parameterIndex.find(i_parameterID);
-    if (found == m_parameterIndex.end() || !m_parameterStructureData)
+    const Slots* slots = FindSlots(i_parameterID);
+    return slots != nullptr ? ParameterOf(*slots) : nullptr;
+}
+
+const AnalyticsParameter* AnalyticsParameterData::ParameterOf(const Slots& i_slots) const
+{
+    if (!m_parameterStructureData)
     {
         return nullptr;
     }
-    return &m_parameterStructureData->Parameters()[found->second];
+    return &m_parameterStructureData->Parameters()[i_slots.m_catalogueIndex];
 }
 
 const AnalyticsParameter* AnalyticsParameterData::ParameterData(std::size_t i_index) const

@@ -48,10 +48,10 @@ public:
     [[nodiscard]] bool IsLoaded() const { return m_bLoaded; }
 
     // Store the value when the identifier has a slot of that type; true when stored.
-    bool SetIntegerParameter(const std::string& i_parameterID, std::int32_t i_value);
-    bool SetStringParameter(const std::string& i_parameterID, std::string i_value);
-    bool SetBooleanParameter(const std::string& i_parameterID, bool i_value);
-    bool SetFloatParameter(const std::string& i_parameterID, float i_value);
+    bool SetIntegerParameter(std::string_view i_parameterID, std::int32_t i_value);
+    bool SetStringParameter(std::string_view i_parameterID, std::string i_value);
+    bool SetBooleanParameter(std::string_view i_parameterID, bool i_value);
+    bool SetFloatParameter(std::string_view i_parameterID, float i_value);
 
     [[nodiscard]] std::int32_t GetIntegerParameter(const std::string& i_parameterID) const;
     [[nodiscard]] std::string GetStringParameter(const std::string& i_parameterID) const;
@@ -72,27 +72,49 @@ public:
 
     std::string GetID() const override { return "AnalyticsParameterData"; }
 
+    // Everything the store holds for one identifier: the catalogue position of its first parameter and a
+    // slot per type it is declared with (an identifier may be declared under several types).
+    struct Slots
+    {
+        std::size_t m_catalogueIndex = 0;
+        std::optional<std::int32_t> m_int;
+        std::optional<std::string> m_string;
+        std::optional<bool> m_bool;
+        std::optional<float> m_float;
+    };
+
+    // The slots of an identifier, or null. The pointer stays valid until the next Load; LoadStamp tells
+    // whether one has happened since.
+    [[nodiscard]] const Slots* FindSlots(std::string_view i_parameterID) const;
+    // Sets o_value to GetValue of the identifier whose slots FindSlots found, without the look-up.
+    void ReadValue(const Slots& i_slots, const std::string& i_parameterID,
+                   Brisko::Services::Analytics::AnalyticsValue& o_value) const;
+    // ParameterData for slots found by FindSlots.
+    [[nodiscard]] const AnalyticsParameter* ParameterOf(const Slots& i_slots) const;
+    // Distinct for every Load of every store of the process; 0 before the first.
+    [[nodiscard]] std::uint64_t LoadStamp() const { return m_loadStamp; }
+
 protected:
     void Awake() override;
 
 private:
-    template <class V>
-    using SlotMap = std::unordered_map<std::string, V>;
+    struct TextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view i_text) const { return std::hash<std::string_view>{}(i_text); }
+    };
 
     template <class V>
-    static bool SetSlot(std::optional<SlotMap<V>>& io_map, const std::string& i_parameterID, V i_value);
+    bool SetSlot(std::optional<V> Slots::*i_slot, std::string_view i_parameterID, V i_value);
 
     engine::ServiceToken m_publication;
 
     std::string m_parametersStructureXML;
     std::optional<AnalyticsParameterStructure> m_parameterStructureData;
     std::shared_ptr<IAnalyticsParameterValueGetter> m_onTheFlyValueGetter;
-    std::optional<SlotMap<std::int32_t>> m_intParameters;
-    std::optional<SlotMap<std::string>> m_stringParameters;
-    std::optional<SlotMap<bool>> m_boolParameters;
-    std::optional<SlotMap<float>> m_floatParameters;
-    // Catalogue position of the first parameter of each identifier.
-    std::unordered_map<std::string, std::size_t> m_parameterIndex;
+    // One entry per catalogue identifier: one hash look-up answers every read and write.
+    std::unordered_map<std::string, Slots, TextHash, std::equal_to<>> m_slots;
+    std::uint64_t m_loadStamp = 0;
     bool m_bLoaded = false;
 };
 } // namespace Quellmoor::Services::Analytics::AnalyticsWrap2

@@ -13,6 +13,14 @@ using Brisko::Services::Analytics::AnalyticsValue;
 using Brisko::Services::ServicesFoundation::ServiceProviderID;
 using Brisko::Toolbox::Logging::BriskoLogger;
 
+NewAnalyticEvent::NewAnalyticEvent(std::shared_ptr<AnalyticsXMLEvent> i_eventSpec,
+                                   std::shared_ptr<const EventParameterPlan> i_plan)
+    : AnalyticEvent(nullptr, i_eventSpec ? i_eventSpec->m_name : std::string(),
+                    i_eventSpec ? i_eventSpec->m_description : std::string()),
+      m_eventSpec(std::move(i_eventSpec)), m_plan(std::move(i_plan))
+{
+}
+
 void NewAnalyticEvent::BuildEvent()
 {
     AnalyticEvent::BuildEvent();
@@ -30,6 +38,14 @@ void NewAnalyticEvent::BuildEvent()
     MarkBuilt();
 }
 
+const EventParameterPlan* NewAnalyticEvent::FittingPlan(const AnalyticsParameterData* i_store,
+                                                        const AnalyticsXMLEvent* i_capturedFrom) const
+{
+    return m_plan && i_store != nullptr && i_capturedFrom == m_eventSpec.get() && m_plan->Fits(i_store, i_capturedFrom)
+               ? m_plan.get()
+               : nullptr;
+}
+
 void NewAnalyticEvent::CaptureValues()
 {
     m_capturedValues.clear();
@@ -40,6 +56,26 @@ void NewAnalyticEvent::CaptureValues()
     }
     const AnalyticsParameterData* store = AnalyticsParameterData::Instance();
     const std::vector<std::string>& parameters = m_eventSpec->Parameters();
+    if (const EventParameterPlan* plan = FittingPlan(store, m_eventSpec.get()))
+    {
+        m_capturedValues.reserve(plan->CapturedCount());
+        for (std::size_t position = 0; position < parameters.size(); ++position)
+        {
+            const EventParameterPlan::Step& step = plan->Steps()[position];
+            AnalyticsValue& value = step.m_bFirstListing
+                                        ? m_capturedValues.emplace_back(parameters[position], AnalyticsValue()).second
+                                        : m_capturedValues[step.m_capturedIndex].second;
+            if (step.m_slots != nullptr)
+            {
+                store->ReadValue(*step.m_slots, parameters[position], value);
+            }
+            else
+            {
+                value = std::monostate();
+            }
+        }
+        return;
+    }
     m_capturedValues.reserve(parameters.size());
     for (const std::string& parameterID : parameters)
     {
@@ -70,6 +106,20 @@ const AnalyticsValue* NewAnalyticEvent::GetCapturedValue(const std::string& i_pa
     return nullptr;
 }
 
+void NewAnalyticEvent::AddParameter(AnalyticsDictionary& io_dict, const AnalyticsParameter* i_parameter,
+                                    const AnalyticsValue* i_value) const
+{
+    if (i_parameter == nullptr || i_value == nullptr || std::holds_alternative<std::monostate>(*i_value))
+    {
+        return;
+    }
+    if (!io_dict.Add(i_parameter->m_name, *i_value))
+    {
+        BriskoLogger::LogWarningFmt("NewAnalyticEvent", "Event {0} pushes key {1} twice; the first value is kept.",
+                                    m_eventName, i_parameter->m_name);
+    }
+}
+
 void NewAnalyticEvent::PushDataToDict(const ServiceProviderID& i_provider, AnalyticsDictionary& io_dict)
 {
     if (!m_bHasLoadedParamValues)
@@ -87,6 +137,21 @@ void NewAnalyticEvent::PushDataToDict(const ServiceProviderID& i_provider, Analy
     {
         return;
     }
+    // With a fitting plan the captured values sit at the plan's places.
+    if (const EventParameterPlan* plan = FittingPlan(store, m_capturedSpec.get());
+        plan != nullptr && m_capturedValues.size() == plan->CapturedCount())
+    {
+        for (const EventParameterPlan::Step& step : plan->Steps())
+        {
+            if ((step.m_options == nullptr || step.m_options->ShouldSendParamToThisAnalyticsService(i_provider)) &&
+                step.m_slots != nullptr)
+            {
+                AddParameter(io_dict, store->ParameterOf(*step.m_slots),
+                             &m_capturedValues[step.m_capturedIndex].second);
+            }
+        }
+        return;
+    }
     for (const std::string& parameterID : m_eventSpec->Parameters())
     {
         if (ParameterSpecialOptions* options = m_eventSpec->GetSpecialOptionsForParameter(parameterID);
@@ -94,17 +159,7 @@ void NewAnalyticEvent::PushDataToDict(const ServiceProviderID& i_provider, Analy
         {
             continue;
         }
-        const AnalyticsParameter* parameter = store->ParameterData(parameterID);
-        const AnalyticsValue* value = GetCapturedValue(parameterID);
-        if (parameter == nullptr || value == nullptr)
-        {
-            continue;
-        }
-        if (!io_dict.Add(parameter->m_name, *value))
-        {
-            BriskoLogger::LogWarningFmt("NewAnalyticEvent", "Event {0} pushes key {1} twice; the first value is kept.",
-                                        m_eventName, parameter->m_name);
-        }
+        AddParameter(io_dict, store->ParameterData(parameterID), GetCapturedValue(parameterID));
     }
 }
 

@@ -73,7 +73,7 @@ std::string QuellmoorOnTheFlyAnalyticsParameterValueGetter::CleanOperatingSystem
 std::int32_t QuellmoorOnTheFlyAnalyticsParameterValueGetter::GetIntegerParameter(const std::string& i_parameterID,
                                                                                  bool& o_bFound)
 {
-    o_bFound = i_parameterID == AnalyticsConstants::kMeasureId_SERVER_DATA_VERSION_NUMBER;
+    o_bFound = std::string_view(i_parameterID) == AnalyticsConstants::kMeasureId_SERVER_DATA_VERSION_NUMBER;
     return o_bFound ? 0 : -1;
 }
 
@@ -132,7 +132,7 @@ std::string QuellmoorOnTheFlyAnalyticsParameterValueGetter::GetStringParameter(c
 bool QuellmoorOnTheFlyAnalyticsParameterValueGetter::GetBooleanParameter(const std::string& i_parameterID,
                                                                          bool& o_bFound)
 {
-    o_bFound = i_parameterID == AnalyticsConstants::kMeasureId_ONLINE;
+    o_bFound = std::string_view(i_parameterID) == AnalyticsConstants::kMeasureId_ONLINE;
     if (!o_bFound)
     {
         return false;

@@ -14,6 +14,13 @@ AnalyticEvent::AnalyticEvent(std::shared_ptr<const AnalyticsDictionary> i_passed
     Reset();
 }
 
+AnalyticEvent::AnalyticEvent(std::shared_ptr<const AnalyticsDictionary> i_passedInData, std::string i_name,
+                             std::string i_description)
+    : m_passedInData(std::move(i_passedInData)), m_eventName(std::move(i_name)), m_eventDesc(std::move(i_description))
+{
+    Reset();
+}
+
 void AnalyticEvent::Reset()
 {
     m_measureSetsIncluded.clear();

@@ -64,6 +64,10 @@ public:
                                      AnalyticsDictionary& io_dict);
 
 protected:
+    // For a subclass that knows its name and description when it is made.
+    AnalyticEvent(std::shared_ptr<const AnalyticsDictionary> i_passedInData, std::string i_name,
+                  std::string i_description);
+
     static void RemoveUnwantedEntries(AnalyticsDictionary& io_dict,
                                       const std::unordered_set<std::string>& i_keysToRetain)
     {

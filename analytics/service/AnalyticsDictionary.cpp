@@ -1,10 +1,12 @@
 #include "analytics/service/AnalyticsDictionary.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace Brisko::Services::Analytics
 {
-bool AnalyticsDictionary::Add(std::string i_key, AnalyticsValue i_value)
+template <class V>
+bool AnalyticsDictionary::Insert(std::string_view i_key, V&& i_value)
 {
     if (ContainsKey(i_key))
     {
@@ -14,8 +16,19 @@ bool AnalyticsDictionary::Add(std::string i_key, AnalyticsValue i_value)
     {
         m_entries.reserve(kTypicalEntries);
     }
-    m_entries.emplace_back(std::move(i_key), std::move(i_value));
+    m_entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(i_key),
+                           std::forward_as_tuple(std::forward<V>(i_value)));
     return true;
+}
+
+bool AnalyticsDictionary::Add(std::string_view i_key, const AnalyticsValue& i_value)
+{
+    return Insert(i_key, i_value);
+}
+
+bool AnalyticsDictionary::Add(std::string_view i_key, AnalyticsValue&& i_value)
+{
+    return Insert(i_key, std::move(i_value));
 }
 
 const AnalyticsValue* AnalyticsDictionary::Find(std::string_view i_key) const

@@ -22,7 +22,8 @@ class AnalyticsDictionary
 public:
     using Entry = std::pair<std::string, AnalyticsValue>;
 
-    bool Add(std::string i_key, AnalyticsValue i_value);
+    bool Add(std::string_view i_key, const AnalyticsValue& i_value);
+    bool Add(std::string_view i_key, AnalyticsValue&& i_value);
     [[nodiscard]] bool ContainsKey(std::string_view i_key) const { return Find(i_key) != nullptr; }
     [[nodiscard]] const AnalyticsValue* Find(std::string_view i_key) const;
     bool Remove(std::string_view i_key);
@@ -37,6 +38,9 @@ public:
     [[nodiscard]] std::vector<Entry>::const_iterator end() const { return m_entries.end(); }
 
 private:
+    template <class V>
+    bool Insert(std::string_view i_key, V&& i_value);
+
     // Room taken at the first key, so a typical event's keys go in without regrowth.
     static constexpr std::size_t kTypicalEntries = 8;
 

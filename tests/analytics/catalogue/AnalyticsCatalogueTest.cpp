@@ -91,6 +91,17 @@ protected:
         m_pEvents->Load();
     }
 
+    // Replaces the manager by one whose adapter records what it is sent.
+    void UseRecordingAdapter(const std::shared_ptr<test::RecordingAnalyticsService>& i_adapter)
+    {
+        engine::Destroy(m_pManager);
+        Step();
+        engine::GameObject& root = engine::GameObject::Create("Root2");
+        m_pManager = &root.AddComponent<QuellmoorAnalyticsManager>();
+        m_pManager->m_analyticsServiceProviders.push_back(std::make_shared<test::RecordingAnalyticsHook>(i_adapter));
+        Step();
+    }
+
     std::shared_ptr<NewAnalyticEvent> Built(const char* i_eventID)
     {
         auto event = std::make_shared<NewAnalyticEvent>();
@@ -195,6 +206,85 @@ TEST_F(CatalogueTest, SpecialOptionsFilterParametersPerProvider)
     EXPECT_TRUE(bare.Empty()) << "no parameters: nothing is kept";
 }
 
+// Answers MeasureId_TWO_TYPES with 1, 2, 3... at each read.
+class CountingGetter final : public IAnalyticsParameterValueGetter
+{
+public:
+    std::int32_t GetIntegerParameter(const std::string& i_parameterID, bool& o_bFound) override
+    {
+        o_bFound = i_parameterID == "MeasureId_TWO_TYPES";
+        return o_bFound ? ++m_iReads : 0;
+    }
+    std::string GetStringParameter(const std::string&, bool& o_bFound) override
+    {
+        o_bFound = false;
+        return {};
+    }
+    bool GetBooleanParameter(const std::string&, bool& o_bFound) override
+    {
+        o_bFound = false;
+        return false;
+    }
+    float GetFloatParameter(const std::string&, bool& o_bFound) override
+    {
+        o_bFound = false;
+        return 0.0f;
+    }
+
+private:
+    std::int32_t m_iReads = 0;
+};
+
+// What the adapter receives for events sent by identifier: each identifier once in its first place with its
+// last value, the store's names as they stand at the push, including after the store is loaded again
+// between two sends or between a send and its push.
+TEST_F(CatalogueTest, SentEventsCarryTheirCapturedValuesUnderTheStoresNames)
+{
+    // One of EventId_Filtered's providers; it pushes as "None".
+    auto adapter = std::make_shared<test::RecordingAnalyticsService>("FirebaseAnalytics");
+    UseRecordingAdapter(adapter);
+    LoadFixtures();
+    const std::string parameters = Fixture("SpecialOptionsParameters.xml");
+    std::string renamed = parameters;
+    renamed.replace(renamed.find("Name=\"all\""), 10, "Name=\"renamed\"");
+    const auto reload = [&](const std::string& i_text)
+    {
+        m_pParameters->SetParametersStructureXML(i_text);
+        m_pParameters->Load(std::make_shared<CountingGetter>());
+    };
+    const auto sendAndPush = [&](const char* i_eventID)
+    {
+        EXPECT_TRUE(m_pEvents->SendEvent(i_eventID));
+        Step();
+        return adapter->Calls("SendEvent").back().m_params;
+    };
+    reload(parameters);
+    m_pParameters->SetStringParameter("MeasureId_ALL", "a");
+    m_pParameters->SetBooleanParameter("MeasureId_NONE_LISTED", true);
+
+    const AnalyticsDictionary repeated = sendAndPush("EventId_Repeated");
+    EXPECT_EQ(Keys(repeated), (std::vector<std::string>{"two_types_float", "all"}))
+        << "named after the first catalogue entry, valued by the INTEGER slot; the odd type has no value";
+    EXPECT_TRUE(*repeated.Find("two_types_float") == AnalyticsValue(std::int32_t{2})) << "the last of two reads";
+    EXPECT_TRUE(m_capture.Contains("Event repeated pushes key two_types_float twice"));
+
+    const AnalyticsDictionary filtered = sendAndPush("EventId_Filtered");
+    EXPECT_EQ(Keys(filtered), (std::vector<std::string>{"all", "none_listed"}));
+    EXPECT_TRUE(*filtered.Find("none_listed") == AnalyticsValue(true));
+
+    reload(renamed);
+    m_pParameters->SetStringParameter("MeasureId_ALL", "b");
+    EXPECT_EQ(Keys(sendAndPush("EventId_Filtered")), (std::vector<std::string>{"renamed", "none_listed"}));
+
+    ASSERT_TRUE(m_pEvents->SendEvent("EventId_Filtered"));
+    reload(parameters);
+    Step();
+    const AnalyticsDictionary afterReload = adapter->Calls("SendEvent").back().m_params;
+    EXPECT_EQ(Keys(afterReload), (std::vector<std::string>{"all", "none_listed"}));
+    EXPECT_EQ(std::get<std::string>(*afterReload.Find("all")), "b") << "captured before the reload";
+    EXPECT_TRUE(*afterReload.Find("none_listed") == AnalyticsValue(false)) << "a reload starts from defaults";
+}
+
 TEST_F(CatalogueTest, NothingLoadsWhileReadsAreBanned)
 {
     engine::GameObject& gate = engine::GameObject::Create("Gate");
@@ -230,14 +320,9 @@ TEST_F(CatalogueTest, SendFailsWithoutAnInitialisedAppManager)
 TEST_F(CatalogueTest, InteractionSendsTheButtonAndItsScreen)
 {
     auto adapter = std::make_shared<test::RecordingAnalyticsService>();
-    engine::Destroy(m_pManager);
-    Step();
-    engine::GameObject& root = engine::GameObject::Create("Root2");
-    auto& manager = root.AddComponent<QuellmoorAnalyticsManager>();
-    manager.m_analyticsServiceProviders.push_back(std::make_shared<test::RecordingAnalyticsHook>(adapter));
+    UseRecordingAdapter(adapter);
     m_pParameters->SetParametersStructureXML(test::ShippedParameterCatalogue());
     m_pEvents->SetEventStructureXML(test::ShippedEventCatalogue());
-    Step();
     m_pParameters->Load(nullptr);
     m_pEvents->Load();
 

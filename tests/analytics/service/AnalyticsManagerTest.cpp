@@ -133,6 +133,87 @@ TEST_F(AnalyticsManagerTest, AdapterAnsweringFalseGetsOneRetryWithoutEvent)
     EXPECT_EQ(accepting->Calls("SendEvent").size(), 1u);
 }
 
+// An adapter that is a scene component, counting the events it receives.
+class ComponentAdapter final : public engine::Component, public Brisko::Services::Analytics::IAnalyticsService
+{
+    ENGINE_COMPONENT(ComponentAdapter, "test.ComponentAnalyticsAdapter")
+
+public:
+    Brisko::Services::ServicesFoundation::ServiceProviderID GetAnalyticsServiceTypeID() const override
+    {
+        return Brisko::Services::ServicesFoundation::ServiceProviderID("Component");
+    }
+    void Analytics_Init(const Brisko::Services::ServicesFoundation::ServiceObjectRef&) override {}
+    void Analytics_Update() override {}
+    std::string Analytics_GetUserID() override { return {}; }
+    bool Analytics_SendEvent(const std::string&, AnalyticEvent*) override
+    {
+        ++*m_pReceived;
+        return true;
+    }
+    bool Analytics_SendTransactionEvent(
+        const Brisko::Services::Analytics::AnalyticsTransactionEvents::TransactionEvent&) override
+    {
+        return true;
+    }
+    void Analytics_SetUserProperty(const std::string&, const std::string&) override {}
+    void Analytics_Shutdown() override {}
+    void Analytics_Upload() override {}
+
+    int* m_pReceived = nullptr;
+};
+
+class ComponentAdapterHook final : public Brisko::Services::ServicesFoundation::IServiceProviderHook
+{
+public:
+    explicit ComponentAdapterHook(ComponentAdapter& i_adapter) : m_pAdapter(&i_adapter) {}
+    Brisko::Services::ServicesFoundation::ServiceProviderID
+    GetProviderID(const Brisko::Services::ServicesFoundation::BriskoServiceID&) override
+    {
+        return Brisko::Services::ServicesFoundation::ServiceProviderID("Component");
+    }
+    bool DoesProviderOfferThisService(const Brisko::Services::ServicesFoundation::BriskoServiceID&) override
+    {
+        return true;
+    }
+    Brisko::Services::ServicesFoundation::ServiceObjectRef
+    GetProviderAdapterInstance(const Brisko::Services::ServicesFoundation::BriskoServiceID&) override
+    {
+        return Brisko::Services::ServicesFoundation::ServiceObjectRef::FromEngineObject(m_pAdapter);
+    }
+    Brisko::Services::ServicesFoundation::ServiceObjectRef
+    GetProviderAdapterSettings(const Brisko::Services::ServicesFoundation::BriskoServiceID&) override
+    {
+        return nullptr;
+    }
+    bool IsEditorOnly(const Brisko::Services::ServicesFoundation::BriskoServiceID&) override { return false; }
+
+private:
+    ComponentAdapter* m_pAdapter;
+};
+
+TEST_F(AnalyticsManagerTest, AnAdapterThatIsADestroyedComponentIsNoLongerCalled)
+{
+    test::ConsoleCapture capture(true);
+    int received = 0;
+    ComponentAdapter& component = engine::GameObject::Create("Adapter").AddComponent<ComponentAdapter>();
+    component.m_pReceived = &received;
+    auto recording = std::make_shared<RecordingAnalyticsService>();
+    engine::GameObject& root = engine::GameObject::Create("Root");
+    AnalyticsManager& manager = root.AddComponent<AnalyticsManager>();
+    manager.m_analyticsServiceProviders = {std::make_shared<ComponentAdapterHook>(component),
+                                           std::make_shared<RecordingAnalyticsHook>(recording)};
+    Step();
+    manager.SendEvent(std::make_shared<NamedEvent>("x"));
+    Step();
+    engine::Destroy(&component);
+    Step();
+    manager.SendEvent(std::make_shared<NamedEvent>("y"));
+    Step();
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(recording->SentEventNames(), (std::vector<std::string>{"x", "y"}));
+}
+
 TEST_F(AnalyticsManagerTest, LaterAdapterWithEqualIdReplacesTheEarlierButBothWereInitialised)
 {
     test::ConsoleCapture capture(true);
