@@ -267,26 +267,28 @@ TEST_F(SaveScheduleTest, AHandedOverWriteCountsAtTheNextTickAndKeepsLaterChanges
 // A failure handed back a frame later backs off from the frame of the hand-over, as a failure at once does.
 TEST_F(SaveScheduleTest, AHandedOverFailureBacksOffFromItsHandOver)
 {
+    // Frames of a quarter second: a delay counted from the frame of the outcome would show.
+    constexpr float kFrame = 0.25f;
     WritesInBackground writes;
     SaveSchedule schedule({.clock = ESaveClock::RealTime}, writes.Fn());
     schedule.Begin();
     writes.Block(true);
     schedule.MarkDirty();
-    Run({&schedule}, 0.05f);
+    Run({&schedule}, 0.25f, kFrame);
     EXPECT_TRUE(schedule.IsWriteInFlight());
     EXPECT_FALSE(schedule.IsRetryPending()) << "the outcome is not known before the next Tick";
-    Run({&schedule}, 0.05f);
+    Run({&schedule}, 0.25f, kFrame);
     EXPECT_TRUE(schedule.IsRetryPending());
     EXPECT_TRUE(schedule.IsDirty());
 
-    Run({&schedule}, 1.1f);
+    Run({&schedule}, 1.0f, kFrame);
     ASSERT_EQ(writes.m_handOvers.size(), 2u);
     EXPECT_NEAR(writes.m_handOvers[1] - writes.m_handOvers[0], 1.0, 0.06);
     writes.Block(false);
-    Run({&schedule}, 2.1f);
+    Run({&schedule}, 2.0f, kFrame);
     ASSERT_EQ(writes.m_handOvers.size(), 3u);
     EXPECT_NEAR(writes.m_handOvers[2] - writes.m_handOvers[1], 2.0, 0.06);
-    Run({&schedule}, 0.05f);
+    Run({&schedule}, 0.25f, kFrame);
     EXPECT_FALSE(schedule.IsRetryPending());
     EXPECT_FALSE(schedule.IsDirty());
     EXPECT_EQ(writes.Stored(), "1");
