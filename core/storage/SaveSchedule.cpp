@@ -9,9 +9,35 @@
 namespace Brisko::Toolbox::DeviceStorage
 {
 
+SaveResult SaveResult::HandedOver(CollectFn i_collect)
+{
+    SaveResult result(ESaveOutcome::Failed);
+    result.m_collect = std::move(i_collect);
+    return result;
+}
+
+ESaveOutcome SaveResult::Collect()
+{
+    if (m_collect)
+    {
+        m_outcome = m_collect();
+        m_collect = nullptr;
+    }
+    return m_outcome;
+}
+
 SaveSchedule::SaveSchedule(SavePolicy i_policy, WriteFn i_write, IDeviceStorageUser* i_gateUser)
     : m_policy(i_policy), m_write(std::move(i_write)), m_pGateUser(i_gateUser)
 {
+}
+
+SaveSchedule::~SaveSchedule()
+{
+    // The owner is going: its write is waited for (a failure is logged), not settled.
+    if (m_inFlight)
+    {
+        m_inFlight->Collect();
+    }
 }
 
 void SaveSchedule::MarkClean()
@@ -54,6 +80,8 @@ bool SaveSchedule::IsPeriodicSaveDue(double i_dNow) const
 
 void SaveSchedule::Tick()
 {
+    // A write handed over at an earlier Tick counts now, whether or not the writer was quick.
+    SettleInFlight();
     if (!m_bBegun)
     {
         return;
@@ -69,20 +97,26 @@ void SaveSchedule::Tick()
     {
         if (now >= m_dNextRetry)
         {
-            SaveNow();
+            StartSave();
         }
         return;
     }
     const bool bNextFrameDue = m_bSaveNextFrame || (m_policy.intervalSeconds <= 0.0f && m_bDirty);
     if (bNextFrameDue || (bPeriodic && (m_bDirty || m_policy.bSaveWhenClean)))
     {
-        SaveNow();
+        StartSave();
     }
 }
 
 void SaveSchedule::OnPause(bool i_bPaused)
 {
-    if (i_bPaused && m_policy.bSaveOnPause)
+    if (!i_bPaused)
+    {
+        return;
+    }
+    // The process may be stopped while in the background: what is in flight is waited for.
+    SettleInFlight();
+    if (m_policy.bSaveOnPause)
     {
         SaveOnLeaving();
     }
@@ -90,6 +124,7 @@ void SaveSchedule::OnPause(bool i_bPaused)
 
 void SaveSchedule::OnQuit()
 {
+    SettleInFlight();
     if (m_policy.bSaveOnQuit)
     {
         SaveOnLeaving();
@@ -105,21 +140,69 @@ void SaveSchedule::SaveOnLeaving()
     }
 }
 
+SaveResult SaveSchedule::Write()
+{
+    if (m_pGateUser != nullptr && DeviceStorageManager::AreWritesBanned())
+    {
+        return ESaveOutcome::NotNow;
+    }
+    return m_write();
+}
+
 ESaveOutcome SaveSchedule::SaveNow()
 {
-    const ESaveOutcome outcome =
-        m_pGateUser != nullptr && DeviceStorageManager::AreWritesBanned() ? ESaveOutcome::NotNow : m_write();
-    switch (outcome)
+    SettleInFlight();
+    const double startedAt = Now();
+    const ESaveOutcome outcome = Write().Collect();
+    Settle(outcome, startedAt, false);
+    return outcome;
+}
+
+void SaveSchedule::StartSave()
+{
+    const double startedAt = Now();
+    SaveResult result = Write();
+    if (!result.IsHandedOver())
+    {
+        Settle(result.Collect(), startedAt, false);
+        return;
+    }
+    // The record as it stands is on its way: a change from now on is a new one.
+    m_bDirty = false;
+    m_bSaveNextFrame = false;
+    m_inFlight = std::move(result);
+    m_dInFlightSince = startedAt;
+}
+
+void SaveSchedule::SettleInFlight()
+{
+    if (!m_inFlight)
+    {
+        return;
+    }
+    const ESaveOutcome outcome = m_inFlight->Collect();
+    m_inFlight.reset();
+    Settle(outcome, m_dInFlightSince, true);
+}
+
+void SaveSchedule::Settle(ESaveOutcome i_outcome, double i_dStartedAt, bool i_bTakenEarlier)
+{
+    switch (i_outcome)
     {
     case ESaveOutcome::Saved:
-        MarkClean();
-        if (m_pGateUser != nullptr)
+    case ESaveOutcome::NothingToSave:
+        if (i_bTakenEarlier)
+        {
+            m_fRetryDelay = 0.0f;
+        }
+        else
+        {
+            MarkClean();
+        }
+        if (i_outcome == ESaveOutcome::Saved && m_pGateUser != nullptr)
         {
             DeviceStorageManager::OnDeviceStorageUsed(m_pGateUser, EStorageOperationType::Write);
         }
-        break;
-    case ESaveOutcome::NothingToSave:
-        MarkClean();
         break;
     case ESaveOutcome::NotNow:
         if (IsRetryPending())
@@ -133,10 +216,9 @@ ESaveOutcome SaveSchedule::SaveNow()
         m_bSaveNextFrame = false;
         m_fRetryDelay =
             IsRetryPending() ? std::min(m_fRetryDelay * 2.0f, m_policy.maxRetrySeconds) : m_policy.firstRetrySeconds;
-        m_dNextRetry = Now() + m_fRetryDelay;
+        m_dNextRetry = i_dStartedAt + m_fRetryDelay;
         break;
     }
-    return outcome;
 }
 
 } // namespace Brisko::Toolbox::DeviceStorage

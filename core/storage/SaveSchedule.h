@@ -3,6 +3,7 @@
 #include "core/storage/DeviceStorageTypes.h"
 
 #include <functional>
+#include <optional>
 
 namespace Brisko::Toolbox::DeviceStorage
 {
@@ -25,6 +26,26 @@ enum class ESaveOutcome
     NotNow,
     // The write failed: retried after the back-off.
     Failed,
+};
+
+// What an owner's write answers: its outcome, or a write handed to a writer thread together with the means to
+// collect its outcome (Saved or Failed), which waits for the writer when it is not done.
+class SaveResult
+{
+public:
+    using CollectFn = std::function<ESaveOutcome()>;
+
+    // An owner's write answers its outcome as it stands.
+    SaveResult(ESaveOutcome i_outcome) : m_outcome(i_outcome) {}
+    static SaveResult HandedOver(CollectFn i_collect);
+
+    [[nodiscard]] bool IsHandedOver() const { return static_cast<bool>(m_collect); }
+    // The outcome, once: a handed-over write is waited for.
+    ESaveOutcome Collect();
+
+private:
+    ESaveOutcome m_outcome = ESaveOutcome::Saved;
+    CollectFn m_collect;
 };
 
 // When a record is written.
@@ -50,12 +71,20 @@ struct SavePolicy
 // before each write and reports each write to it. Nothing is saved before Begin (the owner has
 // loaded its record). Main thread only; the owner calls Tick from its frame update and passes on
 // its pause and quit.
+//
+// A write its owner hands to a writer thread (SaveResult::HandedOver) from Tick counts at the owner's next Tick,
+// one frame later, waited for then when the writer is not done: the record as it stood is on its way, so a change
+// after the hand-over marks it changed again, and a failure counts from the frame of the hand-over. Pause, quit,
+// SaveNow and destruction wait for a write in flight; SaveNow waits for its own write too.
 class SaveSchedule
 {
 public:
-    using WriteFn = std::function<ESaveOutcome()>;
+    using WriteFn = std::function<SaveResult()>;
 
     SaveSchedule(SavePolicy i_policy, WriteFn i_write, IDeviceStorageUser* i_gateUser = nullptr);
+    SaveSchedule(const SaveSchedule&) = delete;
+    SaveSchedule& operator=(const SaveSchedule&) = delete;
+    ~SaveSchedule();
 
     const SavePolicy& Policy() const { return m_policy; }
 
@@ -70,6 +99,7 @@ public:
     void Begin();
     [[nodiscard]] bool HasBegun() const { return m_bBegun; }
     [[nodiscard]] bool IsRetryPending() const { return m_fRetryDelay > 0.0f; }
+    [[nodiscard]] bool IsWriteInFlight() const { return m_inFlight.has_value(); }
 
     void Tick();
     void OnPause(bool i_bPaused);
@@ -82,6 +112,12 @@ private:
     [[nodiscard]] double Now() const;
     [[nodiscard]] bool IsPeriodicSaveDue(double i_dNow) const;
     void SaveOnLeaving();
+    [[nodiscard]] SaveResult Write();
+    // Tick's save: a handed-over write is left in flight until the next Tick.
+    void StartSave();
+    void SettleInFlight();
+    // i_bTakenEarlier: the write took the record at its hand-over, and a change since then stays marked.
+    void Settle(ESaveOutcome i_outcome, double i_dStartedAt, bool i_bTakenEarlier);
 
     SavePolicy m_policy;
     WriteFn m_write;
@@ -92,6 +128,8 @@ private:
     double m_dNextPeriodicSave = 0.0;
     double m_dNextRetry = 0.0;
     float m_fRetryDelay = 0.0f;
+    std::optional<SaveResult> m_inFlight;
+    double m_dInFlightSince = 0.0;
 };
 
 } // namespace Brisko::Toolbox::DeviceStorage

@@ -11,6 +11,7 @@
 engine::Event<> ElementManager::OnElementCreated;
 
 using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+using Brisko::Toolbox::DeviceStorage::SaveResult;
 
 namespace
 {
@@ -177,15 +178,14 @@ bool ElementManager::SaveGrid()
     return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
 }
 
-ESaveOutcome ElementManager::WriteGrid() const
+SaveResult ElementManager::WriteGrid() const
 {
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->FTUEFirstCompleted())
     {
         return ESaveOutcome::NotNow;
     }
-    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::GRID_BIN, Snapshot()) ? ESaveOutcome::Saved
-                                                                                              : ESaveOutcome::Failed;
+    return SaveManager::SaveDataInBackground(SaveManager::SAVE_FOLDER, SaveManager::GRID_BIN, Snapshot());
 }
 
 ElementManager::GridData ElementManager::Snapshot() const

@@ -98,7 +98,7 @@ private:
     void InitialiseElementGrid();
     void Reconcile();
     GridData Snapshot() const;
-    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteGrid() const;
+    Brisko::Toolbox::DeviceStorage::SaveResult WriteGrid() const;
     void OnTileCreated(int i_line, int i_row);
     void OnPrestigeStarted();
 

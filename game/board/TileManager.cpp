@@ -14,6 +14,7 @@ engine::Event<> TileManager::OnTileInitialised;
 engine::Event<int, int> TileManager::OnTileCreated;
 
 using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+using Brisko::Toolbox::DeviceStorage::SaveResult;
 
 bool TileManager::TileData::Validate()
 {
@@ -71,6 +72,11 @@ void TileManager::Start()
 void TileManager::Update()
 {
     m_saveSchedule.Tick();
+}
+
+void TileManager::OnApplicationPause(bool i_bPaused)
+{
+    m_saveSchedule.OnPause(i_bPaused);
 }
 
 void TileManager::OnApplicationQuit()
@@ -199,16 +205,14 @@ bool TileManager::SaveGrid()
     return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
 }
 
-ESaveOutcome TileManager::WriteGrid() const
+SaveResult TileManager::WriteGrid() const
 {
     const PlayerProfile* profile = PlayerProfile::Instance();
     if (profile == nullptr || !profile->FTUEFirstCompleted())
     {
         return ESaveOutcome::NotNow;
     }
-    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::TILE_BIN, m_internalData)
-               ? ESaveOutcome::Saved
-               : ESaveOutcome::Failed;
+    return SaveManager::SaveDataInBackground(SaveManager::SAVE_FOLDER, SaveManager::TILE_BIN, m_internalData);
 }
 
 bool TileManager::IsUnlocked(int i_line, int i_row) const

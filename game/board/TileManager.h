@@ -93,6 +93,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnApplicationPause(bool i_bPaused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
@@ -101,7 +102,7 @@ private:
     std::vector<LineRow> Candidates(int i_tileLevel) const;
     void OnPrestigeStarted();
     void OnPrestigeEnded();
-    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteGrid() const;
+    Brisko::Toolbox::DeviceStorage::SaveResult WriteGrid() const;
 
     engine::ServiceToken m_publication;
 

@@ -3,6 +3,7 @@
 #include "game/economy/SaveManager.h"
 
 using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+using Brisko::Toolbox::DeviceStorage::SaveResult;
 
 void AnalyticsProfile::Awake()
 {
@@ -34,10 +35,9 @@ bool AnalyticsProfile::SaveData()
     return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
 }
 
-ESaveOutcome AnalyticsProfile::WriteData() const
+SaveResult AnalyticsProfile::WriteData() const
 {
-    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN, m_data) ? ESaveOutcome::Saved
-                                                                                               : ESaveOutcome::Failed;
+    return SaveManager::SaveDataInBackground(SaveManager::SAVE_FOLDER, SaveManager::ANALYTICS_BIN, m_data);
 }
 
 void AnalyticsProfile::ResetLevelData()

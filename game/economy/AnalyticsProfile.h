@@ -55,7 +55,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteData() const;
+    Brisko::Toolbox::DeviceStorage::SaveResult WriteData() const;
 
     engine::ServiceToken m_publication;
 

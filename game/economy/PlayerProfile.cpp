@@ -23,6 +23,7 @@ engine::Event<> PlayerProfile::OnPrestigeStarted;
 engine::Event<> PlayerProfile::OnPrestigeEnded;
 
 using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+using Brisko::Toolbox::DeviceStorage::SaveResult;
 
 namespace
 {
@@ -116,15 +117,13 @@ bool PlayerProfile::SaveProfile()
     return m_saveSchedule.SaveNow() == ESaveOutcome::Saved;
 }
 
-ESaveOutcome PlayerProfile::WriteProfile() const
+SaveResult PlayerProfile::WriteProfile() const
 {
     if (!m_internalData.ftueFirstCompleted)
     {
         return ESaveOutcome::NotNow;
     }
-    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::PROFILE_BIN, m_internalData)
-               ? ESaveOutcome::Saved
-               : ESaveOutcome::Failed;
+    return SaveManager::SaveDataInBackground(SaveManager::SAVE_FOLDER, SaveManager::PROFILE_BIN, m_internalData);
 }
 
 void PlayerProfile::AddGold(const BigNumber& i_gold)

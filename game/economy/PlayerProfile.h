@@ -183,7 +183,7 @@ private:
     void LevelUpElement(int i_newLevel);
     void LevelUpTile();
     void SetProgressParameters();
-    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteProfile() const;
+    Brisko::Toolbox::DeviceStorage::SaveResult WriteProfile() const;
     engine::Routine PrestigeRoutine();
     static ProfileData NewRecord();
 

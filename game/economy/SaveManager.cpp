@@ -2,6 +2,7 @@
 
 #include "core/storage/EzEncDec.h"
 #include "core/storage/ScramblingKeys.h"
+#include "engine/io/BackgroundFileWriter.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 #include "engine/log/Console.h"
@@ -44,17 +45,32 @@ void SaveManager::Encryption::EzPzXOREncrypty(std::span<std::uint8_t> i_data)
                                                     Brisko::Toolbox::Serialization::ScramblingKeys::GameSaveKey());
 }
 
-bool SaveManager::WriteScrambled(std::string_view i_location, std::string_view i_savefile,
-                                 std::vector<std::uint8_t>& io_bytes)
+Brisko::Toolbox::DeviceStorage::SaveResult SaveManager::HandOverScrambled(std::string_view i_location,
+                                                                          std::string_view i_savefile,
+                                                                          std::vector<std::uint8_t> i_bytes)
 {
-    const std::string folder = engine::DataFolder::Path() + std::string(i_location);
-    const std::string path = folder + std::string(i_savefile);
-    Encryption::EzPzXOREncrypty(io_bytes);
-    if (!engine::Files::WriteMakingFolder(folder, [&] { return engine::Files::WriteAtomic(path, io_bytes); }))
-    {
-        return ReportSaveFailure(i_savefile, engine::Files::LastError());
-    }
-    return true;
+    using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+    std::string folder = engine::DataFolder::Path() + std::string(i_location);
+    std::string path = folder + std::string(i_savefile);
+    Encryption::EzPzXOREncrypty(i_bytes);
+    std::shared_ptr<const engine::BackgroundFileWriter::Ticket> ticket =
+        engine::BackgroundFileWriter::Shared().WriteAtomic(std::move(path), std::move(folder), std::move(i_bytes));
+    return Brisko::Toolbox::DeviceStorage::SaveResult::HandedOver(
+        [ticket = std::move(ticket), file = std::string(i_savefile)]
+        {
+            std::string error;
+            if (ticket->Wait(&error))
+            {
+                return ESaveOutcome::Saved;
+            }
+            ReportSaveFailure(file, error);
+            return ESaveOutcome::Failed;
+        });
+}
+
+void SaveManager::WaitForSaves()
+{
+    engine::BackgroundFileWriter::Shared().WaitForAll();
 }
 
 bool SaveManager::ReportSaveFailure(std::string_view i_savefile, std::string_view i_message)
@@ -65,6 +81,7 @@ bool SaveManager::ReportSaveFailure(std::string_view i_savefile, std::string_vie
 
 std::optional<std::vector<std::uint8_t>> SaveManager::ReadScrambled(const std::string& i_savefile)
 {
+    WaitForSaves();
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(i_savefile, ec)))
     {
@@ -97,6 +114,8 @@ void SaveManager::ResetSaveFolder(std::string_view i_cause)
 bool SaveManager::ResetWithWarning(std::string_view i_cause)
 {
     // Only ever the data folder's own "/SaveData"; a link there is moved or removed, never followed.
+    // No save lands in it after it is moved.
+    WaitForSaves();
     const std::string folder = FolderPath();
     std::error_code ec;
     if (engine::DataFolder::Path().empty() || !std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/storage/SaveSchedule.h"
 #include "engine/nrbf/Nrbf.h"
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 
 // The game's save files: one MS-NRBF object graph per file under the data folder's "/SaveData",
 // every byte XOR-ed with the repeating 8-byte key. Saves replace a file atomically, so a failed or
-// interrupted save keeps the previous copy. A file that cannot be read means the saved state is
+// interrupted save keeps the previous copy. The file work is done on the save writer's thread, one
+// file at a time in the order the saves were made; a read of a save file, and a reset of the folder,
+// first waits for every save handed to it. A file that cannot be read means the saved state is
 // damaged: the whole folder is moved aside (only the latest such copy is kept, for recovery by
 // hand), a console warning says where, and the caller starts from defaults.
 //
@@ -41,13 +44,27 @@ public:
     template <class T>
     static bool SaveData(std::string_view i_location, std::string_view i_savefile, const T& i_saveData)
     {
+        return SaveDataInBackground(i_location, i_savefile, i_saveData).Collect() ==
+               Brisko::Toolbox::DeviceStorage::ESaveOutcome::Saved;
+    }
+
+    // SaveData with the file work left to the save writer: the record is serialised now, and the
+    // answer collects the write's outcome (waiting for it), with the same console line on a failure.
+    template <class T>
+    static Brisko::Toolbox::DeviceStorage::SaveResult
+    SaveDataInBackground(std::string_view i_location, std::string_view i_savefile, const T& i_saveData)
+    {
         std::optional<std::vector<std::uint8_t>> bytes = engine::nrbf::Serialize(i_saveData);
         if (!bytes)
         {
-            return ReportSaveFailure(i_savefile, "the record could not be serialised");
+            ReportSaveFailure(i_savefile, "the record could not be serialised");
+            return Brisko::Toolbox::DeviceStorage::ESaveOutcome::Failed;
         }
-        return WriteScrambled(i_location, i_savefile, *bytes);
+        return HandOverScrambled(i_location, i_savefile, std::move(*bytes));
     }
+
+    // Waits for every save handed to the writer so far.
+    static void WaitForSaves();
 
     // The record stored at the whole path i_savefile. Nothing, with no other effect, when there is no
     // file; nothing after the failure rule (save folder moved aside, console warning) when it is
@@ -93,8 +110,8 @@ public:
     };
 
 private:
-    static bool WriteScrambled(std::string_view i_location, std::string_view i_savefile,
-                               std::vector<std::uint8_t>& io_bytes);
+    static Brisko::Toolbox::DeviceStorage::SaveResult
+    HandOverScrambled(std::string_view i_location, std::string_view i_savefile, std::vector<std::uint8_t> i_bytes);
     // The unscrambled bytes; nothing when the file is missing or (after the failure rule) unreadable.
     static std::optional<std::vector<std::uint8_t>> ReadScrambled(const std::string& i_savefile);
     static void FailLoad(const std::string& i_savefile, std::string_view i_message);

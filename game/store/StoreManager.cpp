@@ -13,7 +13,7 @@
 
 engine::Event<> StoreManager::OnStoreOpen;
 
-using Brisko::Toolbox::DeviceStorage::ESaveOutcome;
+using Brisko::Toolbox::DeviceStorage::SaveResult;
 
 namespace
 {
@@ -125,11 +125,20 @@ void StoreManager::Update()
     m_saveSchedule.Tick();
 }
 
-ESaveOutcome StoreManager::WriteCounts() const
+// The schedule saves neither on pause nor at quit, but waits then for a write in flight.
+void StoreManager::OnApplicationPause(bool i_bPaused)
 {
-    return SaveManager::SaveData(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, m_purchaseHistory)
-               ? ESaveOutcome::Saved
-               : ESaveOutcome::Failed;
+    m_saveSchedule.OnPause(i_bPaused);
+}
+
+void StoreManager::OnApplicationQuit()
+{
+    m_saveSchedule.OnQuit();
+}
+
+SaveResult StoreManager::WriteCounts() const
+{
+    return SaveManager::SaveDataInBackground(SaveManager::SAVE_FOLDER, SaveManager::STORE_BIN, m_purchaseHistory);
 }
 
 void StoreManager::OpenStore()

@@ -56,13 +56,15 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool i_bPaused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:
     void AddItem(int i_level, const std::string& i_title, const std::string& i_description, float i_multiplier,
                  const BigNumber& i_price);
     void OnPrestigeEnded();
-    Brisko::Toolbox::DeviceStorage::ESaveOutcome WriteCounts() const;
+    Brisko::Toolbox::DeviceStorage::SaveResult WriteCounts() const;
 
     engine::ServiceToken m_publication;
 

@@ -175,6 +175,7 @@ TEST(CorePlay, SpawnUncoverMergeBuyQuitAndRestart)
     EXPECT_EQ(world.Store().GetStoreAsset(1)->PurchaseCount, 1u);
     EXPECT_EQ(world.Store().GetStoreAsset(1)->ButtonText->text(), "2.05K");
     world.Step();
+    SaveManager::WaitForSaves();
     EXPECT_EQ(engine::Files::ReadAllBytes(SaveManager::FilePath(SaveManager::STORE_BIN)), storeAtQuit);
     EXPECT_EQ(Covers(world), coversAtQuit);
     EXPECT_EQ(std::count(coversAtQuit.begin(), coversAtQuit.end(), true), 1);

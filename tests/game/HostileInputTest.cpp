@@ -355,6 +355,7 @@ protected:
 // The bytes of a file, also when the save folder was moved aside.
 std::optional<Bytes> FindSaved(const std::string& i_relative)
 {
+    SaveManager::WaitForSaves();
     const std::filesystem::path data(engine::DataFolder::Path());
     if (auto bytes = engine::Files::ReadAllBytes((data / "SaveData" / i_relative).string()))
     {

@@ -148,11 +148,13 @@ TEST_F(TileManagerTest, SavesInTheFrameAfterAChangeOnceTheTutorialPartIsDone)
     const std::string file = m_folder / "SaveData/tile.bin";
     m_tiles->LoadGrid();
     Step();
+    SaveManager::WaitForSaves();
     EXPECT_FALSE(engine::Files::Exists(file));
 
     m_profile->SetFTUEFirstCompleted(true);
     m_tiles->CreateTile(0, 4);
     Step();
+    SaveManager::WaitForSaves();
     ASSERT_TRUE(engine::Files::Exists(file));
     const std::vector<std::uint8_t> first = *engine::Files::ReadAllBytes(file);
 

@@ -51,8 +51,10 @@ TEST_F(AnalyticsProfileTest, SavesEveryTenSecondsOnceLoaded)
     EXPECT_TRUE(profile.IsLoaded());
     profile.GoldEarnedInLevel().Add(Amount("1050"));
     Frames(95);
+    SaveManager::WaitForSaves();
     EXPECT_FALSE(engine::Files::Exists(File()));
     Frames(10);
+    SaveManager::WaitForSaves();
     ASSERT_TRUE(engine::Files::Exists(File()));
     EXPECT_EQ(SaveManager::LoadData<AnalyticsProfile::AnalyticsData>(File())->GoldEarnedInLevel.FormatToUI(), "1.05K");
 }

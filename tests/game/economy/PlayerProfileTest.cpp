@@ -221,13 +221,16 @@ TEST_F(PlayerProfileTest, SavesEveryFiveSecondsOnceTheTutorialPartIsDoneAndRetri
     m_profile->SetFTUEFirstCompleted(true);
     m_profile->AddGold(Gold("123456789"));
     // A file where the save folder belongs makes every save fail.
+    SaveManager::WaitForSaves();
     ASSERT_TRUE(engine::Files::WriteAllText(m_folder / "SaveData", "in the way"));
     test::ConsoleCapture console(true);
     StepSeconds(6.0f);
     EXPECT_TRUE(console.Contains("saving /profile.bin failed"));
 
+    SaveManager::WaitForSaves();
     ASSERT_TRUE(engine::Files::DeleteFile(m_folder / "SaveData"));
     StepSeconds(6.0f);
+    SaveManager::WaitForSaves();
     ASSERT_TRUE(engine::Files::Exists(ProfileFile()));
     std::optional<PlayerProfile::ProfileData> saved = SaveManager::LoadData<PlayerProfile::ProfileData>(ProfileFile());
     ASSERT_TRUE(saved);

@@ -86,10 +86,26 @@ TEST_P(GameSaveScheduleTable, SavesOnItsScheduleAndRetriesAFailedWrite)
     const std::string folder = SaveManager::FolderPath();
     test::SaveOwnerProbe probe{
         .m_step = [this] { m_world.Step(); },
-        .m_bSaved = [file] { return engine::Files::Exists(file); },
-        .m_forget = [file] { std::filesystem::remove(file); },
+        // The file as the game would read it: after every save handed to the writer.
+        .m_bSaved =
+            [file]
+        {
+            SaveManager::WaitForSaves();
+            return engine::Files::Exists(file);
+        },
+        .m_forget =
+            [file]
+        {
+            SaveManager::WaitForSaves();
+            std::filesystem::remove(file);
+        },
         .m_change = [this, &row] { row.m_change(m_world); },
-        .m_blockWrites = test::FolderBlocker(folder),
+        .m_blockWrites =
+            [block = test::FolderBlocker(folder)](bool i_bBlock)
+        {
+            SaveManager::WaitForSaves();
+            block(i_bBlock);
+        },
         .m_schedule = [this, &row]() -> const SaveSchedule& { return row.m_schedule(m_world); },
         .m_pause = [this] { m_world.Runner().Pause(); },
         .m_resume = [this] { m_world.Runner().Resume(); },
