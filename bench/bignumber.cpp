@@ -5,6 +5,7 @@
 // bench/bignumber/setup installs the package (the benchmark runs it when needed).
 #include "game/economy/BigNumber.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kAmountCount = 1024;
 constexpr double kPeerMinSeconds = 0.5;
+constexpr int kOurRuns = 3;
 
 struct AmountSet
 {
@@ -129,7 +131,7 @@ void BM_Format(benchmark::State& io_state, const AmountSet* i_set)
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * a.size()));
 }
 
-// Keeps our items per second by benchmark name ("add/play").
+// Keeps our best items per second over the repetitions by benchmark name ("add/play").
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -140,7 +142,8 @@ public:
             const auto rate = run.counters.find("items_per_second");
             if (run.run_type == Run::RT_Iteration && rate != run.counters.end())
             {
-                m_rates[run.benchmark_name()] = rate->second.value;
+                double& best = m_rates[run.run_name.function_name];
+                best = std::max(best, rate->second.value);
             }
         }
         ConsoleReporter::ReportRuns(i_runs);
@@ -239,7 +242,7 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann
     {
         node.pop_back();
     }
-    std::printf("\nBigNumber vs break_infinity.js %s (node %s), operations per second (theirs: best of three runs)\n",
+    std::printf("\nBigNumber vs break_infinity.js %s (node %s), operations per second (each: best of three runs)\n",
                 i_peer.value("version", std::string("?")).c_str(), node.c_str());
     std::printf("%-16s %13s %13s %8s %6s\n", "operation/set", "ours", "theirs", "ratio", "goal");
     bool allMet = true;
@@ -279,9 +282,10 @@ int main(int argc, char** argv)
 {
     for (const AmountSet& set : Sets())
     {
-        benchmark::RegisterBenchmark(("add/" + set.m_sName).c_str(), BM_Add, &set);
-        benchmark::RegisterBenchmark(("multiply/" + set.m_sName).c_str(), BM_Multiply, &set);
-        benchmark::RegisterBenchmark(("format/" + set.m_sName).c_str(), BM_Format, &set);
+        // Best of three runs, as the peer's figures are.
+        benchmark::RegisterBenchmark(("add/" + set.m_sName).c_str(), BM_Add, &set)->Repetitions(kOurRuns);
+        benchmark::RegisterBenchmark(("multiply/" + set.m_sName).c_str(), BM_Multiply, &set)->Repetitions(kOurRuns);
+        benchmark::RegisterBenchmark(("format/" + set.m_sName).c_str(), BM_Format, &set)->Repetitions(kOurRuns);
     }
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;

@@ -193,6 +193,40 @@ void SplitLimb(std::uint64_t i_limb, std::int32_t* o_groups)
     o_groups[5] = static_cast<std::int32_t>(high / 1'000'000u);
 }
 
+// Multiples of 10^18 up to 16 x 10^18, and for each value of the top eleven bits of a share
+// (below 17 x 10^18) the quotient by 10^18 of the lowest share with those bits: eleven bits span
+// less than 10^18, so the share's own quotient is that one or the next.
+constexpr auto kLimbMultiples = []
+{
+    std::array<std::uint64_t, 17> multiples{};
+    for (std::size_t i = 0; i < multiples.size(); ++i)
+    {
+        multiples[i] = i * 1'000'000'000'000'000'000u;
+    }
+    return multiples;
+}();
+constexpr int kQuotientBits = 11;
+constexpr auto kQuotientOfTopBits = []
+{
+    std::array<std::uint8_t, std::size_t{1} << kQuotientBits> quotients{};
+    for (std::size_t i = 0; i < quotients.size(); ++i)
+    {
+        quotients[i] = static_cast<std::uint8_t>(
+            std::min<std::uint64_t>((i << (64 - kQuotientBits)) / 1'000'000'000'000'000'000u, 16));
+    }
+    return quotients;
+}();
+
+// A share below 17 x 10^18 less its quotient by 10^18 (returned) found from its top eleven bits;
+// what is left (o_left) is below 10^18 + 2^53, so it may need one more 10^18 taken off, which the
+// caller's carry does.
+std::uint64_t SplitShare(std::uint64_t i_share, std::uint64_t& o_left)
+{
+    const std::uint64_t quotient = kQuotientOfTopBits[i_share >> (64 - kQuotientBits)];
+    o_left = i_share - kLimbMultiples[quotient];
+    return quotient;
+}
+
 // The amount with one float per group: the working form of the paths that spill and carry group by
 // group (factors the limb multiply does not take, and stored groups).
 struct GroupFloats
@@ -433,15 +467,20 @@ void BigNumber::Add(const BigNumber& i_toAdd)
         return;
     }
     m_iCount = count;
-    // Amounts of up to twelve groups add both small limbs whatever their count, with no branch on it.
-    const int limbs = count <= kSmallLimbs * kLimbGroups ? kSmallLimbs : LimbsThrough(count);
+    // Limbs are added in pairs (the limbs past both amounts' are zero), and amounts of up to twelve
+    // groups add the first pair whatever their count, with no branch on it.
+    const int pairs = count <= kSmallLimbs * kLimbGroups ? 1 : (LimbsThrough(count) + 1) / 2;
     std::uint64_t carry = unitsCarry ? 1u : 0u;
-    for (int j = 0; j < limbs; ++j)
+    const auto addLimb = [this, &i_toAdd, &carry](std::size_t i_index)
     {
-        const auto index = static_cast<std::size_t>(j);
-        const std::uint64_t sum = m_limbs[index] + i_toAdd.m_limbs[index] + carry;
+        const std::uint64_t sum = m_limbs[i_index] + i_toAdd.m_limbs[i_index] + carry;
         carry = sum >= kLimbBase ? 1u : 0u;
-        m_limbs[index] = sum - (carry != 0 ? kLimbBase : 0u);
+        m_limbs[i_index] = sum - (carry != 0 ? kLimbBase : 0u);
+    };
+    for (int j = 0; j < pairs; ++j)
+    {
+        addLimb(2 * static_cast<std::size_t>(j));
+        addLimb(2 * static_cast<std::size_t>(j) + 1);
     }
     CountCarryPastTop();
 }
@@ -478,8 +517,10 @@ void BigNumber::Multiply(float i_mul)
 {
     // The factor as numerator / 2^shift, numerator below 2^24 with its top bit set. Factors from
     // 1/2 to below 16 on amounts of up to kNarrowGroups groups (every play amount and game factor
-    // but the rare bonus below a half) take their pass here, where it needs few registers; the rest
-    // go out of line. A negative factor's sign bit keeps it out of the ranges.
+    // but the rare bonus below a half) take their pass here, where it needs few registers; the
+    // other amounts, with factors from 2^-11 to below 16 (the numerator over 2^34, below 2^38), go
+    // to the limb pass, and the rest out of line. A negative factor's sign bit keeps it out of the
+    // ranges.
     const auto bits = std::bit_cast<std::uint32_t>(i_mul);
     const std::uint32_t biased = bits >> 23;
     if (biased - 126u <= 4u && static_cast<std::uint32_t>(m_iCount) - 1u < std::uint32_t{kNarrowGroups})
@@ -487,19 +528,16 @@ void BigNumber::Multiply(float i_mul)
         MultiplyNarrow(((bits & 0x7FFFFFu) | 0x800000u) << (biased - 126u), i_mul);
         return;
     }
-    MultiplyOther(i_mul);
-}
-
-void BigNumber::MultiplyOther(float i_mul)
-{
-    // Factors from 2^-11 to below 16: the numerator over 2^34, below 2^38.
-    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
-    const std::uint32_t biased = bits >> 23;
     if (biased - 116u <= 14u && m_iCount != 0)
     {
         MultiplyLimbs(std::uint64_t{(bits & 0x7FFFFFu) | 0x800000u} << (biased - 116u), i_mul);
         return;
     }
+    MultiplyOther(i_mul);
+}
+
+void BigNumber::MultiplyOther(float i_mul)
+{
     if (!(i_mul > 0.0f))
     {
         m_fUnits = 0.0f;
@@ -584,40 +622,50 @@ template <int t_iShift>
 
 void BigNumber::MultiplyLimbs(std::uint64_t i_numerator, float i_mul)
 {
-    // The amount's whole part times the numerator, divided by 2^34, where each limb passes what it
-    // leaves (below 2^34) down to the limb below as remainder x 10^18: every limb's share is a
-    // whole number, below 17 x 10^18, and the whole fraction reaches group 0 as a remainder in
-    // thousandths. As 10^36 is a multiple of 2^34, the remainder below a limb depends only on that
-    // limb and the one above it (its low bits, from wrapping 64-bit products), so the pass runs
-    // bottom-up with the carries: group 0 first, then each limb's share, its own carry taken off
-    // first so that what comes from below (at most 19) adds at most one more. The limbs cover
-    // group m_iCount too, the only group a factor below 16 can add; limbs past the amount's are
-    // zero.
-    constexpr int kShift = 34;
-    constexpr std::uint64_t kMask = (std::uint64_t{1} << kShift) - 1;
-    const int limbs = LimbsThrough(m_iCount);
-    const std::uint64_t numeratorBase = i_numerator * kLimbBase;
-    const auto limbAt = [this, limbs](int i_index)
-    { return i_index < limbs ? m_limbs[static_cast<std::size_t>(i_index)] : 0u; };
-    std::uint64_t carry =
-        SpillIntoUnits<kShift>((i_numerator * m_limbs[0] + limbAt(1) * numeratorBase) & kMask, i_numerator, i_mul);
-    std::uint64_t limb = m_limbs[0];
-    std::uint64_t above = limbAt(1);
-    for (int j = 0; j < limbs; ++j)
+    // The amount's whole part times the factor, i_numerator / 2^34, as long division from the top
+    // limb down over 2^64: the factor is whole + fraction / 2^64, and each limb passes what it
+    // leaves (below 2^64) down to the limb below as remainder x 10^18. So a limb's share is the high
+    // half of remainder x 10^18 + limb x fraction plus limb x whole, a whole number below
+    // 17 x 10^18, and the low half is the remainder passed down: the chain from limb to limb is one
+    // multiply and an add, with no shift. The remainder left below limb 0 is the amount's fraction,
+    // a multiple of 2^30 as the factor has at most 34 fraction bits. Each share's quotient by 10^18
+    // goes to the limb above, whose share is held back one step for it; the limbs cover group
+    // m_iCount, the only group a factor below 16 can add, so the top limb's share has none.
+    const std::uint64_t whole = i_numerator >> 34;
+    const UInt128 fraction = (i_numerator & ((std::uint64_t{1} << 34) - 1)) << 30;
+    // The top limb: the one of group m_iCount.
+    std::size_t j = kLimbOfWhole[static_cast<std::size_t>(m_iCount) - 1];
+    UInt128 value = fraction * m_limbs[j];
+    std::uint64_t share = static_cast<std::uint64_t>(value >> 64) + m_limbs[j] * whole;
+    while (j-- > 0)
     {
-        const std::uint64_t next = limbAt(j + 2);
-        const std::uint64_t remainder = (i_numerator * above + next * numeratorBase) & kMask;
-        const UInt128 value = static_cast<UInt128>(remainder) * kLimbBase + static_cast<UInt128>(limb) * i_numerator;
-        const auto share = static_cast<std::uint64_t>(value >> kShift);
-        const std::uint64_t quotient = share / kLimbBase;
-        const std::uint64_t sum = share - quotient * kLimbBase + carry;
-        const bool wraps = sum >= kLimbBase;
-        m_limbs[static_cast<std::size_t>(j)] = sum - (wraps ? kLimbBase : 0u);
-        carry = quotient + (wraps ? 1u : 0u);
-        limb = above;
-        above = next;
+        const std::uint64_t limb = m_limbs[j];
+        value = static_cast<UInt128>(static_cast<std::uint64_t>(value)) * kLimbBase + fraction * limb;
+        std::uint64_t left = 0;
+        StoreLimb(j + 1, share + SplitShare(static_cast<std::uint64_t>(value >> 64) + limb * whole, left));
+        share = left;
     }
+    StoreLimb(0, share + SpillIntoUnits<34>(static_cast<std::uint64_t>(value) >> 30, i_numerator, i_mul));
     CountCarryPastTop();
+}
+
+[[gnu::always_inline]] inline void BigNumber::StoreLimb(std::size_t i_limb, std::uint64_t i_value)
+{
+    if (i_value < kLimbBase) [[likely]]
+    {
+        m_limbs[i_limb] = i_value;
+        return;
+    }
+    CarryIntoLimb(i_limb, i_value);
+}
+
+void BigNumber::CarryIntoLimb(std::size_t i_limb, std::uint64_t i_value)
+{
+    m_limbs[i_limb] = i_value - kLimbBase;
+    for (std::size_t k = i_limb + 1; k < m_limbs.size() && ++m_limbs[k] == kLimbBase; ++k)
+    {
+        m_limbs[k] = 0;
+    }
 }
 
 [[gnu::always_inline]] inline void BigNumber::MultiplyNarrow(std::uint64_t i_numerator, float i_mul)
@@ -631,12 +679,14 @@ void BigNumber::MultiplyLimbs(std::uint64_t i_numerator, float i_mul)
     const std::uint64_t high = m_limbs[1] * i_numerator;
     const UInt128 value =
         static_cast<UInt128>(high & kMask) * kLimbBase + static_cast<UInt128>(m_limbs[0]) * i_numerator;
-    const auto share = static_cast<std::uint64_t>(value >> kShift);
-    // The share is below 17 x 10^18.
-    const std::uint64_t carry = share / kLimbBase;
-    const std::uint64_t first = share - carry * kLimbBase;
+    // The share (below 17 x 10^18) from the halves in plain shifts.
+    const auto share =
+        (static_cast<std::uint64_t>(value >> 64) << (64 - kShift)) | (static_cast<std::uint64_t>(value) >> kShift);
+    std::uint64_t first = 0;
+    const std::uint64_t carry = SplitShare(share, first);
     m_limbs[1] = (high >> kShift) + carry;
-    // The thousands are at most 18, so the first limb wraps at most once, into the second.
+    // What is left of the share and the thousands (at most 18) stay below 2 x 10^18, so the first
+    // limb wraps at most once, into the second.
     const std::uint64_t firstLimb =
         first + SpillIntoUnits<kShift>(static_cast<std::uint64_t>(value) & kMask, i_numerator, i_mul);
     if (firstLimb >= kLimbBase)

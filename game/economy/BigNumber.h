@@ -181,9 +181,15 @@ private:
     // After an operation that can add at most the group just above the top one: counts that group
     // when it is not zero, or clamps to the limit when it is past group 57.
     void CountCarryPastTop();
-    // Factors from 2^-11 to below 16 (i_numerator / 2^34): the exact spill over the limbs, in
-    // integers.
+    // Factors from 2^-11 to below 16 (i_numerator / 2^34) on amounts of one group or more: the
+    // exact spill over the limbs, in integers.
     void MultiplyLimbs(std::uint64_t i_numerator, float i_mul);
+    // Sets a limb that MultiplyLimbs computed (below 2 x 10^18), carrying one into the limbs above
+    // where it is 10^18 or more.
+    void StoreLimb(std::size_t i_limb, std::uint64_t i_value);
+    // The rare case of StoreLimb: a value of 10^18 or more carries one into the limbs above, which
+    // are already done.
+    [[gnu::noinline]] void CarryIntoLimb(std::size_t i_limb, std::uint64_t i_value);
     // The same for factors from 1/2 to below 16 (i_numerator / 2^24) on amounts of 1 to
     // kNarrowGroups groups.
     void MultiplyNarrow(std::uint64_t i_numerator, float i_mul);
@@ -191,7 +197,7 @@ private:
     // thousandths): sets group 0 and returns the thousands it carries into group 1 (at most 18).
     template <int t_iShift>
     std::uint64_t SpillIntoUnits(std::uint64_t i_remainder, std::uint64_t i_numerator, float i_mul);
-    // Every factor and amount that MultiplyNarrow does not take.
+    // Every factor and amount that neither MultiplyNarrow nor MultiplyLimbs takes.
     [[gnu::noinline]] void MultiplyOther(float i_mul);
     // The other factors: the exact spill group by group, in int64 or double.
     void MultiplyByGroups(float i_mul);

@@ -589,56 +589,82 @@ TEST(BigNumber, RandomCasesMatchExactArithmetic)
     }
 }
 
+namespace
+{
+// The product of the amount in i_text and i_factor against the exact product, in digits, the groups
+// above group 0 and the short display form.
+void ExpectExactProduct(const std::string& i_text, float i_factor)
+{
+    // The factor as an exact fraction numerator / 2^shift.
+    int shift = 0;
+    while (std::ldexp(static_cast<double>(i_factor), shift) !=
+           std::floor(std::ldexp(static_cast<double>(i_factor), shift)))
+    {
+        ++shift;
+    }
+    ASSERT_LE(shift, 32);
+    const auto numerator = static_cast<std::uint64_t>(std::ldexp(static_cast<double>(i_factor), shift));
+
+    std::uint64_t remainder = 0;
+    Exact whole = Exact::FromText(i_text).Times(numerator).DividedByPowerOfTwo(shift, remainder);
+    const double fraction = std::ldexp(static_cast<double>(remainder), -shift);
+
+    BigNumber product = Parse(i_text);
+    product.Multiply(i_factor);
+
+    // Group 0 is a float: where the exact fraction is within its precision of one half,
+    // either rounding is right.
+    std::vector<std::string> accepted;
+    if (fraction > 0.4999 && fraction < 0.5001)
+    {
+        accepted = {whole.GroupText(), (whole + Exact::FromText("1")).GroupText()};
+    }
+    else
+    {
+        accepted = {(fraction >= 0.5 ? whole + Exact::FromText("1") : whole).GroupText()};
+    }
+    if (accepted[0].empty() && remainder != 0)
+    {
+        accepted[0] = "000";
+    }
+    const std::string actual = product.FormatToString();
+    EXPECT_NE(std::find(accepted.begin(), accepted.end(), actual), accepted.end())
+        << i_text << " x " << i_factor << " gave " << actual << ", expected " << accepted[0];
+    for (int group = 1; group < product.GroupCount(); ++group)
+    {
+        EXPECT_EQ(product.Group(group), std::floor(product.Group(group))) << i_text << " x " << i_factor;
+    }
+    if (whole.m_limbs.size() > 1 || (!whole.IsZero() && whole.m_limbs[0] >= 1000))
+    {
+        EXPECT_EQ(product.FormatToUI(), whole.UiText()) << i_text << " x " << i_factor;
+    }
+}
+} // namespace
+
 TEST(BigNumber, RandomProductsMatchExactArithmetic)
 {
     const float factors[] = {1.5f, 1.1f, 1.07f, 1.15f, 2.0f, 3.0f, 0.5f, 0.75f, 0.1f, 7.25f, 1000.0f};
     std::mt19937_64 random(7);
     for (int i = 0; i < 600; ++i)
     {
-        const float factor = factors[static_cast<std::size_t>(i) % std::size(factors)];
-        // The factor as an exact fraction numerator / 2^shift.
-        int shift = 0;
-        while (std::ldexp(static_cast<double>(factor), shift) !=
-               std::floor(std::ldexp(static_cast<double>(factor), shift)))
-        {
-            ++shift;
-        }
-        ASSERT_LE(shift, 32);
-        const auto numerator = static_cast<std::uint64_t>(std::ldexp(static_cast<double>(factor), shift));
+        ExpectExactProduct(RandomDigits(random, 168), factors[static_cast<std::size_t>(i) % std::size(factors)]);
+    }
+}
 
-        const std::string text = RandomDigits(random, 168);
-        std::uint64_t remainder = 0;
-        Exact whole = Exact::FromText(text).Times(numerator).DividedByPowerOfTwo(shift, remainder);
-        const double fraction = std::ldexp(static_cast<double>(remainder), -shift);
-
-        BigNumber product = Parse(text);
-        product.Multiply(factor);
-
-        // Group 0 is a float: where the exact fraction is within its precision of one half,
-        // either rounding is right.
-        std::vector<std::string> accepted;
-        if (fraction > 0.4999 && fraction < 0.5001)
+TEST(BigNumber, ProductsJustPastWholeLimbsMatchExactArithmetic)
+{
+    // Repeated digits times factors just off a whole number put many limbs' shares just past a
+    // multiple of 10^18, where the quotient read from a share's top bits is one short and the carry
+    // into the limb above makes it up; amounts of 7 groups or more, up to the top limb.
+    const float factors[] = {1.0000001f, 1.001f, 2.0000002f, 1.9999999f, 0.50000006f, 15.999999f};
+    for (const float factor : factors)
+    {
+        for (const std::size_t digits : {21u, 39u, 57u, 93u, 129u, 165u, 171u})
         {
-            accepted = {whole.GroupText(), (whole + Exact::FromText("1")).GroupText()};
-        }
-        else
-        {
-            accepted = {(fraction >= 0.5 ? whole + Exact::FromText("1") : whole).GroupText()};
-        }
-        if (accepted[0].empty() && remainder != 0)
-        {
-            accepted[0] = "000";
-        }
-        const std::string actual = product.FormatToString();
-        EXPECT_NE(std::find(accepted.begin(), accepted.end(), actual), accepted.end())
-            << text << " x " << factor << " gave " << actual << ", expected " << accepted[0];
-        for (int group = 1; group < product.GroupCount(); ++group)
-        {
-            EXPECT_EQ(product.Group(group), std::floor(product.Group(group))) << text << " x " << factor;
-        }
-        if (whole.m_limbs.size() > 1 || (!whole.IsZero() && whole.m_limbs[0] >= 1000))
-        {
-            EXPECT_EQ(product.FormatToUI(), whole.UiText()) << text << " x " << factor;
+            for (const char digit : {'9', '6', '3', '1'})
+            {
+                ExpectExactProduct(std::string(digits, digit), factor);
+            }
         }
     }
 }
