@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -18,6 +19,12 @@ namespace
 {
 constexpr const char* kClosedError = "socket closed";
 constexpr const char* kTimeoutError = "timed out";
+
+// A call that found nothing to do yet: it waits on a worker instead.
+bool MustWait(int i_error)
+{
+    return i_error == EAGAIN || i_error == EWOULDBLOCK || i_error == EINTR;
+}
 } // namespace
 
 // Shared by the socket and its pending operations, so the descriptor is closed only once nothing
@@ -81,16 +88,20 @@ struct UdpSocket::State
         {
             return error;
         }
-        const ssize_t sent = i_to == nullptr
-                                 ? ::send(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
-                                 : ::sendto(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
-                                            reinterpret_cast<const sockaddr*>(i_to), i_toLength);
-        if (sent < 0)
+        const int error = SendNow(i_bytes, i_to, i_toLength, o_sent);
+        return error == 0 ? std::string() : detail::ErrnoText(error);
+    }
+
+    // The send to the connected peer when the socket takes it at once (the error, empty on success); none
+    // when it would have to wait.
+    std::optional<std::string> TrySend(const std::vector<std::uint8_t>& i_bytes, std::ptrdiff_t& o_sent) const
+    {
+        const int error = SendNow(i_bytes, nullptr, 0, o_sent);
+        if (MustWait(error))
         {
-            return detail::ErrnoText(errno);
+            return std::nullopt;
         }
-        o_sent = sent;
-        return {};
+        return error == 0 ? std::string() : detail::ErrnoText(error);
     }
 
     std::string Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram) const
@@ -100,6 +111,42 @@ struct UdpSocket::State
         {
             return error;
         }
+        const int error = ReceiveNow(i_maxBytes, o_datagram);
+        return error == 0 ? std::string() : detail::ErrnoText(error);
+    }
+
+    // A datagram or an error already waiting (the error, empty on success); none when nothing has come yet.
+    std::optional<std::string> TryReceive(std::size_t i_maxBytes, UdpDatagram& o_datagram) const
+    {
+        const int error = ReceiveNow(i_maxBytes, o_datagram);
+        if (MustWait(error))
+        {
+            return std::nullopt;
+        }
+        return error == 0 ? std::string() : detail::ErrnoText(error);
+    }
+
+private:
+    // 0 or the errno of the call; neither waits.
+    int SendNow(const std::vector<std::uint8_t>& i_bytes, const sockaddr_storage* i_to, unsigned i_toLength,
+                std::ptrdiff_t& o_sent) const
+    {
+        o_sent = -1;
+        const ssize_t sent = i_to == nullptr
+                                 ? ::send(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                 : ::sendto(m_fd, i_bytes.data(), i_bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
+                                            reinterpret_cast<const sockaddr*>(i_to), i_toLength);
+        if (sent < 0)
+        {
+            return errno;
+        }
+        o_sent = sent;
+        return 0;
+    }
+
+    int ReceiveNow(std::size_t i_maxBytes, UdpDatagram& o_datagram) const
+    {
+        o_datagram = {};
         o_datagram.m_bytes.resize(i_maxBytes);
         sockaddr_storage from{};
         socklen_t fromLength = sizeof from;
@@ -108,13 +155,14 @@ struct UdpSocket::State
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (received < 0)
         {
+            const int error = errno;
             o_datagram.m_bytes.clear();
-            return detail::ErrnoText(errno);
+            return error;
         }
         o_datagram.m_originalSize = static_cast<std::size_t>(received);
         o_datagram.m_bytes.resize(std::min(o_datagram.m_originalSize, i_maxBytes));
         o_datagram.m_from = detail::FromSockAddr(from);
-        return {};
+        return 0;
     }
 };
 
@@ -241,26 +289,39 @@ std::string UdpSocket::Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram)
 
 void UdpSocket::ConnectAsync(const IpEndPoint& i_endPoint, ConnectCompletion i_onDone)
 {
-    // A UDP connect only sets the peer, so it runs here; the completion still comes from a worker.
-    std::string error = Connect(i_endPoint);
-    WorkerPool::Shared().Run(
-        [error = std::move(error), onDone = std::move(i_onDone)]
-        {
-            if (onDone)
-            {
-                onDone(error);
-            }
-        });
+    // A UDP connect only sets the peer: it never waits, so its outcome is reported at once.
+    const std::string error = Connect(i_endPoint);
+    if (i_onDone)
+    {
+        i_onDone(error);
+    }
 }
 
 void UdpSocket::SendAsync(std::vector<std::uint8_t> i_bytes, SendCompletion i_onDone)
 {
-    const bool bOpen = IsOpen();
+    if (!IsOpen())
+    {
+        if (i_onDone)
+        {
+            i_onDone(kClosedError, -1);
+        }
+        return;
+    }
+    // A datagram the socket takes at once is reported at once; only a full send buffer waits on a worker.
+    std::ptrdiff_t sentAtOnce = -1;
+    if (const std::optional<std::string> error = m_state->TrySend(i_bytes, sentAtOnce))
+    {
+        if (i_onDone)
+        {
+            i_onDone(*error, sentAtOnce);
+        }
+        return;
+    }
     WorkerPool::Shared().Run(
-        [state = m_state, bOpen, bytes = std::move(i_bytes), onDone = std::move(i_onDone)]
+        [state = m_state, bytes = std::move(i_bytes), onDone = std::move(i_onDone)]
         {
             std::ptrdiff_t sent = -1;
-            const std::string error = bOpen ? state->Send(bytes, nullptr, 0, sent) : std::string(kClosedError);
+            const std::string error = state->Send(bytes, nullptr, 0, sent);
             if (onDone)
             {
                 onDone(error, sent);
@@ -270,12 +331,29 @@ void UdpSocket::SendAsync(std::vector<std::uint8_t> i_bytes, SendCompletion i_on
 
 void UdpSocket::ReceiveAsync(std::size_t i_maxBytes, ReceiveCompletion i_onDone)
 {
-    const bool bOpen = IsOpen();
+    if (!IsOpen())
+    {
+        if (i_onDone)
+        {
+            i_onDone(kClosedError, UdpDatagram{});
+        }
+        return;
+    }
+    // What has come already (a reply, or an error such as a refused port) is reported at once.
+    UdpDatagram ready;
+    if (const std::optional<std::string> error = m_state->TryReceive(i_maxBytes, ready))
+    {
+        if (i_onDone)
+        {
+            i_onDone(*error, ready);
+        }
+        return;
+    }
     WorkerPool::Shared().Run(
-        [state = m_state, bOpen, i_maxBytes, onDone = std::move(i_onDone)]
+        [state = m_state, i_maxBytes, onDone = std::move(i_onDone)]
         {
             UdpDatagram datagram;
-            const std::string error = bOpen ? state->Receive(i_maxBytes, datagram) : std::string(kClosedError);
+            const std::string error = state->Receive(i_maxBytes, datagram);
             if (onDone)
             {
                 onDone(error, datagram);
