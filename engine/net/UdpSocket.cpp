@@ -32,7 +32,8 @@ bool MustWait(int i_error)
 struct UdpSocket::State
 {
     int m_fd = -1;
-    int m_wakeFd = -1;
+    // Made by the first wait (most sockets never wait); Close wakes the waits through it.
+    mutable std::atomic<int> m_wakeFd{-1};
     std::atomic<bool> m_bClosed{false};
     std::atomic<int> m_sendTimeoutMs{static_cast<int>(kDefaultTimeout.count())};
     std::atomic<int> m_receiveTimeoutMs{static_cast<int>(kDefaultTimeout.count())};
@@ -43,20 +44,48 @@ struct UdpSocket::State
         {
             ::close(m_fd);
         }
-        if (m_wakeFd >= 0)
+        if (const int wakeFd = m_wakeFd.load(); wakeFd >= 0)
         {
-            ::close(m_wakeFd);
+            ::close(wakeFd);
         }
+    }
+
+    // The wake-up descriptor, made when missing; -1 (errno set) when it cannot be made.
+    int WakeFd() const
+    {
+        int wakeFd = m_wakeFd.load();
+        if (wakeFd >= 0)
+        {
+            return wakeFd;
+        }
+        const int made = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (made < 0)
+        {
+            return -1;
+        }
+        if (m_wakeFd.compare_exchange_strong(wakeFd, made))
+        {
+            return made;
+        }
+        ::close(made); // another wait made it first
+        return wakeFd;
     }
 
     // Empty when the descriptor is ready for i_events; else the reason it is not.
     std::string Wait(short i_events, int i_timeoutMs) const
     {
-        if (m_bClosed.load(std::memory_order_acquire))
+        // The descriptor is published before the closed flag is read, and Close sets the flag before it reads
+        // the descriptor (both sequentially consistent): a wait either sees the close or is woken by it.
+        const int wakeFd = WakeFd();
+        if (wakeFd < 0)
+        {
+            return detail::ErrnoText(errno);
+        }
+        if (m_bClosed.load())
         {
             return kClosedError;
         }
-        pollfd fds[2] = {{m_fd, i_events, 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd fds[2] = {{m_fd, i_events, 0}, {wakeFd, POLLIN, 0}};
         for (;;)
         {
             const int ready = ::poll(fds, 2, i_timeoutMs < 0 ? 0 : i_timeoutMs);
@@ -181,13 +210,6 @@ UdpSocket::UdpSocket(EAddressFamily i_eFamily) : m_eFamily(i_eFamily), m_state(s
         const int on = 1;
         ::setsockopt(m_state->m_fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     }
-    m_state->m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_state->m_wakeFd < 0)
-    {
-        m_sOpenError = detail::ErrnoText(errno);
-        ::close(m_state->m_fd);
-        m_state->m_fd = -1;
-    }
 }
 
 UdpSocket::~UdpSocket()
@@ -287,7 +309,7 @@ std::string UdpSocket::Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram)
     return m_state->Receive(i_maxBytes, o_datagram);
 }
 
-void UdpSocket::ConnectAsync(const IpEndPoint& i_endPoint, ConnectCompletion i_onDone)
+void UdpSocket::ConnectAsync(const IpEndPoint& i_endPoint, const ConnectCompletion& i_onDone)
 {
     // A UDP connect only sets the peer: it never waits, so its outcome is reported at once.
     const std::string error = Connect(i_endPoint);
@@ -363,14 +385,14 @@ void UdpSocket::ReceiveAsync(std::size_t i_maxBytes, ReceiveCompletion i_onDone)
 
 void UdpSocket::Close()
 {
-    if (m_state->m_bClosed.exchange(true, std::memory_order_acq_rel))
+    if (m_state->m_bClosed.exchange(true))
     {
         return;
     }
-    if (m_state->m_wakeFd >= 0)
+    if (const int wakeFd = m_state->m_wakeFd.load(); wakeFd >= 0)
     {
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(m_state->m_wakeFd, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd, &one, sizeof one);
     }
 }
 } // namespace engine::net

@@ -60,7 +60,7 @@ public:
     // Waits up to the receive timeout for one datagram of at most i_maxBytes.
     std::string Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram);
 
-    void ConnectAsync(const IpEndPoint& i_endPoint, ConnectCompletion i_onDone);
+    void ConnectAsync(const IpEndPoint& i_endPoint, const ConnectCompletion& i_onDone);
     void SendAsync(std::vector<std::uint8_t> i_bytes, SendCompletion i_onDone);
     void ReceiveAsync(std::size_t i_maxBytes, ReceiveCompletion i_onDone);
 
