@@ -18,7 +18,7 @@ void AnalyticsServiceAggregator::AddAndInitTheseProviders(const ServicesFoundati
 {
     m_analyticServicesByID.AddAndInitTheseProviders(
         i_hooks,
-        [this](IAnalyticsService& i_service, const ServicesFoundation::ServiceObjectRef& i_settings)
+        [](IAnalyticsService& i_service, const ServicesFoundation::ServiceObjectRef& i_settings)
         {
             // An adapter's start may already send: it sees the adapters filed so far.
             i_service.Analytics_Init(i_settings);
