@@ -102,17 +102,20 @@ void AdManager::Update()
         TriggerAutoReload();
         m_bRequestImmediateAutoReload = false;
     }
-    // Only what is queued now; a result stored during processing waits for the next frame.
-    std::deque<ReturnedResult> results;
+    if (m_resultInbox->m_bFilled.load(std::memory_order_acquire))
     {
-        std::lock_guard lock(m_resultInbox->m_mutex);
-        results.swap(m_resultInbox->m_results);
+        // Only what is queued now; a result stored during processing waits for the next frame.
+        std::vector<ReturnedResult> results;
+        {
+            std::lock_guard lock(m_resultInbox->m_mutex);
+            results.swap(m_resultInbox->m_results);
+        }
+        for (const ReturnedResult& returned : results)
+        {
+            ProcessResult(returned);
+        }
+        RelayOfferwallNotices();
     }
-    for (const ReturnedResult& returned : results)
-    {
-        ProcessResult(returned);
-    }
-    RelayOfferwallNotices();
     m_saveSchedule.Tick();
 }
 
@@ -584,6 +587,7 @@ bool AdManager::ShowAd_Offerwall(const AdRequestPtr& i_request, IOfferwallListen
 void AdManager::QueueOfferwallNotice(std::function<void(IOfferwallListener&)> i_notice, bool i_bCloses)
 {
     std::lock_guard lock(m_resultInbox->m_mutex);
+    m_resultInbox->m_bFilled.store(true, std::memory_order_release);
     m_resultInbox->m_offerwallNotices.emplace_back(
         [this, notice = std::move(i_notice), i_bCloses]
         {
@@ -605,6 +609,7 @@ void AdManager::RelayOfferwallNotices()
     {
         std::lock_guard lock(m_resultInbox->m_mutex);
         notices.swap(m_resultInbox->m_offerwallNotices);
+        m_resultInbox->m_bFilled.store(!m_resultInbox->m_results.empty(), std::memory_order_release);
     }
     for (const auto& notice : notices)
     {
@@ -727,6 +732,7 @@ OnAdReturnedCallback AdManager::MakeOnAdReturnedCallback(std::uint64_t i_showNum
         {
             std::lock_guard lock(target->m_mutex);
             target->m_results.push_back({i_result, i_showNumber});
+            target->m_bFilled.store(true, std::memory_order_release);
         }
     };
 }

@@ -17,8 +17,8 @@
 #include "engine/object/ObjectRef.h"
 #include "engine/object/ServiceRegistry.h"
 
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -212,8 +213,11 @@ private:
     struct ResultInbox
     {
         std::mutex m_mutex;
-        std::deque<ReturnedResult> m_results;
+        std::vector<ReturnedResult> m_results;
         std::vector<std::function<void()>> m_offerwallNotices;
+        // Whether either list may hold something, so that a frame with nothing queued takes no lock. Set with
+        // each item, cleared under the lock when the lists are emptied.
+        std::atomic<bool> m_bFilled{false};
     };
 
     void Log(std::string_view i_message) const;

@@ -39,26 +39,6 @@ public:
     [[nodiscard]] bool HasServices() const { return m_analyticServicesByID.HasServices(); }
 
 private:
-    struct Adapter
-    {
-        ServicesFoundation::ServiceProviderID m_id;
-        ServicesFoundation::ServiceObjectRef m_ref;
-        // The interface as last cast, and the object it was cast from: a reference answers either that
-        // object or null, so the cast is made again only when the object differs.
-        const void* m_castFrom = nullptr;
-        IAnalyticsService* m_service = nullptr;
-    };
-    using AdapterList = std::vector<Adapter>;
-
-    // The filed adapters, copied once per registration rather than per call; a call holds its own reference,
-    // so an adapter registering others while it is called leaves the walk as it was.
-    [[nodiscard]] std::shared_ptr<AdapterList> Adapters();
-    // i_call(id, adapter) for every adapter that is present, in registration order.
-    template <typename F>
-    void ForEachAdapter(F&& i_call);
-
     ServicesFoundation::ServiceAggregator<IAnalyticsService> m_analyticServicesByID;
-    // Null while stale.
-    std::shared_ptr<AdapterList> m_adapters;
 };
 } // namespace Brisko::Services::Analytics

@@ -114,6 +114,10 @@ void Analytics::SetUserProperty(const std::string& i_name, const std::string& i_
 void Analytics::Update()
 {
     std::vector<std::shared_ptr<TelemetryEvent>> events = m_eventsQueue->DrainAll();
+    if (events.empty())
+    {
+        return;
+    }
     Brisko::Services::Analytics::AnalyticsManager* manager = m_analyticsMang.Get();
     if (manager == nullptr)
     {

@@ -6,6 +6,7 @@
 #include "core/toolbox/datastructures/OrderedMap.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -98,8 +99,15 @@ public:
 
     [[nodiscard]] TService* GetService(const ServiceProviderID& i_id) const
     {
-        const ServiceObjectRef* ref = m_servicesByID.Find(i_id);
-        return ref != nullptr ? ref->template As<TService>() : nullptr;
+        const std::shared_ptr<Snapshot> snapshot = Entries();
+        for (SnapshotEntry& entry : *snapshot)
+        {
+            if (entry.m_id == i_id)
+            {
+                return entry.Service();
+            }
+        }
+        return nullptr;
     }
 
     [[nodiscard]] IServiceProviderHook* GetHook(const ServiceProviderID& i_id) const
@@ -112,13 +120,8 @@ public:
     [[nodiscard]] std::vector<std::pair<ServiceProviderID, TService*>> GetAllServices() const
     {
         std::vector<std::pair<ServiceProviderID, TService*>> services;
-        for (const auto& [id, ref] : m_servicesByID)
-        {
-            if (TService* service = ref.template As<TService>())
-            {
-                services.emplace_back(id, service);
-            }
-        }
+        ForEachServiceWithID([&services](const ServiceProviderID& i_id, TService& i_service)
+                             { services.emplace_back(i_id, &i_service); });
         return services;
     }
 
@@ -126,9 +129,22 @@ public:
     template <typename F>
     void ForEachService(F&& i_call) const
     {
-        for (const auto& entry : GetAllServices())
+        ForEachServiceWithID([&i_call](const ServiceProviderID&, TService& i_service) { i_call(i_service); });
+    }
+
+    // i_call(id, adapter) for every present adapter in registration order. The walk holds its own copy of the
+    // list: an adapter registering others while it is called leaves the walk as it was, and one destroyed by an
+    // earlier call is skipped.
+    template <typename F>
+    void ForEachServiceWithID(F&& i_call) const
+    {
+        const std::shared_ptr<Snapshot> snapshot = Entries();
+        for (SnapshotEntry& entry : *snapshot)
         {
-            i_call(*entry.second);
+            if (TService* service = entry.Service())
+            {
+                i_call(entry.m_id, *service);
+            }
         }
     }
 
@@ -159,11 +175,53 @@ public:
             return false;
         }
         m_servicesByID.Set(m_idOf(*service), i_adapter);
+        m_snapshot.reset();
         m_primary = i_adapter;
         return true;
     }
 
 private:
+    struct SnapshotEntry
+    {
+        ServiceProviderID m_id;
+        ServiceObjectRef m_ref;
+        // The interface as last cast, and the object it was cast from: a reference answers either that
+        // object or null, so the cast is made again only when the object differs.
+        const void* m_castFrom = nullptr;
+        TService* m_service = nullptr;
+
+        TService* Service()
+        {
+            const void* object = m_ref.Identity();
+            if (object == nullptr)
+            {
+                return nullptr;
+            }
+            if (object != m_castFrom)
+            {
+                m_service = m_ref.template As<TService>();
+                m_castFrom = object;
+            }
+            return m_service;
+        }
+    };
+    using Snapshot = std::vector<SnapshotEntry>;
+
+    // The filed adapters, copied once per registration rather than per call.
+    std::shared_ptr<Snapshot> Entries() const
+    {
+        if (!m_snapshot)
+        {
+            m_snapshot = std::make_shared<Snapshot>();
+            m_snapshot->reserve(m_servicesByID.Size());
+            for (const auto& [id, ref] : m_servicesByID)
+            {
+                m_snapshot->push_back(SnapshotEntry{id, ref});
+            }
+        }
+        return m_snapshot;
+    }
+
     template <typename F>
     void ForEachProvider(const ServiceProviderHookList* i_hooks, F&& i_onFiled)
     {
@@ -188,6 +246,7 @@ private:
             const ServiceProviderID id = m_idOf(*service);
             m_providerHooksByID.Set(id, hook);
             m_servicesByID.Set(id, adapter);
+            m_snapshot.reset();
             i_onFiled(*service, hook);
         }
     }
@@ -209,5 +268,7 @@ private:
     HookMap m_providerHooksByID;
     AdapterMap m_servicesByID;
     ServiceObjectRef m_primary;
+    // Null while stale; kept by the walks that use it.
+    mutable std::shared_ptr<Snapshot> m_snapshot;
 };
 } // namespace Brisko::Services::ServicesFoundation

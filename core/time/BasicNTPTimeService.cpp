@@ -33,24 +33,23 @@ std::uint64_t ReadBigEndian64(const std::vector<std::uint8_t>& i_bytes, std::siz
            ReadBigEndian32(i_bytes, i_offset + 4);
 }
 
-std::uint64_t NewNonce()
+std::uint64_t DrawSeed()
 {
     std::array<std::uint8_t, 8> bytes{};
-    std::uint64_t nonce = 0;
+    std::uint64_t seed = 0;
     if (engine::crypto::FillRandomBytes(bytes))
     {
         for (const std::uint8_t byte : bytes)
         {
-            nonce = (nonce << 8) | byte;
+            seed = (seed << 8) | byte;
         }
     }
     else
     {
         std::random_device device;
-        nonce = (static_cast<std::uint64_t>(device()) << 32) | device();
+        seed = (static_cast<std::uint64_t>(device()) << 32) | device();
     }
-    // Zero would match a reply that leaves its originate field empty.
-    return nonce == 0 ? 1 : nonce;
+    return seed;
 }
 
 std::optional<engine::net::IpAddress> FirstOfFamily(const std::vector<engine::net::IpAddress>& i_addresses,
@@ -71,6 +70,24 @@ BasicNTPTimeService::~BasicNTPTimeService()
 {
     CloseSockets();
     m_mailbox->Close();
+}
+
+std::uint64_t BasicNTPTimeService::NextNonce()
+{
+    // Seeded once from the system's strong generator, then a splitmix64 sequence: every request's nonce
+    // differs from the others' and cannot be foreseen without the seed.
+    if (!m_bNonceSeeded)
+    {
+        m_nonceState = DrawSeed();
+        m_bNonceSeeded = true;
+    }
+    m_nonceState += 0x9E37'79B9'7F4A'7C15ull;
+    std::uint64_t nonce = m_nonceState;
+    nonce = (nonce ^ (nonce >> 30)) * 0xBF58'476D'1CE4'E5B9ull;
+    nonce = (nonce ^ (nonce >> 27)) * 0x94D0'49BB'1331'11EBull;
+    nonce ^= nonce >> 31;
+    // Zero would match a reply that leaves its originate field empty.
+    return nonce == 0 ? 1 : nonce;
 }
 
 void BasicNTPTimeService::Init(INTPTimeServiceImplListener* i_listener)
@@ -195,12 +212,16 @@ void BasicNTPTimeService::CloseSockets()
 
 void BasicNTPTimeService::Process(float i_unscaledSeconds)
 {
-    // Completions first: what they report is acted on by this frame's state step.
-    for (Event& event : m_mailbox->DrainAll())
+    // Completions first: what they report is acted on by this frame's state step. Between fetches whatever
+    // comes is a late completion of a finished one, dropped at the next fetch's first drain.
+    if (IsBusy())
     {
-        if (event.m_fetch == m_fetch && m_eState == EConnectionState::WaitingConnection)
+        for (Event& event : m_mailbox->DrainAll())
         {
-            HandleEvent(event);
+            if (event.m_fetch == m_fetch && m_eState == EConnectionState::WaitingConnection)
+            {
+                HandleEvent(event);
+            }
         }
     }
 
@@ -213,7 +234,7 @@ void BasicNTPTimeService::Process(float i_unscaledSeconds)
     {
         m_timeoutTimer = 0.0f;
         ++m_fetch;
-        m_nonce = NewNonce();
+        m_nonce = NextNonce();
         const auto request = BuildRequest(m_nonce);
         m_data.assign(request.begin(), request.end());
         CloseSockets();

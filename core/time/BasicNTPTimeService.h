@@ -23,9 +23,9 @@ namespace Brisko::Toolbox::TimeUtils::NTPTimeUtils::NTPTimeServiceImplementation
 // Each stage gets 30 s of unscaled time. The request carries a random nonce in its transmit timestamp and
 // a reply counts only when it is exactly 48 bytes, answers that nonce, and is a sane server reply.
 //
-// Socket and lookup completions run on worker threads; they only post (fetch number, event) to a mailbox
-// that Process drains on the main thread. A completion from an earlier fetch is dropped, so a late one
-// can neither revive a finished exchange nor reach the listener twice.
+// Socket and lookup completions (on worker threads, or at once on the main thread when nothing had to be
+// waited for) only post (fetch number, event) to a mailbox that Process drains on the main thread. A completion from an
+// earlier fetch is dropped, so a late one can neither revive a finished exchange nor reach the listener twice.
 class BasicNTPTimeService : public INTPTimeServiceImpl
 {
 public:
@@ -99,6 +99,7 @@ private:
     // Completions may outlive the service: they post only while its mailbox exists.
     static void Post(const std::weak_ptr<Mailbox>& i_mailbox, Event&& i_event);
 
+    std::uint64_t NextNonce();
     void SetState(EConnectionState i_eState);
     void HandleEvent(Event& io_event);
     void StartConnect(engine::net::EAddressFamily i_eFamily);
@@ -122,6 +123,8 @@ private:
 
     std::uint64_t m_fetch = 0;
     std::uint64_t m_nonce = 0;
+    std::uint64_t m_nonceState = 0;
+    bool m_bNonceSeeded = false;
     std::size_t m_receivedSize = 0;
     std::shared_ptr<Mailbox> m_mailbox;
     std::shared_ptr<engine::net::DnsLookup> m_lookup;

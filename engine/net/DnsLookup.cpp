@@ -9,26 +9,22 @@
 
 namespace engine::net
 {
-std::vector<IpAddress> DnsLookup::Resolve(const std::string& i_sHost, std::string& o_sError)
+namespace
 {
-    o_sError.clear();
-    std::vector<IpAddress> addresses;
-    if (i_sHost.empty())
-    {
-        o_sError = "empty host name";
-        return addresses;
-    }
+// getaddrinfo for both families; AI_NUMERICHOST answers only a numeric address, without asking any resolver.
+int LookUp(const std::string& i_sHost, int i_flags, addrinfo** o_results)
+{
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* results = nullptr;
-    const int status = getaddrinfo(i_sHost.c_str(), nullptr, &hints, &results);
-    if (status != 0)
-    {
-        o_sError = status == EAI_SYSTEM ? detail::ErrnoText(errno) : std::string(gai_strerror(status));
-        return addresses;
-    }
-    for (const addrinfo* entry = results; entry != nullptr; entry = entry->ai_next)
+    hints.ai_flags = i_flags;
+    return getaddrinfo(i_sHost.c_str(), nullptr, &hints, o_results);
+}
+
+std::vector<IpAddress> Addresses(const addrinfo* i_results)
+{
+    std::vector<IpAddress> addresses;
+    for (const addrinfo* entry = i_results; entry != nullptr; entry = entry->ai_next)
     {
         if (entry->ai_addr == nullptr || entry->ai_addrlen > sizeof(sockaddr_storage))
         {
@@ -43,6 +39,27 @@ std::vector<IpAddress> DnsLookup::Resolve(const std::string& i_sHost, std::strin
             addresses.push_back(endPoint->m_address);
         }
     }
+    return addresses;
+}
+} // namespace
+
+std::vector<IpAddress> DnsLookup::Resolve(const std::string& i_sHost, std::string& o_sError)
+{
+    o_sError.clear();
+    std::vector<IpAddress> addresses;
+    if (i_sHost.empty())
+    {
+        o_sError = "empty host name";
+        return addresses;
+    }
+    addrinfo* results = nullptr;
+    const int status = LookUp(i_sHost, 0, &results);
+    if (status != 0)
+    {
+        o_sError = status == EAI_SYSTEM ? detail::ErrnoText(errno) : std::string(gai_strerror(status));
+        return addresses;
+    }
+    addresses = Addresses(results);
     freeaddrinfo(results);
     if (addresses.empty())
     {
@@ -54,6 +71,22 @@ std::vector<IpAddress> DnsLookup::Resolve(const std::string& i_sHost, std::strin
 std::shared_ptr<DnsLookup> DnsLookup::Start(std::string i_sHost, Completion i_onDone)
 {
     auto lookup = std::make_shared<DnsLookup>(std::move(i_sHost));
+    addrinfo* numeric = nullptr;
+    if (!lookup->m_sHost.empty() && LookUp(lookup->m_sHost, AI_NUMERICHOST, &numeric) == 0)
+    {
+        lookup->m_addresses = Addresses(numeric);
+        freeaddrinfo(numeric);
+    }
+    if (!lookup->m_addresses.empty())
+    {
+        // Nothing to wait for: answered here, without a hand-off to a worker.
+        lookup->m_bDone.store(true, std::memory_order_release);
+        if (i_onDone)
+        {
+            i_onDone(*lookup);
+        }
+        return lookup;
+    }
     auto job = [lookup, onDone = std::move(i_onDone)]
     {
         lookup->m_addresses = Resolve(lookup->m_sHost, lookup->m_sError);

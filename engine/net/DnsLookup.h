@@ -19,7 +19,8 @@ class DnsLookup
 public:
     using Completion = std::function<void(const DnsLookup&)>;
 
-    // A numeric address completes at once as well, on the worker thread.
+    // A numeric address is answered at once: done, and its completion run on the calling thread, before Start
+    // returns.
     [[nodiscard]] static std::shared_ptr<DnsLookup> Start(std::string i_sHost, Completion i_onDone = {});
 
     // Blocking form, for workers and tools.

@@ -22,8 +22,10 @@ struct UdpDatagram
 };
 
 // A UDP socket of one address family. The synchronous operations wait at most their timeout; the
-// asynchronous ones run on the shared worker pool and call their completion there, exactly once,
-// with an empty error on success. Close cancels every pending wait at once (its completion reports
+// asynchronous ones call their completion exactly once, with an empty error on success: on the calling
+// thread, before they return, when the outcome needs no wait (a connect, which only sets the peer; a send
+// the socket takes at once; a datagram or error already there to receive; any call on a closed socket),
+// else from the shared worker pool once the wait ends. Close cancels every pending wait at once (its completion reports
 // "socket closed"); destroying the socket closes it. Completions may outlive the socket object.
 class UdpSocket
 {
@@ -58,7 +60,7 @@ public:
     // Waits up to the receive timeout for one datagram of at most i_maxBytes.
     std::string Receive(std::size_t i_maxBytes, UdpDatagram& o_datagram);
 
-    void ConnectAsync(const IpEndPoint& i_endPoint, ConnectCompletion i_onDone);
+    void ConnectAsync(const IpEndPoint& i_endPoint, const ConnectCompletion& i_onDone);
     void SendAsync(std::vector<std::uint8_t> i_bytes, SendCompletion i_onDone);
     void ReceiveAsync(std::size_t i_maxBytes, ReceiveCompletion i_onDone);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +26,9 @@ using TypeCast = void* (*)(Component&);
 
 // The live components of every type looked up by type, each list in object creation order and then the
 // object's own order, kept as components come and go: a look-up walks its type's list instead of testing every
-// component of every object. A type's list is made at its first look-up. Main thread only.
+// component of every object. A type's list is made at its first look-up. Which lists a component belongs to is
+// worked out once per class of component (the cast from a class always lands at the same offset), so adding or
+// killing one tests no types. Main thread only.
 class ComponentTypeIndex
 {
 public:
@@ -45,8 +50,16 @@ private:
         TypeCast m_cast;
         std::vector<TypedComponent> m_components;
     };
+    // Per list, in the order the lists were made: where the listed type lies from the Component, or kNotOfType.
+    using ClassPlan = std::vector<std::ptrdiff_t>;
+    static constexpr std::ptrdiff_t kNotOfType = std::numeric_limits<std::ptrdiff_t>::min();
+
+    // The plan of the component's class, completed for the lists made since it was last used.
+    const ClassPlan& PlanOf(Component& i_component);
 
     std::unordered_map<const void*, TypeList> m_lists;
+    std::vector<TypeList*> m_listsInOrder;
+    std::unordered_map<const std::type_info*, ClassPlan> m_plans;
 };
 
 } // namespace engine

@@ -17,7 +17,7 @@ class Component;
 class DeadComponents
 {
 public:
-    void Add(const Component& i_component) { m_components.push_back(&i_component); }
+    void Add(Component& i_component) { m_components.push_back(&i_component); }
     // After the last Add, before the first Contains.
     void Seal()
     {
@@ -31,6 +31,8 @@ public:
             m_filter[slot / 64] |= std::uint64_t{1} << (slot % 64);
         }
     }
+    // In address order once sealed.
+    const std::vector<Component*>& Components() const { return m_components; }
     bool Contains(const Component* i_pComponent) const
     {
         const std::size_t slot = Slot(i_pComponent);
@@ -46,7 +48,7 @@ private:
         return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> m_iShift);
     }
 
-    std::vector<const Component*> m_components;
+    std::vector<Component*> m_components;
     std::vector<std::uint64_t> m_filter;
     int m_iShift = 58;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -13,7 +14,8 @@ namespace engine
 {
 // A FIFO safe for any number of producers and consumers. Items leave in the order they were pushed;
 // consumers either poll (TryPop, DrainCount) or wait with a bound (WaitPopFor). Close() wakes every
-// waiter and makes further pushes fail, so a worker loop can end cleanly.
+// waiter and makes further pushes fail, so a worker loop can end cleanly. A poll of an empty queue takes no
+// lock: a consumer polling every frame costs one atomic read while nothing comes.
 template <typename T>
 class ConcurrentQueue
 {
@@ -32,6 +34,7 @@ public:
                 return false;
             }
             m_items.push_back(std::move(i_item));
+            m_count.store(m_items.size(), std::memory_order_release);
         }
         m_ready.notify_one();
         return true;
@@ -39,6 +42,10 @@ public:
 
     std::optional<T> TryPop()
     {
+        if (m_count.load(std::memory_order_acquire) == 0)
+        {
+            return std::nullopt;
+        }
         std::lock_guard lock(m_mutex);
         return PopLocked();
     }
@@ -64,6 +71,10 @@ public:
     // busy forever by items pushed while it works.
     std::vector<T> DrainCount(std::size_t i_maxCount)
     {
+        if (m_count.load(std::memory_order_acquire) == 0)
+        {
+            return {};
+        }
         std::lock_guard lock(m_mutex);
         const std::size_t count = i_maxCount < m_items.size() ? i_maxCount : m_items.size();
         std::vector<T> out;
@@ -73,6 +84,7 @@ public:
             out.push_back(std::move(m_items.front()));
             m_items.pop_front();
         }
+        m_count.store(m_items.size(), std::memory_order_release);
         return out;
     }
 
@@ -82,6 +94,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_items.clear();
+        m_count.store(0, std::memory_order_release);
     }
 
     void Close()
@@ -116,12 +129,15 @@ private:
         }
         std::optional<T> item(std::move(m_items.front()));
         m_items.pop_front();
+        m_count.store(m_items.size(), std::memory_order_release);
         return item;
     }
 
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<T> m_items;
+    // m_items.size(), written under the lock, read without it by the polls.
+    std::atomic<std::size_t> m_count{0};
     bool m_bClosed = false;
 };
 } // namespace engine

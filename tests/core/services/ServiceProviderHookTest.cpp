@@ -7,6 +7,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/EngineFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -138,6 +139,36 @@ TEST_F(ServiceProviderHookTest, AggregatorFilesUnderAdapterIdAndLaterWins)
     EXPECT_EQ(services[1].second, other.m_adapter.get());
     EXPECT_EQ(aggregator.GetHook(ServiceProviderID("Shared")), static_cast<IServiceProviderHook*>(&later));
     EXPECT_EQ(aggregator.GetService(ServiceProviderID("HookIdIgnored")), nullptr);
+}
+
+TEST_F(ServiceProviderHookTest, AWalkKeepsItsListWhileAdaptersRegisterOthers)
+{
+    FakeHook& first = MakeHook("First");
+    FakeHook& second = MakeHook("Second");
+    auto aggregator = MakeAggregator();
+    const ServiceProviderHookList firstOnly{&first};
+    const ServiceProviderHookList secondOnly{&second};
+    aggregator.RegisterTheseProviders(&firstOnly);
+    const auto walk = [&aggregator](const std::function<void()>& i_duringCall)
+    {
+        std::vector<std::string> ids;
+        aggregator.ForEachServiceWithID(
+            [&](const ServiceProviderID& i_id, IFakeService&)
+            {
+                ids.push_back(i_id.GetIDValue());
+                i_duringCall();
+            });
+        return ids;
+    };
+
+    EXPECT_EQ(walk([&] { aggregator.RegisterTheseProviders(&secondOnly); }), (std::vector<std::string>{"First"}));
+    EXPECT_EQ(walk([] {}), (std::vector<std::string>{"First", "Second"}));
+
+    // A replacement under a known id is what later look-ups and walks reach.
+    auto replacement = std::make_shared<FakeAdapter>("First");
+    ASSERT_TRUE(aggregator.SetPrimaryService(ServiceObjectRef(replacement)));
+    EXPECT_EQ(aggregator.GetService(ServiceProviderID("First")), replacement.get());
+    EXPECT_EQ(aggregator.GetAllServices().front().second, replacement.get());
 }
 
 TEST_F(ServiceProviderHookTest, AggregatorSkipsOtherServicesAndDestroyedHooks)

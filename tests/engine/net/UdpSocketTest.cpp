@@ -151,6 +151,32 @@ TEST(UdpSocket, CloseCancelsAPendingReceiveAndLaterCalls)
     EXPECT_EQ(exchange.m_steps, (std::vector<std::string>{"socket closed", "socket closed"}));
 }
 
+TEST(UdpSocket, WhatNeedsNoWaitIsReportedBeforeTheCallReturns)
+{
+    UdpSocket peer(EAddressFamily::IPv4);
+    ASSERT_EQ(peer.Bind({IpAddress::LoopbackIPv4(), 0}), "");
+    UdpSocket client(EAddressFamily::IPv4);
+    std::vector<std::string> steps;
+
+    client.ConnectAsync(*peer.GetLocalEndPoint(),
+                        [&](const std::string& i_error) { steps.push_back("connect:" + i_error); });
+    client.SendAsync({1, 2, 3}, [&](const std::string& i_error, std::ptrdiff_t i_sent)
+                     { steps.push_back("send:" + i_error + std::to_string(i_sent)); });
+    client.Close();
+    client.ReceiveAsync(48, [&](const std::string& i_error, const UdpDatagram&) { steps.push_back(i_error); });
+    bool bLookedUp = false;
+    const auto lookup =
+        engine::net::DnsLookup::Start("127.0.0.1", [&](const engine::net::DnsLookup&) { bLookedUp = true; });
+
+    EXPECT_EQ(steps, (std::vector<std::string>{"connect:", "send:3", "socket closed"}));
+    EXPECT_TRUE(bLookedUp);
+    ASSERT_TRUE(lookup->Succeeded());
+    EXPECT_EQ(lookup->GetAddresses(), (std::vector<IpAddress>{IpAddress::LoopbackIPv4()}));
+    UdpDatagram datagram;
+    EXPECT_EQ(peer.Receive(48, datagram), "");
+    EXPECT_EQ(datagram.m_bytes, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
 TEST(UdpSocket, ConnectRefusesAnAddressOfTheOtherFamily)
 {
     UdpSocket socket(EAddressFamily::IPv6);

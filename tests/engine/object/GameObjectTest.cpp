@@ -92,6 +92,15 @@ TEST_F(GameObjectTest, LookUpsByTypeFollowComponentsAsTheyComeAndGo)
     third.gameObject().SetActive(false);
     EXPECT_EQ(engine::FindObjectsOfType<Counter>(), (std::vector<Counter*>{&next}));
     EXPECT_EQ(engine::FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&next, &third}));
+
+    // A class first met before the Tagged list was made: its later components join that list too, cast across.
+    auto& another = third.gameObject().AddComponent<TaggedCounter>();
+    EXPECT_EQ(engine::FindObjectsOfType<Tagged>(true), (std::vector<Tagged*>{&another}));
+    EXPECT_EQ(engine::FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&next, &third, &another}));
+    engine::Destroy(another);
+    Step();
+    EXPECT_TRUE(engine::FindObjectsOfType<Tagged>(true).empty());
+    EXPECT_EQ(engine::FindObjectsOfType<Counter>(true), (std::vector<Counter*>{&next, &third}));
 }
 
 TEST_F(GameObjectTest, SetParentKeepsTheWorldPositionWhenAsked)
