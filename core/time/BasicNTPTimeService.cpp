@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 
 namespace Brisko::Toolbox::TimeUtils::NTPTimeUtils::NTPTimeServiceImplementations
 {
@@ -33,23 +34,18 @@ std::uint64_t ReadBigEndian64(const std::vector<std::uint8_t>& i_bytes, std::siz
            ReadBigEndian32(i_bytes, i_offset + 4);
 }
 
-std::uint64_t DrawSeed()
+// Fills o_bytes from the system's strong generator, or from std::random_device should it fail.
+void DrawRandomBytes(std::span<std::uint8_t> o_bytes)
 {
-    std::array<std::uint8_t, 8> bytes{};
-    std::uint64_t seed = 0;
-    if (engine::crypto::FillRandomBytes(bytes))
+    if (engine::crypto::FillRandomBytes(o_bytes))
     {
-        for (const std::uint8_t byte : bytes)
-        {
-            seed = (seed << 8) | byte;
-        }
+        return;
     }
-    else
+    std::random_device device;
+    for (std::uint8_t& byte : o_bytes)
     {
-        std::random_device device;
-        seed = (static_cast<std::uint64_t>(device()) << 32) | device();
+        byte = static_cast<std::uint8_t>(device());
     }
-    return seed;
 }
 
 std::optional<engine::net::IpAddress> FirstOfFamily(const std::vector<engine::net::IpAddress>& i_addresses,
@@ -74,18 +70,25 @@ BasicNTPTimeService::~BasicNTPTimeService()
 
 std::uint64_t BasicNTPTimeService::NextNonce()
 {
-    // Seeded once from the system's strong generator, then a splitmix64 sequence: every request's nonce
-    // differs from the others' and cannot be foreseen without the seed.
-    if (!m_bNonceSeeded)
+    // Drawn from the strong generator a batch at a time: each nonce is random on its own (none can be
+    // foreseen from another seen on the wire), and a fetch rarely pays for the generator's call.
+    if (m_iNextNonce == m_nonces.size())
     {
-        m_nonceState = DrawSeed();
-        m_bNonceSeeded = true;
+        std::array<std::uint8_t, sizeof(std::uint64_t) * kNonceBatch> bytes{};
+        DrawRandomBytes(bytes);
+        for (std::size_t i = 0; i < m_nonces.size(); ++i)
+        {
+            std::uint64_t nonce = 0;
+            for (std::size_t b = 0; b < sizeof(std::uint64_t); ++b)
+            {
+                nonce = (nonce << 8) | bytes[i * sizeof(std::uint64_t) + b];
+            }
+            m_nonces[i] = nonce;
+        }
+        m_iNextNonce = 0;
     }
-    m_nonceState += 0x9E37'79B9'7F4A'7C15ull;
-    std::uint64_t nonce = m_nonceState;
-    nonce = (nonce ^ (nonce >> 30)) * 0xBF58'476D'1CE4'E5B9ull;
-    nonce = (nonce ^ (nonce >> 27)) * 0x94D0'49BB'1331'11EBull;
-    nonce ^= nonce >> 31;
+    const std::uint64_t nonce = m_nonces[m_iNextNonce];
+    m_nonces[m_iNextNonce++] = 0;
     // Zero would match a reply that leaves its originate field empty.
     return nonce == 0 ? 1 : nonce;
 }

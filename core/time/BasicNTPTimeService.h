@@ -123,8 +123,9 @@ private:
 
     std::uint64_t m_fetch = 0;
     std::uint64_t m_nonce = 0;
-    std::uint64_t m_nonceState = 0;
-    bool m_bNonceSeeded = false;
+    static constexpr std::size_t kNonceBatch = 32;
+    std::array<std::uint64_t, kNonceBatch> m_nonces{};
+    std::size_t m_iNextNonce = kNonceBatch;
     std::size_t m_receivedSize = 0;
     std::shared_ptr<Mailbox> m_mailbox;
     std::shared_ptr<engine::net::DnsLookup> m_lookup;
