@@ -22,16 +22,30 @@ Color Faded(Color i_color, float i_fAlpha)
     return i_color;
 }
 
-// A root with a switched-off canvas is neither drawn nor pressed, as the event system ignores it.
-bool HasUi(const GameObject& i_root)
+// The roots of the objects that hold the widgets (inactive ones too) to io_roots.
+template <class Widget>
+void AddRootsOf(std::vector<const GameObject*>& io_roots)
+{
+    for (const Widget* widget : FindObjectsOfType<Widget>(true))
+    {
+        const GameObject* root = &widget->gameObject();
+        while (root->parent() != nullptr)
+        {
+            root = root->parent();
+        }
+        io_roots.push_back(root);
+    }
+}
+
+// A root with a switched-off canvas is neither drawn nor pressed, as the event system ignores it. i_uiRoots:
+// sorted, the roots with a widget below them.
+bool HasUi(const GameObject& i_root, const std::vector<const GameObject*>& i_uiRoots)
 {
     if (const auto* canvas = i_root.GetComponent<Canvas>(); canvas != nullptr && !canvas->enabled())
     {
         return false;
     }
-    return i_root.GetComponentInChildren<Image>(true) != nullptr ||
-           i_root.GetComponentInChildren<Text>(true) != nullptr ||
-           i_root.GetComponentInChildren<Button>(true) != nullptr;
+    return std::binary_search(i_uiRoots.begin(), i_uiRoots.end(), &i_root);
 }
 
 PixelRect Intersection(const PixelRect& i_a, const PixelRect& i_b)
@@ -98,9 +112,16 @@ const std::vector<DrawItem>& FrameComposer::Compose(Engine& io_engine, const Mot
     ComposeSprites(io_engine, i_motion);
     const UiState screen{
         {0.0f, 0.0f, static_cast<float>(m_iWidth), static_cast<float>(m_iHeight)}, 1.0f, true, std::nullopt};
+    // Found from the engine's lists of widgets: a root without any is not walked.
+    m_uiRoots.clear();
+    AddRootsOf<Image>(m_uiRoots);
+    AddRootsOf<Text>(m_uiRoots);
+    AddRootsOf<Button>(m_uiRoots);
+    std::sort(m_uiRoots.begin(), m_uiRoots.end());
     for (const auto& object : io_engine.gameObjects())
     {
-        if (object->parent() == nullptr && object->activeInHierarchy() && !object->IsDestroyPending() && HasUi(*object))
+        if (object->parent() == nullptr && object->activeInHierarchy() && !object->IsDestroyPending() &&
+            HasUi(*object, m_uiRoots))
         {
             ComposeCanvas(*object, screen, i_motion);
         }

@@ -112,6 +112,7 @@ private:
     ObjectRef<Button> m_pressed;
     std::vector<DrawItem> m_items;
     std::vector<ButtonArea> m_buttons;
+    std::vector<const GameObject*> m_uiRoots; // Compose's scratch
 };
 
 // The part of a parent rectangle a rect transform takes, as RectTransformUtility answers it: its size is the

@@ -432,14 +432,22 @@ void Painter::PaintOntoTarget(const std::vector<DrawItem>& i_items, int i_width,
         return;
     }
     // Band by band: a few rows painted by all the layers in a buffer that stays in the cache, then copied out.
+    m_shown.clear();
+    for (const Layer& layer : m_layers)
+    {
+        if (layer.m_partCount > 0)
+        {
+            m_shown.push_back(&layer);
+        }
+    }
     m_band.resize(static_cast<std::size_t>(frameRect.m_iWidth) * kBandRows);
     for (int top = frameRect.m_iY; top < frameRect.bottom(); top += kBandRows)
     {
         const int rows = std::min(kBandRows, frameRect.bottom() - top);
         PixelFrame band(m_band.data(), frameRect.m_iWidth, rows, frameRect.m_iWidth, top);
-        for (const Layer& layer : m_layers)
+        for (const Layer* layer : m_shown)
         {
-            PaintLayer(band, layer, band.bounds());
+            PaintLayer(band, *layer, band.bounds());
         }
         band.CopyTo(pixels);
     }
@@ -536,8 +544,6 @@ void Painter::FoldShadesOverFills()
 {
     std::vector<Layer> layers;
     layers.reserve(m_layers.size());
-    std::vector<IntRect> between;
-    std::vector<IntRect> folded;
     for (std::size_t shade = 0; shade < m_layers.size(); ++shade)
     {
         layers.push_back(m_layers[shade]);
@@ -546,45 +552,67 @@ void Painter::FoldShadesOverFills()
         {
             continue;
         }
-        for (std::size_t fill = 0; fill < shade; ++fill)
+        for (std::size_t under = 0; under < shade; ++under)
         {
-            const Layer& under = m_layers[fill];
-            const IntRect both = under.m_rect.Intersection(over.m_rect);
-            if (under.m_eKind != Layer::EKind::Fill || both.IsEmpty())
-            {
-                continue;
-            }
-            // Where nothing lies between the two, the shade over the fill is one opaque colour: painted over
-            // both as a cover, it leaves neither to paint there.
-            between.clear();
-            for (std::size_t i = fill + 1; i < shade; ++i)
-            {
-                if (!m_layers[i].m_rect.Intersection(both).IsEmpty())
-                {
-                    between.push_back(m_layers[i].m_rect);
-                }
-            }
-            folded.clear();
-            AppendUncovered(both, between, folded);
-            // The shade blended over one pixel of the fill's colour, by the very loop that would blend it.
-            std::uint32_t pixel = OpaquePixel(under.m_colour);
-            PixelFrame one(&pixel, 1, 1, 1);
-            one.BlendFill(one.bounds(), over.m_colour[0], over.m_colour[1], over.m_colour[2], over.m_colour[3],
-                          one.bounds());
-            Layer mixed;
-            mixed.m_bFolded = true;
-            mixed.m_colour[0] = static_cast<std::uint8_t>(pixel >> 16);
-            mixed.m_colour[1] = static_cast<std::uint8_t>(pixel >> 8);
-            mixed.m_colour[2] = static_cast<std::uint8_t>(pixel);
-            for (const IntRect& part : folded)
-            {
-                mixed.m_rect = part;
-                mixed.m_cover = part;
-                layers.push_back(mixed);
-            }
+            FoldShade(shade, under, layers);
         }
     }
     m_layers.swap(layers);
+}
+
+void Painter::FoldShade(std::size_t i_shade, std::size_t i_under, std::vector<Layer>& io_layers)
+{
+    const Layer& over = m_layers[i_shade];
+    const Layer& under = m_layers[i_under];
+    const bool bPicture =
+        under.m_eKind == Layer::EKind::Picture && under.m_cover.m_iWidth * under.m_cover.m_iHeight >= kMinCoverPixels;
+    if (under.m_eKind != Layer::EKind::Fill && !bPicture)
+    {
+        return;
+    }
+    const IntRect both = (bPicture ? under.m_cover : under.m_rect).Intersection(over.m_rect);
+    if (both.IsEmpty())
+    {
+        return;
+    }
+    // Where nothing lies between the two, the shade over the opaque part is opaque: painted over both as a
+    // cover, it leaves neither to paint there.
+    m_between.clear();
+    for (std::size_t i = i_under + 1; i < i_shade; ++i)
+    {
+        if (!m_layers[i].m_rect.Intersection(both).IsEmpty())
+        {
+            m_between.push_back(m_layers[i].m_rect);
+        }
+    }
+    m_folded.clear();
+    AppendUncovered(both, m_between, m_folded);
+    Layer mixed;
+    mixed.m_bFolded = true;
+    if (bPicture)
+    {
+        mixed.m_eKind = Layer::EKind::ShadedPicture;
+        mixed.m_pPicture = under.m_pPicture;
+        mixed.m_pictureRect = under.m_rect;
+        std::copy(std::begin(over.m_colour), std::end(over.m_colour), std::begin(mixed.m_colour));
+    }
+    else
+    {
+        // The shade blended over one pixel of the fill's colour, by the very loop that would blend it.
+        std::uint32_t pixel = OpaquePixel(under.m_colour);
+        PixelFrame one(&pixel, 1, 1, 1);
+        one.BlendFill(one.bounds(), over.m_colour[0], over.m_colour[1], over.m_colour[2], over.m_colour[3],
+                      one.bounds());
+        mixed.m_colour[0] = static_cast<std::uint8_t>(pixel >> 16);
+        mixed.m_colour[1] = static_cast<std::uint8_t>(pixel >> 8);
+        mixed.m_colour[2] = static_cast<std::uint8_t>(pixel);
+    }
+    for (const IntRect& part : m_folded)
+    {
+        mixed.m_rect = part;
+        mixed.m_cover = part;
+        io_layers.push_back(mixed);
+    }
 }
 
 void Painter::CutHiddenParts(const IntRect& i_frame)
@@ -606,7 +634,7 @@ void Painter::CutHiddenParts(const IntRect& i_frame)
         const IntRect cover = layer->m_cover.Intersection(i_frame);
         if (layer->m_bFolded || cover.m_iWidth * cover.m_iHeight >= kMinCoverPixels)
         {
-            m_covers.push_back(cover);
+            AddCover(cover, m_covers);
         }
     }
 }
@@ -645,6 +673,10 @@ void Painter::PaintLayer(PixelFrame& io_frame, const Layer& i_layer, const IntRe
             break;
         case Layer::EKind::Picture:
             io_frame.Draw(*i_layer.m_pPicture, i_layer.m_rect.m_iX, i_layer.m_rect.m_iY, part);
+            break;
+        case Layer::EKind::ShadedPicture:
+            io_frame.DrawShaded(*i_layer.m_pPicture, i_layer.m_pictureRect.m_iX, i_layer.m_pictureRect.m_iY, colour[0],
+                                colour[1], colour[2], colour[3], part);
             break;
         case Layer::EKind::Renderer:
             break;

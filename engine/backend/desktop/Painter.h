@@ -108,15 +108,17 @@ private:
     {
         enum class EKind
         {
-            Fill,      // opaque colour
-            BlendFill, // translucent colour
-            Picture,   // m_pPicture
-            Renderer,  // m_pItem through the renderer
+            Fill,          // opaque colour
+            BlendFill,     // translucent colour
+            Picture,       // m_pPicture
+            ShadedPicture, // m_pPicture at m_pictureRect under the translucent colour, within m_rect
+            Renderer,      // m_pItem through the renderer
         };
         EKind m_eKind = EKind::Fill;
         IntRect m_rect;
         std::uint8_t m_colour[4] = {255, 255, 255, 255}; // r, g, b, a
         const SpanPicture* m_pPicture = nullptr;
+        IntRect m_pictureRect;
         const DrawItem* m_pItem = nullptr;
         IntRect m_cover;        // what it hides wholly
         bool m_bFolded = false; // a shade and the fill beneath it in one
@@ -141,8 +143,12 @@ private:
     void AddTextLayers(const DrawItem& i_item);
     void AddLayer(Layer i_layer);
     // Over an opaque fill, with nothing between them, a large translucent fill gives one opaque colour: adds
-    // it as an opaque fill after the translucent one, which hides both there.
+    // it as an opaque fill after the translucent one, which hides both there. Over the opaque middle of a large
+    // picture it adds the picture shaded, painted in one pass.
     void FoldShadesOverFills();
+    // The shade over the opaque part of an earlier layer where nothing lies between them, as layers that hide
+    // both (appended to io_layers).
+    void FoldShade(std::size_t i_shade, std::size_t i_under, std::vector<Layer>& io_layers);
     // Which parts of each layer are left to paint once the opaque ones over it are painted.
     void CutHiddenParts(const IntRect& i_frame);
     void PaintLayer(PixelFrame& io_frame, const Layer& i_layer, const IntRect& i_band);
@@ -161,8 +167,11 @@ private:
     bool m_bTrimCaches = false;    // a cache is full: empty them before the next frame
     SDL_Surface* m_pTarget = nullptr;
     std::vector<Layer> m_layers;
+    std::vector<const Layer*> m_shown; // those with parts left to paint
     std::vector<IntRect> m_parts;
     std::vector<IntRect> m_covers;
+    std::vector<IntRect> m_between; // scratch of FoldShade
+    std::vector<IntRect> m_folded;
     std::vector<std::uint32_t> m_band;
     std::map<std::pair<const SpanPicture*, std::uint32_t>, SpanPicture> m_tinted; // by picture and RGBA
 };

@@ -48,6 +48,23 @@ SKILLET_ROW_LOOP void BlendTranslucentRow(const std::uint32_t* i_source, std::ui
     }
 }
 
+// Opaque, translucent and clear pixels together: each as Draw paints its kind (copied, blended as above, left).
+SKILLET_ROW_LOOP void MixRow(const std::uint32_t* i_source, std::uint32_t* io_target, int i_count)
+{
+    for (int x = 0; x < i_count; ++x)
+    {
+        const std::uint32_t source = i_source[x];
+        const std::uint32_t target = io_target[x];
+        const std::uint32_t alpha = source >> 24;
+        std::uint32_t redBlue = target & 0xFF00FFu;
+        redBlue = (redBlue + (((source & 0xFF00FFu) - redBlue) * alpha >> 8)) & 0xFF00FFu;
+        std::uint32_t green = target & 0xFF00u;
+        green = (green + (((source & 0xFF00u) - green) * alpha >> 8)) & 0xFF00u;
+        const std::uint32_t blended = redBlue | green | kAlphaMask;
+        io_target[x] = alpha == 0xFF ? source : (alpha == 0 ? target : blended);
+    }
+}
+
 SKILLET_ROW_LOOP void FillRow(std::uint32_t* o_row, int i_count, std::uint32_t i_argb)
 {
     std::fill_n(o_row, i_count, i_argb);
@@ -131,6 +148,19 @@ SKILLET_ROW_LOOP void BlendRow(std::uint32_t* io_row, int i_count, std::uint32_t
     }
 }
 
+// A translucent colour as BlendRow lays it over pixels: what each channel keeps, and the premultiplied colour.
+struct Shade
+{
+    Shade(std::uint8_t i_r, std::uint8_t i_g, std::uint8_t i_b, std::uint8_t i_a)
+        : m_keep(0xFFu - i_a),
+          m_add((std::uint32_t{i_a} << 24) | (DivideBy255(std::uint32_t{i_r} * i_a) << 16) |
+                (DivideBy255(std::uint32_t{i_g} * i_a) << 8) | DivideBy255(std::uint32_t{i_b} * i_a))
+    {
+    }
+    std::uint32_t m_keep;
+    std::uint32_t m_add;
+};
+
 // Premultiplied pixels over others: each target channel scaled by what the source's alpha leaves, plus the
 // source's. A stride of 0 puts one source pixel over the whole row.
 SKILLET_ROW_LOOP void OverRow(const std::uint32_t* i_source, int i_stride, std::uint32_t* io_target, int i_count)
@@ -146,61 +176,80 @@ SKILLET_ROW_LOOP void OverRow(const std::uint32_t* i_source, int i_stride, std::
 }
 } // namespace
 
-IntRect IntRect::Intersection(const IntRect& i_other) const
+namespace
 {
-    const int left = std::max(m_iX, i_other.m_iX);
-    const int top = std::max(m_iY, i_other.m_iY);
-    const int rightEdge = std::min(right(), i_other.right());
-    const int bottomEdge = std::min(bottom(), i_other.bottom());
-    return {left, top, std::max(0, rightEdge - left), std::max(0, bottomEdge - top)};
-}
-
-bool IntRect::Contains(const IntRect& i_other) const
+// The parts of i_part that none of [i_cover, i_end) overlaps: the first cover that does splits it, and each
+// piece goes on past that cover.
+void AppendUncoveredFrom(const IntRect& i_part, const IntRect* i_cover, const IntRect* i_end,
+                         std::vector<IntRect>& o_parts)
 {
-    return i_other.m_iX >= m_iX && i_other.m_iY >= m_iY && i_other.right() <= right() && i_other.bottom() <= bottom();
+    while (i_cover != i_end && !i_part.Overlaps(*i_cover))
+    {
+        ++i_cover;
+    }
+    if (i_cover == i_end)
+    {
+        o_parts.push_back(i_part);
+        return;
+    }
+    const IntRect hidden = i_part.Intersection(*i_cover);
+    // Full-width bands above and below the hidden part, and the pieces left and right of it.
+    const IntRect pieces[] = {
+        {i_part.m_iX, i_part.m_iY, i_part.m_iWidth, hidden.m_iY - i_part.m_iY},
+        {i_part.m_iX, hidden.bottom(), i_part.m_iWidth, i_part.bottom() - hidden.bottom()},
+        {i_part.m_iX, hidden.m_iY, hidden.m_iX - i_part.m_iX, hidden.m_iHeight},
+        {hidden.right(), hidden.m_iY, i_part.right() - hidden.right(), hidden.m_iHeight},
+    };
+    for (const IntRect& piece : pieces)
+    {
+        if (!piece.IsEmpty())
+        {
+            AppendUncoveredFrom(piece, i_cover + 1, i_end, o_parts);
+        }
+    }
 }
+} // namespace
 
 void AppendUncovered(const IntRect& i_rect, const std::vector<IntRect>& i_covers, std::vector<IntRect>& o_parts)
 {
-    if (i_rect.IsEmpty())
+    if (!i_rect.IsEmpty())
+    {
+        AppendUncoveredFrom(i_rect, i_covers.data(), i_covers.data() + i_covers.size(), o_parts);
+    }
+}
+
+void AddCover(IntRect i_cover, std::vector<IntRect>& io_covers)
+{
+    if (i_cover.IsEmpty())
     {
         return;
     }
-    std::vector<IntRect> parts{i_rect};
-    std::vector<IntRect> next;
-    for (const IntRect& cover : i_covers)
+    for (std::size_t i = 0; i < io_covers.size();)
     {
-        next.clear();
-        for (const IntRect& part : parts)
-        {
-            const IntRect hidden = part.Intersection(cover);
-            if (hidden.IsEmpty())
-            {
-                next.push_back(part);
-                continue;
-            }
-            // Full-width bands above and below the hidden part, and the pieces left and right of it.
-            const IntRect pieces[] = {
-                {part.m_iX, part.m_iY, part.m_iWidth, hidden.m_iY - part.m_iY},
-                {part.m_iX, hidden.bottom(), part.m_iWidth, part.bottom() - hidden.bottom()},
-                {part.m_iX, hidden.m_iY, hidden.m_iX - part.m_iX, hidden.m_iHeight},
-                {hidden.right(), hidden.m_iY, part.right() - hidden.right(), hidden.m_iHeight},
-            };
-            for (const IntRect& piece : pieces)
-            {
-                if (!piece.IsEmpty())
-                {
-                    next.push_back(piece);
-                }
-            }
-        }
-        parts.swap(next);
-        if (parts.empty())
+        const IntRect& other = io_covers[i];
+        if (other.Contains(i_cover))
         {
             return;
         }
+        const bool bSameColumns = other.m_iX == i_cover.m_iX && other.m_iWidth == i_cover.m_iWidth &&
+                                  (other.bottom() == i_cover.m_iY || i_cover.bottom() == other.m_iY);
+        const bool bSameRows = other.m_iY == i_cover.m_iY && other.m_iHeight == i_cover.m_iHeight &&
+                               (other.right() == i_cover.m_iX || i_cover.right() == other.m_iX);
+        if (!i_cover.Contains(other) && !bSameColumns && !bSameRows)
+        {
+            ++i;
+            continue;
+        }
+        // The two as one; it may join others in turn.
+        const int left = std::min(other.m_iX, i_cover.m_iX);
+        const int top = std::min(other.m_iY, i_cover.m_iY);
+        i_cover = {left, top, std::max(other.right(), i_cover.right()) - left,
+                   std::max(other.bottom(), i_cover.bottom()) - top};
+        io_covers[i] = io_covers.back();
+        io_covers.pop_back();
+        i = 0;
     }
-    o_parts.insert(o_parts.end(), parts.begin(), parts.end());
+    io_covers.push_back(i_cover);
 }
 
 SpanPicture::SpanPicture(const SDL_Surface& i_surface) : m_iWidth(i_surface.w), m_iHeight(i_surface.h)
@@ -237,6 +286,34 @@ SpanPicture::SpanPicture(const SDL_Surface& i_surface) : m_iWidth(i_surface.w), 
     }
     m_rowRuns.push_back(static_cast<std::uint32_t>(m_runs.size()));
     FindOpaqueCore();
+    MergeShortRuns(i_surface);
+}
+
+void SpanPicture::MergeShortRuns(const SDL_Surface& i_surface)
+{
+    const std::vector<std::uint32_t> rowRuns = std::move(m_rowRuns);
+    const std::vector<Run> runs = std::move(m_runs);
+    m_rowRuns.clear();
+    m_runs.clear();
+    m_pixels.clear();
+    for (int y = 0; y < m_iHeight; ++y)
+    {
+        m_rowRuns.push_back(static_cast<std::uint32_t>(m_runs.size()));
+        const std::uint32_t* row = SurfaceRow(i_surface, y);
+        for (std::uint32_t i = rowRuns[y]; i < rowRuns[y + 1]; ++i)
+        {
+            const Run& run = runs[i];
+            std::uint32_t last = i;
+            while (run.m_eKind != ERun::Solid && last + 1 < rowRuns[y + 1] && runs[last + 1].m_eKind != ERun::Solid &&
+                   runs[last + 1].m_x - (runs[last].m_x + runs[last].m_length) < kMinSolidRun)
+            {
+                ++last;
+            }
+            AddRun(last == i ? run.m_eKind : ERun::Mixed, row, run.m_x, runs[last].m_x + runs[last].m_length);
+            i = last;
+        }
+    }
+    m_rowRuns.push_back(static_cast<std::uint32_t>(m_runs.size()));
 }
 
 SpanPicture SpanPicture::Tinted(std::uint8_t i_r, std::uint8_t i_g, std::uint8_t i_b, std::uint8_t i_a) const
@@ -303,7 +380,7 @@ void SpanPicture::FindOpaqueCore()
         for (std::uint32_t i = m_rowRuns[y]; i < m_rowRuns[y + 1]; ++i)
         {
             const Run& run = m_runs[i];
-            if (run.m_eKind == ERun::Translucent)
+            if (run.m_eKind != ERun::Solid && run.m_eKind != ERun::Opaque)
             {
                 continue;
             }
@@ -381,18 +458,16 @@ void PixelFrame::BlendFill(const IntRect& i_rect, std::uint8_t i_r, std::uint8_t
                            std::uint8_t i_a, const IntRect& i_clip)
 {
     const IntRect area = i_rect.Intersection(i_clip).Intersection(bounds());
-    const std::uint32_t keep = 0xFFu - i_a;
-    const std::uint32_t add = (std::uint32_t{i_a} << 24) | (DivideBy255(std::uint32_t{i_r} * i_a) << 16) |
-                              (DivideBy255(std::uint32_t{i_g} * i_a) << 8) | DivideBy255(std::uint32_t{i_b} * i_a);
+    const Shade shade(i_r, i_g, i_b, i_a);
     for (int y = area.m_iY; y < area.bottom(); ++y)
     {
-        BlendRow(Row(y) + area.m_iX, area.m_iWidth, keep, add);
+        BlendRow(Row(y) + area.m_iX, area.m_iWidth, shade.m_keep, shade.m_add);
     }
 }
 
-template <class PaintRun>
+template <class RunPainter>
 void PixelFrame::ForEachRun(const SpanPicture& i_picture, int i_x, int i_y, const IntRect& i_clip,
-                            const PaintRun& i_paint)
+                            const RunPainter& i_paint)
 {
     const IntRect area =
         IntRect{i_x, i_y, i_picture.m_iWidth, i_picture.m_iHeight}.Intersection(i_clip).Intersection(bounds());
@@ -414,31 +489,56 @@ void PixelFrame::ForEachRun(const SpanPicture& i_picture, int i_x, int i_y, cons
     }
 }
 
-void PixelFrame::Draw(const SpanPicture& i_picture, int i_x, int i_y, const IntRect& i_clip)
+void PixelFrame::PaintRun(const SpanPicture& i_picture, const SpanPicture::Run& i_run, const std::uint32_t* i_source,
+                          std::uint32_t* io_target, int i_count)
 {
     if (i_picture.m_bPremultiplied)
     {
-        ForEachRun(
-            i_picture, i_x, i_y, i_clip,
-            [](const SpanPicture::Run& i_run, const std::uint32_t* i_source, std::uint32_t* io_target, int i_count)
-            { OverRow(i_source, i_run.m_eKind == SpanPicture::ERun::Solid ? 0 : 1, io_target, i_count); });
+        OverRow(i_source, i_run.m_eKind == SpanPicture::ERun::Solid ? 0 : 1, io_target, i_count);
         return;
     }
+    switch (i_run.m_eKind)
+    {
+    case SpanPicture::ERun::Solid:
+        FillRow(io_target, i_count, *i_source);
+        break;
+    case SpanPicture::ERun::Opaque:
+        std::memcpy(io_target, i_source, static_cast<std::size_t>(i_count) * 4);
+        break;
+    case SpanPicture::ERun::Translucent:
+        BlendTranslucentRow(i_source, io_target, i_count);
+        break;
+    case SpanPicture::ERun::Mixed:
+        MixRow(i_source, io_target, i_count);
+        break;
+    }
+}
+
+void PixelFrame::Draw(const SpanPicture& i_picture, int i_x, int i_y, const IntRect& i_clip)
+{
     ForEachRun(i_picture, i_x, i_y, i_clip,
-               [](const SpanPicture::Run& i_run, const std::uint32_t* i_source, std::uint32_t* io_target, int i_count)
+               [&i_picture](const SpanPicture::Run& i_run, const std::uint32_t* i_source, std::uint32_t* io_target,
+                            int i_count) { PaintRun(i_picture, i_run, i_source, io_target, i_count); });
+}
+
+void PixelFrame::DrawShaded(const SpanPicture& i_picture, int i_x, int i_y, std::uint8_t i_r, std::uint8_t i_g,
+                            std::uint8_t i_b, std::uint8_t i_a, const IntRect& i_clip)
+{
+    const Shade shade(i_r, i_g, i_b, i_a);
+    ForEachRun(i_picture, i_x, i_y, i_clip,
+               [&i_picture, &shade](const SpanPicture::Run& i_run, const std::uint32_t* i_source,
+                                    std::uint32_t* io_target, int i_count)
                {
-                   switch (i_run.m_eKind)
+                   if (i_run.m_eKind == SpanPicture::ERun::Solid && !i_picture.m_bPremultiplied)
                    {
-                   case SpanPicture::ERun::Solid:
-                       FillRow(io_target, i_count, *i_source);
-                       break;
-                   case SpanPicture::ERun::Opaque:
-                       std::memcpy(io_target, i_source, static_cast<std::size_t>(i_count) * 4);
-                       break;
-                   case SpanPicture::ERun::Translucent:
-                       BlendTranslucentRow(i_source, io_target, i_count);
-                       break;
+                       // One colour, shaded once.
+                       std::uint32_t pixel = *i_source;
+                       BlendRow(&pixel, 1, shade.m_keep, shade.m_add);
+                       FillRow(io_target, i_count, pixel);
+                       return;
                    }
+                   PaintRun(i_picture, i_run, i_source, io_target, i_count);
+                   BlendRow(io_target, i_count, shade.m_keep, shade.m_add);
                });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,17 +20,37 @@ struct IntRect
     bool IsEmpty() const { return m_iWidth <= 0 || m_iHeight <= 0; }
     int right() const { return m_iX + m_iWidth; }
     int bottom() const { return m_iY + m_iHeight; }
-    IntRect Intersection(const IntRect& i_other) const;
-    bool Contains(const IntRect& i_other) const;
+    IntRect Intersection(const IntRect& i_other) const
+    {
+        const int left = std::max(m_iX, i_other.m_iX);
+        const int top = std::max(m_iY, i_other.m_iY);
+        return {left, top, std::max(0, std::min(right(), i_other.right()) - left),
+                std::max(0, std::min(bottom(), i_other.bottom()) - top)};
+    }
+    bool Overlaps(const IntRect& i_other) const
+    {
+        return m_iX < i_other.right() && i_other.m_iX < right() && m_iY < i_other.bottom() && i_other.m_iY < bottom() &&
+               !IsEmpty() && !i_other.IsEmpty();
+    }
+    bool Contains(const IntRect& i_other) const
+    {
+        return i_other.m_iX >= m_iX && i_other.m_iY >= m_iY && i_other.right() <= right() &&
+               i_other.bottom() <= bottom();
+    }
     bool operator==(const IntRect&) const = default;
 };
 
 // The parts of i_rect that none of the covers overlap, as disjoint rectangles (appended to o_parts).
 void AppendUncovered(const IntRect& i_rect, const std::vector<IntRect>& i_covers, std::vector<IntRect>& o_parts);
 
+// Adds a rectangle to covers, the list of what hides the layers beneath: joined with those it extends into one
+// rectangle (side by side with the same rows, or stacked with the same columns), left out where one holds it.
+// Fewer covers make AppendUncovered cheaper; the area they hide is the same.
+void AddCover(IntRect i_cover, std::vector<IntRect>& io_covers);
+
 // A picture coded by rows of runs for painting: clear pixels are left out, opaque runs are copied (long runs
-// of one colour filled), the translucent ones blended. Made from an ARGB8888 surface; knows the largest opaque
-// rectangle found around its middle, which hides whatever lies beneath it.
+// of one colour filled), the translucent ones blended; short runs close together are painted as one. Made from an
+// ARGB8888 surface; knows the largest opaque rectangle found around its middle, which hides whatever lies beneath it.
 class SpanPicture
 {
 public:
@@ -53,6 +74,7 @@ private:
         Solid, // one opaque colour, its only pixel stored
         Opaque,
         Translucent,
+        Mixed, // short runs of the other two with the clear pixels between them: one loop paints them
     };
     struct Run
     {
@@ -67,6 +89,9 @@ private:
     void AddOpaqueRuns(const std::uint32_t* i_row, int i_start, int i_end);
     void AddRun(ERun i_eKind, const std::uint32_t* i_row, int i_start, int i_end);
     void FindOpaqueCore();
+    // Recodes the rows with neighbouring opaque and translucent runs less than kMinSolidRun apart as one Mixed
+    // run each (a painted run costs more than a few clear pixels).
+    void MergeShortRuns(const SDL_Surface& i_surface);
 
     int m_iWidth = 0;
     int m_iHeight = 0;
@@ -100,11 +125,18 @@ public:
                    const IntRect& i_clip);
     // The picture with its top-left corner at that point.
     void Draw(const SpanPicture& i_picture, int i_x, int i_y, const IntRect& i_clip);
+    // The picture with a translucent colour over it, in one pass: where the picture is opaque (its opaque
+    // core), the pixels of Draw followed by BlendFill over the same clip.
+    void DrawShaded(const SpanPicture& i_picture, int i_x, int i_y, std::uint8_t i_r, std::uint8_t i_g,
+                    std::uint8_t i_b, std::uint8_t i_a, const IntRect& i_clip);
 
 private:
     // i_paint(run, source pixels, target pixels, count) for each run's part inside the clip and the frame.
-    template <class PaintRun>
-    void ForEachRun(const SpanPicture& i_picture, int i_x, int i_y, const IntRect& i_clip, const PaintRun& i_paint);
+    template <class RunPainter>
+    void ForEachRun(const SpanPicture& i_picture, int i_x, int i_y, const IntRect& i_clip, const RunPainter& i_paint);
+    // One run's pixels (i_source, from the run's first one inside the clip) onto the target's.
+    static void PaintRun(const SpanPicture& i_picture, const SpanPicture::Run& i_run, const std::uint32_t* i_source,
+                         std::uint32_t* io_target, int i_count);
 
     std::uint32_t* Row(int i_y) const { return m_pPixels + static_cast<std::ptrdiff_t>(i_y - m_iTop) * m_iPitch; }
 

@@ -162,6 +162,23 @@ TEST_F(FrameComposerTest, ASwitchedOffCanvasIsNeitherDrawnNorPressedAndScalingKe
     EXPECT_EQ(m_composer.ButtonAt(540.0f, 960.0f), nullptr);
 }
 
+// A root is laid out as a canvas while any widget lies below it, however deep, as widgets come and go.
+TEST_F(FrameComposerTest, ARootIsACanvasWhileAWidgetLiesBelowIt)
+{
+    auto& holder = engine::GameObject::Create("Holder");
+    auto& middle = engine::GameObject::Create("Middle", &holder);
+    auto& deep = engine::GameObject::Create("Deep", &middle);
+    EXPECT_TRUE(Names().empty());
+    deep.AddComponent<engine::Text>().SetText("Deep");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Deep"}));
+    engine::GameObject::Create("Later").AddComponent<engine::Button>();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Deep", "button"}));
+    engine::Destroy(deep); // gone at once from the frame, and from the engine at the frame's end
+    EXPECT_EQ(Names(), (std::vector<std::string>{"button"}));
+    Step();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"button"}));
+}
+
 TEST_F(FrameComposerTest, TriggersPlayTweensOnTheGameClock)
 {
     auto& dish = Sprite("dish_3", {0.0f, 0.0f, 0.0f});

@@ -63,6 +63,46 @@ TEST_F(PainterTest, PaintsArtTintedWhereItemsSay)
     EXPECT_NE(Pixel(150, 25), 0xFF0000FFu);
 }
 
+// A software renderer on a surface of the painter's format, and a painter on it.
+struct SoftwareFrame
+{
+    SoftwareFrame(int i_width, int i_height)
+    {
+        TTF_Init();
+        m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, i_width, i_height, 32, Painter::kPixelFormat);
+        m_pRenderer = SDL_CreateSoftwareRenderer(m_pSurface);
+        m_painter = std::make_unique<Painter>(m_pRenderer);
+    }
+    ~SoftwareFrame()
+    {
+        m_painter.reset();
+        SDL_DestroyRenderer(m_pRenderer);
+        SDL_FreeSurface(m_pSurface);
+        TTF_Quit();
+    }
+    SoftwareFrame(const SoftwareFrame&) = delete;
+    SoftwareFrame& operator=(const SoftwareFrame&) = delete;
+
+    SDL_Surface* m_pSurface = nullptr;
+    SDL_Renderer* m_pRenderer = nullptr;
+    std::unique_ptr<Painter> m_painter;
+};
+
+// The frame's pixels painted through the renderer; then the frame is painted onto the target surface, the
+// renderer's, where it stays.
+std::vector<std::uint32_t> PaintThroughTheRendererThenOntoTarget(Painter& io_painter, SDL_Surface& io_surface,
+                                                                 const std::vector<DrawItem>& i_items)
+{
+    io_painter.SetTargetSurface(nullptr);
+    io_painter.Paint(i_items, io_surface.w, io_surface.h);
+    const auto* pixels = static_cast<const std::uint32_t*>(io_surface.pixels);
+    std::vector<std::uint32_t> through(pixels, pixels + static_cast<std::ptrdiff_t>(io_surface.w) * io_surface.h);
+    SDL_FillRect(&io_surface, nullptr, 0);
+    io_painter.SetTargetSurface(&io_surface);
+    io_painter.Paint(i_items, io_surface.w, io_surface.h);
+    return through;
+}
+
 // Painted onto the target surface, a frame looks as painted through the renderer: opaque and shaded fills,
 // plain and tinted art, texts, with what opaque parts hide left out and a shade over the background mixed
 // into one colour; only soft edges may differ, by rounding. A rotated picture goes through
@@ -72,10 +112,9 @@ TEST(PainterOntoTarget, PaintsAFrameAsTheRendererDoes)
 {
     constexpr int kWidth = 300;
     constexpr int kHeight = 400;
-    TTF_Init();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, Painter::kPixelFormat);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    auto painter = std::make_unique<Painter>(renderer);
+    SoftwareFrame software(kWidth, kHeight);
+    SDL_Surface* surface = software.m_pSurface;
+    Painter* painter = software.m_painter.get();
     const auto item = [](DrawItem::EKind i_eKind, std::string i_name, engine::backend::desktop::PixelRect i_rect,
                          engine::Color i_color = engine::Color::White())
     {
@@ -108,13 +147,7 @@ TEST(PainterOntoTarget, PaintsAFrameAsTheRendererDoes)
         {
             frame.push_back(rotated);
         }
-        painter->SetTargetSurface(nullptr);
-        painter->Paint(frame, kWidth, kHeight);
-        const std::vector<std::uint32_t> through(static_cast<const std::uint32_t*>(surface->pixels),
-                                                 static_cast<const std::uint32_t*>(surface->pixels) + kWidth * kHeight);
-        SDL_FillRect(surface, nullptr, 0);
-        painter->SetTargetSurface(surface);
-        painter->Paint(frame, kWidth, kHeight);
+        const std::vector<std::uint32_t> through = PaintThroughTheRendererThenOntoTarget(*painter, *surface, frame);
         const auto* onto = static_cast<const std::uint32_t*>(surface->pixels);
         int differing = 0;
         int largest = 0;
@@ -131,20 +164,54 @@ TEST(PainterOntoTarget, PaintsAFrameAsTheRendererDoes)
         EXPECT_LE(largest, 2) << (bRotated ? "with" : "without") << " a rotated picture";
         EXPECT_LT(differing, kWidth * kHeight / 50) << (bRotated ? "with" : "without") << " a rotated picture";
     }
-    painter.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    TTF_Quit();
+}
+
+// A large translucent fill straight over the opaque middle of a picture is painted with the picture in one
+// pass: the pixels are those of the renderer's picture and blended fill, and a picture between the two still
+// shows under the fill.
+TEST(PainterOntoTarget, ShadesTheMiddleOfAPictureAsTheRendererDoes)
+{
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 400;
+    SoftwareFrame software(kWidth, kHeight);
+    SDL_Surface* surface = software.m_pSurface;
+    Painter* painter = software.m_painter.get();
+    DrawItem panel;
+    panel.m_sName = "panel";
+    panel.m_rect = {20.0f, 40.0f, 260.0f, 340.0f};
+    DrawItem between;
+    between.m_sName = "dish_2";
+    between.m_rect = {80.0f, 120.0f, 60.0f, 60.0f};
+    DrawItem shade;
+    shade.m_eKind = DrawItem::EKind::Fill;
+    shade.m_rect = {60.0f, 90.0f, 180.0f, 220.0f}; // 39,600 pixels
+    shade.m_color = {1.0f, 0.95f, 0.8f, 0.45f};
+    const std::vector<std::uint32_t> through =
+        PaintThroughTheRendererThenOntoTarget(*painter, *surface, {panel, between, shade});
+    const auto* onto = static_cast<const std::uint32_t*>(surface->pixels);
+    int differing = 0;
+    int dishDiffering = 0;
+    for (int y = 90; y < 310; ++y)
+    {
+        for (int x = 60; x < 240; ++x)
+        {
+            const bool bDish = x >= 80 && x < 140 && y >= 120 && y < 180;
+            const bool bSame = (through[y * kWidth + x] & 0xFFFFFFu) == (onto[y * kWidth + x] & 0xFFFFFFu);
+            (bDish ? dishDiffering : differing) += bSame ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(dishDiffering, 60 * 60 / 10);                        // only the dish's soft edges may round another way
+    EXPECT_NE(onto[150 * kWidth + 110], onto[250 * kWidth + 110]); // the dish shows
 }
 
 // A frame needing more texts and sized pictures than the caches keep is painted whole: the caches are emptied
 // between frames, never under the frame's feet.
 TEST(PainterOntoTarget, PaintsAFrameBeyondWhatItsCachesKeep)
 {
-    TTF_Init();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, Painter::kPixelFormat);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    auto painter = std::make_unique<Painter>(renderer);
+    SoftwareFrame software(400, 300);
+    SDL_Surface* surface = software.m_pSurface;
+    Painter* painter = software.m_painter.get();
     painter->SetTargetSurface(surface);
     std::vector<DrawItem> items;
     for (int size = 10; size < 310; ++size) // 300 sizes of one picture
@@ -176,10 +243,6 @@ TEST(PainterOntoTarget, PaintsAFrameBeyondWhatItsCachesKeep)
         }
         EXPECT_GT(dark, 2000) << "frame " << frame; // the texts
     }
-    painter.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    TTF_Quit();
 }
 
 TEST_F(PainterTest, MeasuresWithTheFontAndDrawsTexts)
