@@ -165,6 +165,24 @@ constexpr auto kPlaceValueOfWhole = []
 
 __extension__ using UInt128 = unsigned __int128;
 
+// For amounts of 1 to 10 groups, by their count: the place value of the group above the top one in
+// the first two limbs read as one number (limb 1 high). A factor below 16 on up to five groups
+// reaches no further than group 6, so limb 1 stays zero there.
+struct NarrowPlaceValues
+{
+    std::array<std::uint64_t, 11> m_low{};
+    std::array<std::uint64_t, 11> m_high{};
+};
+constexpr auto kNarrowPlaceValue = []
+{
+    NarrowPlaceValues values;
+    for (std::size_t count = 1; count < values.m_low.size(); ++count)
+    {
+        (count - 1 < 6 ? values.m_low : values.m_high)[count] = kPlaceValueOfWhole[count - 1];
+    }
+    return values;
+}();
+
 // Group 0 of a spill whose group 0 has a fraction, as a double less the whole thousands of
 // i_unitValue: i_unitValue (the remainder from the limbs in thousandths and the whole part times
 // the numerator, below 2^45) over 2^i_shift, plus the fraction times the factor. The result may
@@ -195,26 +213,27 @@ void SplitLimb(std::uint64_t i_limb, std::int32_t* o_groups)
 
 // Multiples of 10^18 up to 16 x 10^18, and for each value of the top eleven bits of a share
 // (below 17 x 10^18) the quotient by 10^18 of the lowest share with those bits: eleven bits span
-// less than 10^18, so the share's own quotient is that one or the next.
-constexpr auto kLimbMultiples = []
-{
-    std::array<std::uint64_t, 17> multiples{};
-    for (std::size_t i = 0; i < multiples.size(); ++i)
-    {
-        multiples[i] = i * 1'000'000'000'000'000'000u;
-    }
-    return multiples;
-}();
+// less than 10^18, so the share's own quotient is that one or the next. One table, so that one
+// address reaches both.
 constexpr int kQuotientBits = 11;
-constexpr auto kQuotientOfTopBits = []
+struct ShareSplitTable
 {
-    std::array<std::uint8_t, std::size_t{1} << kQuotientBits> quotients{};
-    for (std::size_t i = 0; i < quotients.size(); ++i)
+    std::array<std::uint64_t, 17> m_multiples{};
+    std::array<std::uint8_t, std::size_t{1} << kQuotientBits> m_quotients{};
+};
+constexpr auto kShareSplit = []
+{
+    ShareSplitTable table;
+    for (std::size_t i = 0; i < table.m_multiples.size(); ++i)
     {
-        quotients[i] = static_cast<std::uint8_t>(
+        table.m_multiples[i] = i * 1'000'000'000'000'000'000u;
+    }
+    for (std::size_t i = 0; i < table.m_quotients.size(); ++i)
+    {
+        table.m_quotients[i] = static_cast<std::uint8_t>(
             std::min<std::uint64_t>((i << (64 - kQuotientBits)) / 1'000'000'000'000'000'000u, 16));
     }
-    return quotients;
+    return table;
 }();
 
 // A share below 17 x 10^18 less its quotient by 10^18 (returned) found from its top eleven bits;
@@ -222,8 +241,8 @@ constexpr auto kQuotientOfTopBits = []
 // caller's carry does.
 std::uint64_t SplitShare(std::uint64_t i_share, std::uint64_t& o_left)
 {
-    const std::uint64_t quotient = kQuotientOfTopBits[i_share >> (64 - kQuotientBits)];
-    o_left = i_share - kLimbMultiples[quotient];
+    const std::uint64_t quotient = kShareSplit.m_quotients[i_share >> (64 - kQuotientBits)];
+    o_left = i_share - kShareSplit.m_multiples[quotient];
     return quotient;
 }
 
@@ -515,19 +534,21 @@ void BigNumber::Substract(const BigNumber& i_toSub)
 
 void BigNumber::Multiply(float i_mul)
 {
-    // The factor as numerator / 2^shift, numerator below 2^24 with its top bit set. Factors from
-    // 1/2 to below 16 on amounts of up to kNarrowGroups groups (every play amount and game factor
-    // but the rare bonus below a half) take their pass here, where it needs few registers; the
-    // other amounts, with factors from 2^-11 to below 16 (the numerator over 2^34, below 2^38), go
-    // to the limb pass, and the rest out of line. A negative factor's sign bit keeps it out of the
-    // ranges.
-    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
-    const std::uint32_t biased = bits >> 23;
-    if (biased - 126u <= 4u && static_cast<std::uint32_t>(m_iCount) - 1u < std::uint32_t{kNarrowGroups})
+    // The factor as numerator / 2^shift. Factors from 1/2 to below 16 on amounts of up to
+    // kNarrowGroups groups (every play amount and game factor but the rare bonus below a half) take
+    // their pass here, where it needs few registers: their numerator over 2^24 is the factor scaled
+    // by that power of two, a whole number below 2^28, so the scaling and the conversion are exact
+    // (the comparisons fail for NaN). The other amounts, with factors from 2^-11 to below 16 (the
+    // numerator over 2^34, below 2^38, from the float's bits), go to the limb pass, and the rest out
+    // of line. A negative factor's sign bit keeps it out of the limb range.
+    if (static_cast<std::uint32_t>(m_iCount) - 1u < std::uint32_t{kNarrowGroups} && i_mul >= 0.5f && i_mul < 16.0f)
+        [[likely]]
     {
-        MultiplyNarrow(((bits & 0x7FFFFFu) | 0x800000u) << (biased - 126u), i_mul);
+        MultiplyNarrow(static_cast<std::uint64_t>(static_cast<std::int64_t>(i_mul * 16'777'216.0f)), i_mul);
         return;
     }
+    const auto bits = std::bit_cast<std::uint32_t>(i_mul);
+    const std::uint32_t biased = bits >> 23;
     if (biased - 116u <= 14u && m_iCount != 0)
     {
         MultiplyLimbs(std::uint64_t{(bits & 0x7FFFFFu) | 0x800000u} << (biased - 116u), i_mul);
@@ -587,8 +608,9 @@ template <int t_iShift>
     const float units = m_fUnits;
     const auto unitWhole = static_cast<std::int64_t>(units);
     const std::uint64_t unitValue = i_remainder * 1000 + static_cast<std::uint64_t>(unitWhole) * i_numerator;
-    // unitValue / 2^shift is below 17,000.
-    std::uint64_t thousands = static_cast<std::uint32_t>(unitValue >> t_iShift) / 1000u;
+    // unitValue / 2^shift is below 17,000; the product below is its quotient by 1000 (as for any
+    // value below 2^32) without a 32-bit truncation in between.
+    std::uint64_t thousands = ((unitValue >> t_iShift) * 0x10624DD3u) >> 38;
     float product = 0.0f;
     if (static_cast<float>(unitWhole) == units)
     {
@@ -684,23 +706,23 @@ void BigNumber::CarryIntoLimb(std::size_t i_limb, std::uint64_t i_value)
         (static_cast<std::uint64_t>(value >> 64) << (64 - kShift)) | (static_cast<std::uint64_t>(value) >> kShift);
     std::uint64_t first = 0;
     const std::uint64_t carry = SplitShare(share, first);
-    m_limbs[1] = (high >> kShift) + carry;
     // What is left of the share and the thousands (at most 18) stay below 2 x 10^18, so the first
     // limb wraps at most once, into the second.
-    const std::uint64_t firstLimb =
-        first + SpillIntoUnits<kShift>(static_cast<std::uint64_t>(value) & kMask, i_numerator, i_mul);
-    if (firstLimb >= kLimbBase)
+    std::uint64_t limb0 = first + SpillIntoUnits<kShift>(static_cast<std::uint64_t>(value) & kMask, i_numerator, i_mul);
+    std::uint64_t limb1 = (high >> kShift) + carry;
+    if (limb0 >= kLimbBase)
     {
-        m_limbs[0] = firstLimb - kLimbBase;
-        ++m_limbs[1];
+        limb0 -= kLimbBase;
+        ++limb1;
     }
-    else
-    {
-        m_limbs[0] = firstLimb;
-    }
-    // The group above the top one (as CountCarryPastTop reads it).
-    const auto whole = static_cast<std::size_t>(m_iCount - 1);
-    m_iCount += m_limbs[whole >= kLimbGroups ? 1 : 0] >= kPlaceValueOfWhole[whole] ? 1 : 0;
+    m_limbs[0] = limb0;
+    m_limbs[1] = limb1;
+    // The group above the top one (as CountCarryPastTop reads it), on both limbs at once.
+    const auto count = static_cast<std::size_t>(m_iCount);
+    const UInt128 limbs = (static_cast<UInt128>(limb1) << 64) | limb0;
+    const UInt128 place =
+        (static_cast<UInt128>(kNarrowPlaceValue.m_high[count]) << 64) | kNarrowPlaceValue.m_low[count];
+    m_iCount += limbs >= place ? 1 : 0;
 }
 
 void BigNumber::SetToLimit()

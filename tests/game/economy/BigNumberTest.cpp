@@ -669,6 +669,23 @@ TEST(BigNumber, ProductsJustPastWholeLimbsMatchExactArithmetic)
     }
 }
 
+TEST(BigNumber, ProductsAtTheEdgesOfTheShortAmountPassMatchExactArithmetic)
+{
+    // Amounts of 1 to 11 groups times the factors on either side of 1/2 and of 16, where short
+    // amounts change pass; nines grow by a group at every count, ones do not.
+    const float factors[] = {std::nextafter(0.5f, 0.0f), 0.5f, 1.0f, std::nextafter(16.0f, 0.0f), 16.0f};
+    for (const float factor : factors)
+    {
+        for (std::size_t digits = 1; digits <= 33; ++digits)
+        {
+            for (const char digit : {'9', '1'})
+            {
+                ExpectExactProduct(std::string(digits, digit), factor);
+            }
+        }
+    }
+}
+
 TEST(BigNumber, ReusedAmountsMatchExactArithmetic)
 {
     // Amounts that shrink through copies and assignments and then grow again, so that what an
