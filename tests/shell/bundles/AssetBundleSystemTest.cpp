@@ -167,8 +167,9 @@ protected:
         m_system->m_developmentS3Bucket = i_server.Base();
         engine::Application::SetDebugBuild(true);
     }
-    // Steps frames of real waiting until the predicate holds (the transfers run on worker threads).
-    bool StepUntil(const std::function<bool()>& i_done, int i_maxFrames = 400)
+    // Steps frames of real waiting until the predicate holds (the transfers run on worker threads). The bound is
+    // generous: a loopback transfer under the sanitizers, beside a parallel test run, can take seconds.
+    bool StepUntil(const std::function<bool()>& i_done, int i_maxFrames = 2000)
     {
         for (int i = 0; i < i_maxFrames && !i_done(); ++i)
         {
