@@ -354,14 +354,49 @@ private:
                 return index;
             }
         }
-        const auto it = m_document.m_metaById.find(i_id);
-        if (it == m_document.m_metaById.end())
+        std::uint32_t index = 0;
+        if (m_document.m_metaById.empty())
         {
-            Fail("class metadata not found");
+            // Ids still rising: the list is sorted.
+            const auto& ids = m_document.m_metaIds;
+            const auto it = std::lower_bound(ids.begin(), ids.end(), std::pair<std::int32_t, std::uint32_t>(i_id, 0));
+            if (it == ids.end() || it->first != i_id)
+            {
+                Fail("class metadata not found");
+            }
+            index = it->second;
+        }
+        else
+        {
+            const auto it = m_document.m_metaById.find(i_id);
+            if (it == m_document.m_metaById.end())
+            {
+                Fail("class metadata not found");
+            }
+            index = it->second;
         }
         m_recentMetas[1] = m_recentMetas[0];
-        m_recentMetas[0] = {i_id, it->second};
-        return it->second;
+        m_recentMetas[0] = {i_id, index};
+        return index;
+    }
+
+    // Notes the class description a record id defines; a later one of the same id replaces it.
+    void NoteMeta(std::int32_t i_id, std::uint32_t i_index)
+    {
+        auto& ids = m_document.m_metaIds;
+        auto& byId = m_document.m_metaById;
+        if (byId.empty() && (ids.empty() || i_id > ids.back().first))
+        {
+            ids.emplace_back(i_id, i_index);
+            return;
+        }
+        // Out of order: hashed from here on.
+        for (const auto& [id, index] : ids)
+        {
+            byId[id] = index;
+        }
+        ids.clear();
+        byId[i_id] = i_index;
     }
 
     void RequireLibrary(std::int32_t i_id) const
@@ -372,19 +407,49 @@ private:
         }
     }
 
-    // Sorts the object ids for lookup and refuses duplicates and ids shared with libraries.
+    // Indexes the object ids for lookup and refuses duplicates and ids shared with libraries.
     void IndexObjects()
     {
-        // Every record is an object.
-        auto& objects = m_document.m_objects;
-        objects.resize(m_document.m_iRecordCount);
-        for (std::uint32_t record = 0; record < m_document.m_iRecordCount; ++record)
+        Document& document = m_document;
+        const Record* const records = document.m_records.data();
+        const std::uint32_t count = document.m_iRecordCount;
+        // The writer's ids rise in stream order: then they are sorted and distinct already, and
+        // when close together they index a table straight from the records.
+        bool rising = true;
+        for (std::uint32_t i = 1; i < count && rising; ++i)
         {
-            objects[record] = {m_document.m_records[record].m_iId, record};
+            rising = records[i].m_iId > records[i - 1].m_iId;
         }
-        // The writer's ids rise in stream order: then they are sorted and distinct already.
-        const auto rising = [](const auto& i_left, const auto& i_right) { return i_left.first >= i_right.first; };
-        if (std::adjacent_find(objects.begin(), objects.end(), rising) != objects.end())
+        if (rising && count != 0)
+        {
+            const std::int32_t first = records[0].m_iId;
+            const std::int64_t span = static_cast<std::int64_t>(records[count - 1].m_iId) - first + 1;
+            if (span <= 2 * static_cast<std::int64_t>(count))
+            {
+                auto& table = document.m_objectTable;
+                table.assign(static_cast<std::size_t>(span), Document::kNoObject);
+                for (std::uint32_t record = 0; record < count; ++record)
+                {
+                    table[static_cast<std::size_t>(records[record].m_iId - first)] = record;
+                }
+                document.m_iFirstObjectId = first;
+                for (const auto& library : document.m_libraries)
+                {
+                    if (document.FindObject(library.first))
+                    {
+                        Fail("duplicate object id");
+                    }
+                }
+                return;
+            }
+        }
+        auto& objects = document.m_objects;
+        objects.resize(count);
+        for (std::uint32_t record = 0; record < count; ++record)
+        {
+            objects[record] = {records[record].m_iId, record};
+        }
+        if (!rising)
         {
             std::sort(objects.begin(), objects.end());
             for (std::size_t i = 1; i < objects.size(); ++i)
@@ -396,7 +461,7 @@ private:
             }
         }
         // Libraries are few; objects may be many.
-        for (const auto& library : m_document.m_libraries)
+        for (const auto& library : document.m_libraries)
         {
             const auto it = std::lower_bound(objects.begin(), objects.end(),
                                              std::pair<std::int32_t, std::uint32_t>(library.first, 0));
@@ -413,11 +478,11 @@ private:
         const std::int64_t span = static_cast<std::int64_t>(objects.back().first) - objects.front().first + 1;
         if (span <= 2 * static_cast<std::int64_t>(objects.size()))
         {
-            m_document.m_iFirstObjectId = objects.front().first;
-            m_document.m_objectTable.assign(static_cast<std::size_t>(span), Document::kNoObject);
+            document.m_iFirstObjectId = objects.front().first;
+            document.m_objectTable.assign(static_cast<std::size_t>(span), Document::kNoObject);
             for (const auto& [id, record] : objects)
             {
-                m_document.m_objectTable[static_cast<std::size_t>(id - m_document.m_iFirstObjectId)] = record;
+                document.m_objectTable[static_cast<std::size_t>(id - document.m_iFirstObjectId)] = record;
             }
         }
     }
@@ -476,7 +541,7 @@ private:
         }
         const auto index = static_cast<std::uint32_t>(m_document.m_metas.size());
         m_document.m_metas.push_back(meta);
-        m_document.m_metaById[i_id] = index;
+        NoteMeta(i_id, index);
         return index;
     }
 
@@ -1076,6 +1141,7 @@ void Document::Clear(std::size_t i_keepBytes)
     m_memberNames.clear();
     m_memberTypes.clear();
     m_objects.clear();
+    m_metaIds.clear();
     m_metaById.clear();
     m_libraries.clear();
     m_objectTable.clear();

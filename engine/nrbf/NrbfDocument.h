@@ -157,6 +157,9 @@ private:
     std::vector<Value> m_pending;
     // (object id, record index), sorted once parsing ends.
     std::vector<std::pair<std::int32_t, std::uint32_t>> m_objects;
+    // Class description by the id of the record that defines it: a sorted list while the ids rise,
+    // hashed once one comes out of order.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> m_metaIds;
     std::unordered_map<std::int32_t, std::uint32_t> m_metaById;
     std::unordered_map<std::int32_t, std::string_view> m_libraries;
     // Record index by object id from m_iFirstObjectId on, when the ids are close together.
