@@ -790,10 +790,13 @@ private:
                     const auto first = static_cast<std::uint32_t>(values.m_iCount);
                     values.m_iCount += count;
                     Record& record = records.m_pData[index];
-                    PutRecord(record, type, id);
+                    // A class record's element type and bytes are not read: only its own fields are set.
+                    record.m_eType = type;
+                    record.m_iId = id;
                     record.m_iMeta = metaIndex;
                     record.m_iFirstValue = first;
                     record.m_iValueCount = count;
+                    record.m_iLength = 0;
                     if (meta.m_bAllPrimitive)
                     {
                         const MemberType* types = document.m_memberTypes.data() + meta.m_iFirstMember;

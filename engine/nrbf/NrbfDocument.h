@@ -54,6 +54,7 @@ struct Value
     std::uint64_t m_iBits = 0;
 };
 
+// One record of the stream; the fields its kind does not use are unspecified.
 struct Record
 {
     RecordType m_eType = RecordType::ObjectNull;
