@@ -84,19 +84,23 @@ concept StoredClass = requires
 };
 
 template <StoredClass T>
-const std::string& StoredName()
+std::string MakeStoredName()
 {
-    static const std::string s_name = []
+    if constexpr (requires { T::NrbfType; })
     {
-        if constexpr (requires { T::NrbfType; })
-        {
-            return std::string(T::NrbfType.m_sName);
-        }
-        else
-        {
-            return std::string(T::NrbfName());
-        }
-    }();
+        return std::string(T::NrbfType.m_sName);
+    }
+    else
+    {
+        return std::string(T::NrbfName());
+    }
+}
+
+// Inlined: every read of a stored class asks for it.
+template <StoredClass T>
+[[gnu::always_inline]] inline const std::string& StoredName()
+{
+    static const std::string s_name = MakeStoredName<T>();
     return s_name;
 }
 

@@ -17,6 +17,35 @@ struct ParseFailure
 {
     std::string m_sMessage;
 };
+
+// Lambdas of the record reader that must be inlined for its state to stay in registers.
+#define SKILLET_NRBF_INLINE __attribute__((always_inline))
+
+// Encoded width by primitive code; 0 for Char and the unsupported codes.
+constexpr std::array<std::uint8_t, 256> kPrimitiveWidth = []
+{
+    std::array<std::uint8_t, 256> widths{};
+    for (std::size_t code = 0; code < widths.size(); ++code)
+    {
+        widths[code] = static_cast<std::uint8_t>(PrimitiveSize(static_cast<PrimitiveType>(code)));
+    }
+    return widths;
+}();
+
+// The low bytes of a little-endian load that a value of each width takes.
+constexpr std::array<std::uint64_t, 9> kWidthMask{0, 0xFF, 0xFFFF, 0, 0xFFFFFFFF, 0, 0, 0, ~std::uint64_t{0}};
+
+constexpr std::uint64_t LittleEndian(std::uint64_t i_bits)
+{
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        return i_bits;
+    }
+    else
+    {
+        return __builtin_bswap64(i_bits);
+    }
+}
 } // namespace
 
 // Recursive-descent parser; every read is bounds-checked and any violation throws ParseFailure,
@@ -35,12 +64,6 @@ public:
         {
             Fail("stream larger than the size limit");
         }
-        // Rough sizes for a typical stream, to spare regrowth; never more than the budget allows.
-        const auto expect = [&](std::size_t i_perItem)
-        { return std::min(m_bytes.size() / i_perItem, m_limits.m_iMaxElements); };
-        m_document.m_records.reserve(expect(16));
-        m_document.m_values.reserve(expect(8));
-        m_document.m_objects.reserve(expect(16));
         if (m_bytes.empty())
         {
             Fail("empty stream");
@@ -55,24 +78,7 @@ public:
         {
             Fail("unsupported stream version");
         }
-        for (;;)
-        {
-            const auto type = static_cast<RecordType>(ReadByte());
-            if (type == RecordType::MessageEnd)
-            {
-                break;
-            }
-            if (type == RecordType::BinaryLibrary)
-            {
-                ReadLibrary();
-                continue;
-            }
-            const Value value = ReadRecord(type, 0, Position::TopLevel);
-            if (value.m_eKind != Value::EKind::Record || m_document.m_records[value.m_iBits].m_iId == 0)
-            {
-                Fail("unexpected record at top level");
-            }
-        }
+        ReadRecords();
         if (m_iPos != m_bytes.size())
         {
             Fail("data after the end of the message");
@@ -299,42 +305,6 @@ private:
         return value;
     }
 
-    // The members of a class whose members are all primitives. The position stays in a local: the
-    // byte-wide stores into the values would otherwise have it reloaded for every member.
-    void ReadPrimitiveMembers(Value* o_values, const MemberType* i_types, std::uint32_t i_count)
-    {
-        const std::uint8_t* const data = m_bytes.data();
-        const std::size_t size = m_bytes.size();
-        std::size_t pos = m_iPos;
-        for (std::uint32_t i = 0; i < i_count; ++i)
-        {
-            const PrimitiveType type = i_types[i].m_ePrimitive;
-            const std::size_t width = PrimitiveSize(type);
-            if (width == 0)
-            {
-                m_iPos = pos;
-                o_values[i] = ReadPrimitive(type);
-                pos = m_iPos;
-                continue;
-            }
-            if (width > size - pos)
-            {
-                Fail("truncated stream");
-            }
-            Value value;
-            value.m_eKind = Value::EKind::Primitive;
-            value.m_ePrimitive = type;
-            value.m_iBits = LoadLittle(data + pos, width);
-            if (type == PrimitiveType::Boolean && value.m_iBits > 1)
-            {
-                Fail("malformed boolean");
-            }
-            o_values[i] = value;
-            pos += width;
-        }
-        m_iPos = pos;
-    }
-
     void ReadLibrary()
     {
         const std::int32_t id = ReadId();
@@ -384,14 +354,49 @@ private:
                 return index;
             }
         }
-        const auto it = m_document.m_metaById.find(i_id);
-        if (it == m_document.m_metaById.end())
+        std::uint32_t index = 0;
+        if (m_document.m_metaById.empty())
         {
-            Fail("class metadata not found");
+            // Ids still rising: the list is sorted.
+            const auto& ids = m_document.m_metaIds;
+            const auto it = std::lower_bound(ids.begin(), ids.end(), std::pair<std::int32_t, std::uint32_t>(i_id, 0));
+            if (it == ids.end() || it->first != i_id)
+            {
+                Fail("class metadata not found");
+            }
+            index = it->second;
+        }
+        else
+        {
+            const auto it = m_document.m_metaById.find(i_id);
+            if (it == m_document.m_metaById.end())
+            {
+                Fail("class metadata not found");
+            }
+            index = it->second;
         }
         m_recentMetas[1] = m_recentMetas[0];
-        m_recentMetas[0] = {i_id, it->second};
-        return it->second;
+        m_recentMetas[0] = {i_id, index};
+        return index;
+    }
+
+    // Notes the class description a record id defines; a later one of the same id replaces it.
+    void NoteMeta(std::int32_t i_id, std::uint32_t i_index)
+    {
+        auto& ids = m_document.m_metaIds;
+        auto& byId = m_document.m_metaById;
+        if (byId.empty() && (ids.empty() || i_id > ids.back().first))
+        {
+            ids.emplace_back(i_id, i_index);
+            return;
+        }
+        // Out of order: hashed from here on.
+        for (const auto& [id, index] : ids)
+        {
+            byId[id] = index;
+        }
+        ids.clear();
+        byId[i_id] = i_index;
     }
 
     void RequireLibrary(std::int32_t i_id) const
@@ -402,33 +407,49 @@ private:
         }
     }
 
-    // Takes the next record slot before the record's nested records are read, so records (and,
-    // for our own streams, their ids) stand in stream order.
-    std::uint32_t ReserveRecord(std::int32_t i_id)
-    {
-        Spend(1);
-        const auto index = static_cast<std::uint32_t>(m_document.m_records.size());
-        m_document.m_records.emplace_back();
-        if (i_id != 0)
-        {
-            m_document.m_objects.emplace_back(i_id, index);
-        }
-        return index;
-    }
-
-    Value StoreRecord(std::uint32_t i_index, Record&& i_record)
-    {
-        m_document.m_records[i_index] = std::move(i_record);
-        return RecordValue(i_index);
-    }
-
-    // Sorts the object ids for lookup and refuses duplicates and ids shared with libraries.
+    // Indexes the object ids for lookup and refuses duplicates and ids shared with libraries.
     void IndexObjects()
     {
-        auto& objects = m_document.m_objects;
-        // The writer's ids rise in stream order: then they are sorted and distinct already.
-        const auto rising = [](const auto& i_left, const auto& i_right) { return i_left.first >= i_right.first; };
-        if (std::adjacent_find(objects.begin(), objects.end(), rising) != objects.end())
+        Document& document = m_document;
+        const Record* const records = document.m_records.data();
+        const std::uint32_t count = document.m_iRecordCount;
+        // The writer's ids rise in stream order: then they are sorted and distinct already, and
+        // when close together they index a table straight from the records.
+        bool rising = true;
+        for (std::uint32_t i = 1; i < count && rising; ++i)
+        {
+            rising = records[i].m_iId > records[i - 1].m_iId;
+        }
+        if (rising && count != 0)
+        {
+            const std::int32_t first = records[0].m_iId;
+            const std::int64_t span = static_cast<std::int64_t>(records[count - 1].m_iId) - first + 1;
+            if (span <= 2 * static_cast<std::int64_t>(count))
+            {
+                auto& table = document.m_objectTable;
+                table.assign(static_cast<std::size_t>(span), Document::kNoObject);
+                for (std::uint32_t record = 0; record < count; ++record)
+                {
+                    table[static_cast<std::size_t>(records[record].m_iId - first)] = record;
+                }
+                document.m_iFirstObjectId = first;
+                for (const auto& library : document.m_libraries)
+                {
+                    if (document.FindObject(library.first))
+                    {
+                        Fail("duplicate object id");
+                    }
+                }
+                return;
+            }
+        }
+        auto& objects = document.m_objects;
+        objects.resize(count);
+        for (std::uint32_t record = 0; record < count; ++record)
+        {
+            objects[record] = {records[record].m_iId, record};
+        }
+        if (!rising)
         {
             std::sort(objects.begin(), objects.end());
             for (std::size_t i = 1; i < objects.size(); ++i)
@@ -440,7 +461,7 @@ private:
             }
         }
         // Libraries are few; objects may be many.
-        for (const auto& library : m_document.m_libraries)
+        for (const auto& library : document.m_libraries)
         {
             const auto it = std::lower_bound(objects.begin(), objects.end(),
                                              std::pair<std::int32_t, std::uint32_t>(library.first, 0));
@@ -457,11 +478,11 @@ private:
         const std::int64_t span = static_cast<std::int64_t>(objects.back().first) - objects.front().first + 1;
         if (span <= 2 * static_cast<std::int64_t>(objects.size()))
         {
-            m_document.m_iFirstObjectId = objects.front().first;
-            m_document.m_objectTable.assign(static_cast<std::size_t>(span), Document::kNoObject);
+            document.m_iFirstObjectId = objects.front().first;
+            document.m_objectTable.assign(static_cast<std::size_t>(span), Document::kNoObject);
             for (const auto& [id, record] : objects)
             {
-                m_document.m_objectTable[static_cast<std::size_t>(id - m_document.m_iFirstObjectId)] = record;
+                document.m_objectTable[static_cast<std::size_t>(id - document.m_iFirstObjectId)] = record;
             }
         }
     }
@@ -489,6 +510,7 @@ private:
         auto& types = m_document.m_memberTypes;
         meta.m_iFirstMember = static_cast<std::uint32_t>(names.size());
         meta.m_iMemberCount = count;
+        bool fixedWidth = true;
         names.reserve(names.size() + count);
         for (std::uint32_t i = 0; i < count; ++i)
         {
@@ -505,6 +527,12 @@ private:
             MemberType& type = types[meta.m_iFirstMember + i];
             type = ReadTypeInfo(type.m_eBinary);
             meta.m_bAllPrimitive = meta.m_bAllPrimitive && type.m_eBinary == BinaryType::Primitive;
+            fixedWidth = fixedWidth && type.m_eBinary == BinaryType::Primitive && PrimitiveSize(type.m_ePrimitive) != 0;
+            meta.m_iFixedWidth += static_cast<std::uint32_t>(PrimitiveSize(type.m_ePrimitive));
+        }
+        if (!fixedWidth)
+        {
+            meta.m_iFixedWidth = 0;
         }
         if (i_type == RecordType::ClassWithMembersAndTypes)
         {
@@ -513,247 +541,547 @@ private:
         }
         const auto index = static_cast<std::uint32_t>(m_document.m_metas.size());
         m_document.m_metas.push_back(meta);
-        m_document.m_metaById[i_id] = index;
+        NoteMeta(i_id, index);
         return index;
     }
 
-    Value ReadClass(RecordType i_type, int i_depth)
+    // Grows a list the record reader writes through a pointer of its own; answers the new data.
+    template <class T>
+    [[gnu::noinline]] static T* Grow(std::vector<T>& io_list, std::size_t i_used, std::size_t i_more)
     {
-        const std::int32_t id = ReadId();
-        const std::uint32_t index = ReserveRecord(id);
-        std::uint32_t metaIndex = 0;
-        if (i_type == RecordType::ClassWithId)
-        {
-            metaIndex = FindMeta(ReadInt32());
-        }
-        else
-        {
-            metaIndex = ReadMeta(i_type, id);
-        }
-        const ClassMeta& meta = m_document.m_metas[metaIndex];
-        const std::uint32_t count = meta.m_iMemberCount;
-        const std::uint32_t firstMember = meta.m_iFirstMember;
-        Spend(count);
-        // Slots for the members first; nested records append their values after them.
-        const auto first = static_cast<std::uint32_t>(m_document.m_values.size());
-        m_document.m_values.resize(first + count);
-        if (meta.m_bAllPrimitive)
-        {
-            // No nested read can move the lists.
-            ReadPrimitiveMembers(m_document.m_values.data() + first, m_document.m_memberTypes.data() + firstMember,
-                                 count);
-        }
-        else
-        {
-            for (std::uint32_t i = 0; i < count; ++i)
-            {
-                // Looked up again for each member, and used before any nested read: nested records may grow
-                // the lists.
-                const MemberType& type = m_document.m_memberTypes[firstMember + i];
-                const Value value = type.m_eBinary == BinaryType::Primitive ? ReadPrimitive(type.m_ePrimitive)
-                                                                            : ReadNested(i_depth + 1, Position::Member);
-                m_document.m_values[first + i] = value;
-            }
-        }
-        // Filled in place (nested reads may have moved the list): a record built aside and copied in whole
-        // reloads the fields just written, a stall on every class record.
-        Record& record = m_document.m_records[index];
-        record.m_eType = i_type;
-        record.m_iId = id;
-        record.m_iMeta = metaIndex;
-        record.m_iFirstValue = first;
-        record.m_iValueCount = static_cast<std::uint32_t>(count);
-        return RecordValue(index);
+        io_list.resize(std::max(io_list.size() * 2, i_used + i_more));
+        return io_list.data();
     }
 
-    Value ReadNested(int i_depth, Position i_position)
+    // A list written during ReadRecords: its vector is sized to the room, the count stays local.
+    template <class T>
+    struct Slots
     {
-        for (;;)
+        explicit Slots(std::vector<T>& io_list, std::size_t i_expected = 0) : m_list(io_list)
         {
-            const auto type = static_cast<RecordType>(ReadByte());
-            if (type == RecordType::BinaryLibrary)
+            if (m_list.size() < i_expected)
             {
-                ReadLibrary();
-                continue;
+                m_list.resize(i_expected);
             }
-            return ReadRecord(type, i_depth, i_position);
+            m_pData = m_list.data();
+            m_iRoom = m_list.size();
         }
+        // Room for i_more entries past the count.
+        void Need(std::size_t i_more) SKILLET_NRBF_INLINE
+        {
+            if (i_more > m_iRoom - m_iCount)
+            {
+                m_pData = Grow(m_list, m_iCount, i_more);
+                m_iRoom = m_list.size();
+            }
+        }
+        std::uint32_t Push(const T& i_item) SKILLET_NRBF_INLINE
+        {
+            Need(1);
+            m_pData[m_iCount] = i_item;
+            return static_cast<std::uint32_t>(m_iCount++);
+        }
+        std::vector<T>& m_list;
+        T* m_pData = nullptr;
+        std::size_t m_iCount = 0;
+        std::size_t m_iRoom = 0;
+    };
+
+    static void PutRecord(Record& o_record, RecordType i_type, std::int32_t i_id)
+    {
+        o_record = Record();
+        o_record.m_eType = i_type;
+        o_record.m_iId = i_id;
     }
 
-    // Elements gather on the pending stack (nested arrays push and pop above them) and move to the
-    // value pool once the array ends, after the values of nested records.
-    void ReadElements(Record& io_record, int i_depth)
+    [[noreturn]] static void FailKind(RecordType i_type)
     {
-        std::vector<Value>& pending = m_document.m_pending;
-        const std::size_t mark = pending.size();
-        // Every element takes at least a byte, so the stream bounds the room taken.
-        pending.reserve(mark + std::min<std::size_t>(io_record.m_iLength, Left()));
-        std::uint32_t filled = 0;
-        while (filled < io_record.m_iLength)
+        Fail("unexpected record kind " + std::to_string(static_cast<int>(i_type)));
+    }
+
+    // Reads the records up to the message end. Nested records are read with a stack of open records
+    // rather than by recursion, and the position, the budget and the lists' ends are kept in locals:
+    // the lists' byte-wide stores would otherwise have every one of them reloaded after each value.
+    // The helpers that read names and descriptions work on m_iPos and m_iElements, synchronised
+    // around each call.
+    void ReadRecords()
+    {
+        Document& document = m_document;
+        const std::uint8_t* const data = m_bytes.data();
+        const std::uint8_t* const end = data + m_bytes.size();
+        const int maxDepth = m_limits.m_iMaxDepth;
+        const std::size_t maxElements = m_limits.m_iMaxElements;
+        const std::uint8_t* p = data + m_iPos;
+        // The budget left.
+        std::size_t budget = maxElements - m_iElements;
+        std::size_t references = m_iReferences;
+        // Rough sizes for a typical stream, to spare regrowth; never more than the budget allows, and
+        // a large stream's lists grow as it is read.
+        const auto expect = [&](std::size_t i_perItem) {
+            return std::min({m_bytes.size() / i_perItem, maxElements, std::size_t{4096}});
+        };
+        Slots<Record> records(document.m_records, expect(16));
+        Slots<Value> values(document.m_values, expect(8));
+        Slots<Value> pending(document.m_pending);
+        Slots<Document::OpenRecord> open(document.m_open);
+
+        const auto save = [&]() SKILLET_NRBF_INLINE
+        {
+            m_iPos = static_cast<std::size_t>(p - data);
+            m_iElements = maxElements - budget;
+        };
+        const auto load = [&]() SKILLET_NRBF_INLINE
+        {
+            p = data + m_iPos;
+            budget = maxElements - m_iElements;
+        };
+        const auto need = [&](std::size_t i_count) SKILLET_NRBF_INLINE
+        {
+            if (i_count > static_cast<std::size_t>(end - p))
+            {
+                Fail("truncated stream");
+            }
+        };
+        const auto readByte = [&]() SKILLET_NRBF_INLINE
+        {
+            need(1);
+            return *p++;
+        };
+        const auto readInt32 = [&]() SKILLET_NRBF_INLINE
+        {
+            need(4);
+            const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLittle(p, 4)));
+            p += 4;
+            return value;
+        };
+        const auto readId = [&]() SKILLET_NRBF_INLINE
+        {
+            const std::int32_t id = readInt32();
+            if (id == 0)
+            {
+                Fail("object id 0");
+            }
+            return id;
+        };
+        const auto readCount = [&]() SKILLET_NRBF_INLINE
+        {
+            const std::int32_t count = readInt32();
+            if (count < 0)
+            {
+                Fail("negative count");
+            }
+            return static_cast<std::uint32_t>(count);
+        };
+        const auto spend = [&](std::size_t i_count) SKILLET_NRBF_INLINE
+        {
+            if (i_count > budget)
+            {
+                Fail("too many elements");
+            }
+            budget -= i_count;
+        };
+        const auto readPrimitive = [&](PrimitiveType i_type) SKILLET_NRBF_INLINE
         {
             Value value;
-            if (io_record.m_eType == RecordType::BinaryArray && io_record.m_element.m_eBinary == BinaryType::Primitive)
-            {
-                value = ReadPrimitive(io_record.m_element.m_ePrimitive);
-            }
-            else
-            {
-                value = ReadNested(i_depth + 1, Position::Element);
-            }
-            const std::uint64_t span = value.m_eKind == Value::EKind::NullRun ? value.m_iBits : 1;
-            if (span > io_record.m_iLength - filled)
-            {
-                Fail("null run past the end of the array");
-            }
-            filled += static_cast<std::uint32_t>(span);
-            pending.push_back(value);
-        }
-        auto& values = m_document.m_values;
-        io_record.m_iFirstValue = static_cast<std::uint32_t>(values.size());
-        io_record.m_iValueCount = static_cast<std::uint32_t>(pending.size() - mark);
-        values.insert(values.end(), pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
-        pending.resize(mark);
-    }
-
-    Value ReadArray(RecordType i_type, int i_depth)
-    {
-        Record record;
-        record.m_eType = i_type;
-        record.m_iId = ReadId();
-        const std::uint32_t index = ReserveRecord(record.m_iId);
-        if (i_type == RecordType::BinaryArray)
-        {
-            if (static_cast<BinaryArrayType>(ReadByte()) != BinaryArrayType::Single)
-            {
-                Fail("unsupported array shape");
-            }
-            if (ReadInt32() != 1)
-            {
-                Fail("unsupported array rank");
-            }
-            record.m_iLength = ReadCount();
-            record.m_element = ReadTypeInfo(static_cast<BinaryType>(ReadByte()));
-        }
-        else
-        {
-            record.m_iLength = ReadCount();
-        }
-        Spend(record.m_iLength);
-        if (i_type == RecordType::ArraySinglePrimitive)
-        {
-            record.m_element.m_eBinary = BinaryType::Primitive;
-            record.m_element.m_ePrimitive = ReadPrimitiveType();
-            const std::size_t width = PrimitiveSize(record.m_element.m_ePrimitive);
+            value.m_eKind = Value::EKind::Primitive;
+            value.m_ePrimitive = i_type;
+            const std::size_t width = kPrimitiveWidth[static_cast<std::uint8_t>(i_type)];
             if (width == 0)
             {
-                // Char elements have a variable width: keep them as values.
-                if (record.m_iLength > Left())
-                {
-                    Fail("array larger than the stream");
-                }
-                auto& values = m_document.m_values;
-                record.m_iFirstValue = static_cast<std::uint32_t>(values.size());
-                for (std::uint32_t i = 0; i < record.m_iLength; ++i)
-                {
-                    values.push_back(ReadPrimitive(PrimitiveType::Char));
-                }
-                record.m_iValueCount = record.m_iLength;
+                // Char, of variable width.
+                save();
+                value.m_iBits = ReadChar();
+                load();
+                return value;
+            }
+            if (end - p >= 8)
+            {
+                // One unaligned load, the bytes past the value masked off.
+                std::memcpy(&value.m_iBits, p, 8);
+                value.m_iBits = LittleEndian(value.m_iBits) & kWidthMask[width];
             }
             else
             {
-                if (record.m_iLength > Left() / width)
+                need(width);
+                value.m_iBits = LoadLittle(p, width);
+            }
+            p += width;
+            if (i_type == PrimitiveType::Boolean && value.m_iBits > 1)
+            {
+                Fail("malformed boolean");
+            }
+            return value;
+        };
+        // Takes the next record slot before the record's nested records are read, so records (and,
+        // for our own streams, their ids) stand in stream order. The caller fills the slot.
+        const auto reserveRecord = [&]() SKILLET_NRBF_INLINE
+        {
+            spend(1);
+            records.Need(1);
+            return static_cast<std::uint32_t>(records.m_iCount++);
+        };
+        // The type of a nested record, past the library records before it.
+        const auto readNestedType = [&]() SKILLET_NRBF_INLINE
+        {
+            for (;;)
+            {
+                const auto type = static_cast<RecordType>(readByte());
+                if (type != RecordType::BinaryLibrary)
                 {
-                    Fail("array larger than the stream");
+                    return type;
                 }
-                const std::size_t bytes = record.m_iLength * width;
-                record.m_sBytes = std::string_view(reinterpret_cast<const char*>(m_bytes.data() + m_iPos), bytes);
-                if (record.m_element.m_ePrimitive == PrimitiveType::Boolean)
+                save();
+                ReadLibrary();
+                load();
+            }
+        };
+
+        for (;;)
+        {
+            RecordType type = static_cast<RecordType>(readByte());
+            if (type == RecordType::MessageEnd)
+            {
+                break;
+            }
+            if (type == RecordType::BinaryLibrary)
+            {
+                save();
+                ReadLibrary();
+                load();
+                continue;
+            }
+            int depth = 0;
+            Position position = Position::TopLevel;
+            Value value;
+            // One top-level record and everything nested in it.
+            for (bool tree = true; tree;)
+            {
+                // The start of a record: either it is complete, or it stays open for what follows it.
+                if (depth > maxDepth)
                 {
-                    for (std::size_t i = 0; i < bytes; ++i)
+                    Fail("records nested too deeply");
+                }
+                bool complete = true;
+                value = Value();
+                switch (type)
+                {
+                case RecordType::ClassWithId:
+                case RecordType::SystemClassWithMembersAndTypes:
+                case RecordType::ClassWithMembersAndTypes:
+                {
+                    const std::int32_t id = readId();
+                    const std::uint32_t index = reserveRecord();
+                    std::uint32_t metaIndex = 0;
+                    if (type == RecordType::ClassWithId)
                     {
-                        if (m_bytes[m_iPos + i] > 1)
+                        metaIndex = FindMeta(readInt32());
+                    }
+                    else
+                    {
+                        save();
+                        metaIndex = ReadMeta(type, id);
+                        load();
+                    }
+                    const ClassMeta& meta = document.m_metas[metaIndex];
+                    const std::uint32_t count = meta.m_iMemberCount;
+                    spend(count);
+                    // Slots for the members first; nested records append their values after them.
+                    values.Need(count);
+                    const auto first = static_cast<std::uint32_t>(values.m_iCount);
+                    values.m_iCount += count;
+                    Record& record = records.m_pData[index];
+                    // A class record's element type and bytes are not read: only its own fields are set.
+                    record.m_eType = type;
+                    record.m_iId = id;
+                    record.m_iMeta = metaIndex;
+                    record.m_iFirstValue = first;
+                    record.m_iValueCount = count;
+                    record.m_iLength = 0;
+                    if (meta.m_bAllPrimitive)
+                    {
+                        const MemberType* types = document.m_memberTypes.data() + meta.m_iFirstMember;
+                        if (meta.m_iFixedWidth != 0 && static_cast<std::size_t>(end - p) >= meta.m_iFixedWidth + 8)
                         {
-                            Fail("malformed boolean");
+                            // Every member is in the stream, and a load of 8 bytes at each stays in it.
+                            const std::uint8_t* at = p;
+                            for (std::uint32_t i = 0; i < count; ++i)
+                            {
+                                Value& member = values.m_pData[first + i];
+                                const PrimitiveType primitive = types[i].m_ePrimitive;
+                                const std::size_t width = kPrimitiveWidth[static_cast<std::uint8_t>(primitive)];
+                                std::uint64_t bits = 0;
+                                std::memcpy(&bits, at, 8);
+                                bits = LittleEndian(bits) & kWidthMask[width];
+                                at += width;
+                                if (primitive == PrimitiveType::Boolean && bits > 1)
+                                {
+                                    Fail("malformed boolean");
+                                }
+                                member.m_eKind = Value::EKind::Primitive;
+                                member.m_ePrimitive = primitive;
+                                member.m_iBits = bits;
+                            }
+                            p += meta.m_iFixedWidth;
+                        }
+                        else
+                        {
+                            for (std::uint32_t i = 0; i < count; ++i)
+                            {
+                                values.m_pData[first + i] = readPrimitive(types[i].m_ePrimitive);
+                            }
+                        }
+                        value = RecordValue(index);
+                    }
+                    else
+                    {
+                        Document::OpenRecord opened;
+                        opened.m_iRecord = index;
+                        opened.m_iFirst = first;
+                        opened.m_iCount = count;
+                        opened.m_iTypes = meta.m_iFirstMember;
+                        opened.m_iDepth = depth;
+                        open.Push(opened);
+                        complete = false;
+                    }
+                    break;
+                }
+                case RecordType::BinaryObjectString:
+                {
+                    const std::int32_t id = readId();
+                    const std::uint32_t index = reserveRecord();
+                    save();
+                    const std::string_view text = ReadString();
+                    load();
+                    Record& record = records.m_pData[index];
+                    PutRecord(record, type, id);
+                    record.m_sBytes = text;
+                    value = RecordValue(index);
+                    break;
+                }
+                case RecordType::BinaryArray:
+                case RecordType::ArraySinglePrimitive:
+                case RecordType::ArraySingleObject:
+                case RecordType::ArraySingleString:
+                {
+                    const std::int32_t id = readId();
+                    const std::uint32_t index = reserveRecord();
+                    std::uint32_t length = 0;
+                    MemberType element;
+                    if (type == RecordType::BinaryArray)
+                    {
+                        if (static_cast<BinaryArrayType>(readByte()) != BinaryArrayType::Single)
+                        {
+                            Fail("unsupported array shape");
+                        }
+                        if (readInt32() != 1)
+                        {
+                            Fail("unsupported array rank");
+                        }
+                        length = readCount();
+                        const auto binary = static_cast<BinaryType>(readByte());
+                        save();
+                        element = ReadTypeInfo(binary);
+                        load();
+                    }
+                    else
+                    {
+                        length = readCount();
+                    }
+                    spend(length);
+                    Record& record = records.m_pData[index];
+                    PutRecord(record, type, id);
+                    record.m_iLength = length;
+                    record.m_element = element;
+                    if (type == RecordType::ArraySinglePrimitive)
+                    {
+                        save();
+                        record.m_element.m_eBinary = BinaryType::Primitive;
+                        record.m_element.m_ePrimitive = ReadPrimitiveType();
+                        load();
+                        const std::size_t width = PrimitiveSize(record.m_element.m_ePrimitive);
+                        if (width == 0)
+                        {
+                            // Char elements have a variable width: keep them as values.
+                            if (length > static_cast<std::size_t>(end - p))
+                            {
+                                Fail("array larger than the stream");
+                            }
+                            values.Need(length);
+                            record.m_iFirstValue = static_cast<std::uint32_t>(values.m_iCount);
+                            for (std::uint32_t i = 0; i < length; ++i)
+                            {
+                                values.m_pData[values.m_iCount++] = readPrimitive(PrimitiveType::Char);
+                            }
+                            record.m_iValueCount = length;
+                        }
+                        else
+                        {
+                            if (length > static_cast<std::size_t>(end - p) / width)
+                            {
+                                Fail("array larger than the stream");
+                            }
+                            const std::size_t bytes = length * width;
+                            record.m_sBytes = std::string_view(reinterpret_cast<const char*>(p), bytes);
+                            if (record.m_element.m_ePrimitive == PrimitiveType::Boolean)
+                            {
+                                for (std::size_t i = 0; i < bytes; ++i)
+                                {
+                                    if (p[i] > 1)
+                                    {
+                                        Fail("malformed boolean");
+                                    }
+                                }
+                            }
+                            p += bytes;
+                        }
+                        value = RecordValue(index);
+                    }
+                    else
+                    {
+                        // Elements gather on the pending stack (nested arrays push and pop above them)
+                        // and move to the values once the array ends, after the values of nested records.
+                        Document::OpenRecord opened;
+                        opened.m_iRecord = index;
+                        opened.m_iFirst = static_cast<std::uint32_t>(pending.m_iCount);
+                        opened.m_iCount = length;
+                        opened.m_iDepth = depth;
+                        opened.m_bArray = true;
+                        opened.m_bPrimitiveElements =
+                            type == RecordType::BinaryArray && element.m_eBinary == BinaryType::Primitive;
+                        opened.m_eElement = element.m_ePrimitive;
+                        open.Push(opened);
+                        complete = false;
+                    }
+                    break;
+                }
+                case RecordType::MemberReference:
+                    if (position == Position::TopLevel)
+                    {
+                        FailKind(type);
+                    }
+                    value.m_eKind = Value::EKind::Reference;
+                    value.m_iBits = static_cast<std::uint32_t>(readId());
+                    ++references;
+                    break;
+                case RecordType::ObjectNull:
+                    if (position == Position::TopLevel)
+                    {
+                        FailKind(type);
+                    }
+                    break;
+                case RecordType::ObjectNullMultiple256:
+                case RecordType::ObjectNullMultiple:
+                    if (position != Position::Element)
+                    {
+                        FailKind(type);
+                    }
+                    value.m_eKind = Value::EKind::NullRun;
+                    value.m_iBits = type == RecordType::ObjectNullMultiple256 ? readByte() : readCount();
+                    if (value.m_iBits == 0)
+                    {
+                        Fail("empty null run");
+                    }
+                    break;
+                case RecordType::MemberPrimitiveTyped:
+                {
+                    if (position == Position::TopLevel)
+                    {
+                        FailKind(type);
+                    }
+                    save();
+                    const PrimitiveType primitive = ReadPrimitiveType();
+                    load();
+                    value = readPrimitive(primitive);
+                    break;
+                }
+                default:
+                    FailKind(type);
+                }
+
+                // Hands complete values to the open record around them, reads what follows in place
+                // while it is primitive, and stops at the next nested record or the tree's end.
+                for (;;)
+                {
+                    if (complete)
+                    {
+                        if (open.m_iCount == 0)
+                        {
+                            tree = false;
+                            break;
+                        }
+                        Document::OpenRecord& parent = open.m_pData[open.m_iCount - 1];
+                        if (parent.m_bArray)
+                        {
+                            const std::uint64_t span = value.m_eKind == Value::EKind::NullRun ? value.m_iBits : 1;
+                            if (span > parent.m_iCount - parent.m_iDone)
+                            {
+                                Fail("null run past the end of the array");
+                            }
+                            parent.m_iDone += static_cast<std::uint32_t>(span);
+                            pending.Push(value);
+                        }
+                        else
+                        {
+                            values.m_pData[parent.m_iFirst + parent.m_iDone++] = value;
                         }
                     }
+                    Document::OpenRecord& top = open.m_pData[open.m_iCount - 1];
+                    if (top.m_bArray)
+                    {
+                        if (top.m_iDone < top.m_iCount)
+                        {
+                            if (top.m_bPrimitiveElements)
+                            {
+                                value = readPrimitive(top.m_eElement);
+                                complete = true;
+                                continue;
+                            }
+                            type = readNestedType();
+                            depth = top.m_iDepth + 1;
+                            position = Position::Element;
+                            break;
+                        }
+                        const std::size_t count = pending.m_iCount - top.m_iFirst;
+                        values.Need(count);
+                        Record& record = records.m_pData[top.m_iRecord];
+                        record.m_iFirstValue = static_cast<std::uint32_t>(values.m_iCount);
+                        record.m_iValueCount = static_cast<std::uint32_t>(count);
+                        std::copy(pending.m_pData + top.m_iFirst, pending.m_pData + pending.m_iCount,
+                                  values.m_pData + values.m_iCount);
+                        values.m_iCount += count;
+                        pending.m_iCount = top.m_iFirst;
+                    }
+                    else
+                    {
+                        const MemberType* types = document.m_memberTypes.data() + top.m_iTypes;
+                        while (top.m_iDone < top.m_iCount && types[top.m_iDone].m_eBinary == BinaryType::Primitive)
+                        {
+                            values.m_pData[top.m_iFirst + top.m_iDone] = readPrimitive(types[top.m_iDone].m_ePrimitive);
+                            ++top.m_iDone;
+                        }
+                        if (top.m_iDone < top.m_iCount)
+                        {
+                            type = readNestedType();
+                            depth = top.m_iDepth + 1;
+                            position = Position::Member;
+                            break;
+                        }
+                    }
+                    value = RecordValue(top.m_iRecord);
+                    --open.m_iCount;
+                    complete = true;
                 }
-                m_iPos += bytes;
             }
-        }
-        else
-        {
-            ReadElements(record, i_depth);
-        }
-        return StoreRecord(index, std::move(record));
-    }
-
-    Value ReadRecord(RecordType i_type, int i_depth, Position i_position)
-    {
-        if (i_depth > m_limits.m_iMaxDepth)
-        {
-            Fail("records nested too deeply");
-        }
-        Value value;
-        switch (i_type)
-        {
-        case RecordType::ClassWithId:
-        case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes:
-            return ReadClass(i_type, i_depth);
-        case RecordType::BinaryObjectString:
-        {
-            Record record;
-            record.m_eType = i_type;
-            record.m_iId = ReadId();
-            const std::uint32_t index = ReserveRecord(record.m_iId);
-            record.m_sBytes = ReadString();
-            return StoreRecord(index, std::move(record));
-        }
-        case RecordType::BinaryArray:
-        case RecordType::ArraySinglePrimitive:
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString:
-            return ReadArray(i_type, i_depth);
-        case RecordType::MemberReference:
-            if (i_position == Position::TopLevel)
+            if (value.m_eKind != Value::EKind::Record || records.m_pData[value.m_iBits].m_iId == 0)
             {
-                break;
+                Fail("unexpected record at top level");
             }
-            value.m_eKind = Value::EKind::Reference;
-            value.m_iBits = static_cast<std::uint32_t>(ReadId());
-            ++m_iReferences;
-            return value;
-        case RecordType::ObjectNull:
-            if (i_position == Position::TopLevel)
-            {
-                break;
-            }
-            return value;
-        case RecordType::ObjectNullMultiple256:
-        case RecordType::ObjectNullMultiple:
-        {
-            if (i_position != Position::Element)
-            {
-                break;
-            }
-            value.m_eKind = Value::EKind::NullRun;
-            value.m_iBits = i_type == RecordType::ObjectNullMultiple256 ? ReadByte() : ReadCount();
-            if (value.m_iBits == 0)
-            {
-                Fail("empty null run");
-            }
-            return value;
         }
-        case RecordType::MemberPrimitiveTyped:
-            if (i_position == Position::TopLevel)
-            {
-                break;
-            }
-            return ReadPrimitive(ReadPrimitiveType());
-        default:
-            break;
-        }
-        Fail("unexpected record kind " + std::to_string(static_cast<int>(i_type)));
+        m_iPos = static_cast<std::size_t>(p - data);
+        m_iElements = maxElements - budget;
+        m_iReferences = references;
+        document.m_iRecordCount = static_cast<std::uint32_t>(records.m_iCount);
+        document.m_iValueCount = static_cast<std::uint32_t>(values.m_iCount);
     }
 
     std::span<const std::uint8_t> m_bytes;
@@ -803,19 +1131,20 @@ void Document::Clear(std::size_t i_keepBytes)
         m_records.capacity() * sizeof(Record) + (m_values.capacity() + m_pending.capacity()) * sizeof(Value) +
         m_metas.capacity() * sizeof(ClassMeta) + m_memberNames.capacity() * sizeof(std::string_view) +
         m_memberTypes.capacity() * sizeof(MemberType) + m_objects.capacity() * sizeof(m_objects.front()) +
-        m_objectTable.capacity() * sizeof(std::uint32_t);
+        m_objectTable.capacity() * sizeof(std::uint32_t) + m_open.capacity() * sizeof(OpenRecord);
     if (bytes > i_keepBytes)
     {
         *this = Document();
         return;
     }
-    m_records.clear();
-    m_values.clear();
-    m_pending.clear();
+    // The record, value and scratch lists keep their entries as room for the next parse.
+    m_iRecordCount = 0;
+    m_iValueCount = 0;
     m_metas.clear();
     m_memberNames.clear();
     m_memberTypes.clear();
     m_objects.clear();
+    m_metaIds.clear();
     m_metaById.clear();
     m_libraries.clear();
     m_objectTable.clear();

@@ -34,6 +34,8 @@ struct ClassMeta
     std::uint32_t m_iMemberCount = 0;
     // No member holds a nested record: the parse reads them in one pass.
     bool m_bAllPrimitive = true;
+    // The members' encoded width when every one is a primitive of fixed width; 0 otherwise.
+    std::uint32_t m_iFixedWidth = 0;
 };
 
 // One member value or array element as it stands in the stream.
@@ -52,6 +54,7 @@ struct Value
     std::uint64_t m_iBits = 0;
 };
 
+// One record of the stream; the fields its kind does not use are unspecified.
 struct Record
 {
     RecordType m_eType = RecordType::ObjectNull;
@@ -84,7 +87,7 @@ public:
 
     std::uint32_t RootRecord() const { return m_iRoot; }
     const Record& GetRecord(std::uint32_t i_index) const { return m_records[i_index]; }
-    std::uint32_t RecordCount() const { return static_cast<std::uint32_t>(m_records.size()); }
+    std::uint32_t RecordCount() const { return m_iRecordCount; }
     const ClassMeta& Meta(const Record& i_record) const { return m_metas[i_record.m_iMeta]; }
     std::string_view MemberName(const ClassMeta& i_meta, std::size_t i_member) const
     {
@@ -121,8 +124,33 @@ private:
 
     std::optional<std::uint32_t> FindSparseObject(std::int32_t i_id) const;
 
+    // A record or array still being read: its members or elements follow in the stream.
+    struct OpenRecord
+    {
+        std::uint32_t m_iRecord = 0;
+        // Class: the first member slot; array: where its elements start on the pending stack.
+        std::uint32_t m_iFirst = 0;
+        // Members read, or elements filled (a null run fills several).
+        std::uint32_t m_iDone = 0;
+        // Member count, or declared length.
+        std::uint32_t m_iCount = 0;
+        // Class: its first member type in the pool.
+        std::uint32_t m_iTypes = 0;
+        std::int32_t m_iDepth = 0;
+        bool m_bArray = false;
+        // Array elements of a primitive type, read in place.
+        bool m_bPrimitiveElements = false;
+        PrimitiveType m_eElement = PrimitiveType::None;
+    };
+
+    // The record and value lists are sized to their room, which later reads reuse without clearing
+    // it; the first m_iRecordCount and m_iValueCount entries are the document's.
     std::vector<Record> m_records;
     std::vector<Value> m_values;
+    std::uint32_t m_iRecordCount = 0;
+    std::uint32_t m_iValueCount = 0;
+    // Parser scratch: the records being read, innermost last.
+    std::vector<OpenRecord> m_open;
     std::vector<ClassMeta> m_metas;
     std::vector<std::string_view> m_memberNames;
     std::vector<MemberType> m_memberTypes;
@@ -130,6 +158,9 @@ private:
     std::vector<Value> m_pending;
     // (object id, record index), sorted once parsing ends.
     std::vector<std::pair<std::int32_t, std::uint32_t>> m_objects;
+    // Class description by the id of the record that defines it: a sorted list while the ids rise,
+    // hashed once one comes out of order.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> m_metaIds;
     std::unordered_map<std::int32_t, std::uint32_t> m_metaById;
     std::unordered_map<std::int32_t, std::string_view> m_libraries;
     // Record index by object id from m_iFirstObjectId on, when the ids are close together.

@@ -29,9 +29,10 @@ Reader::~Reader()
 
 bool Reader::Fail(std::string_view i_message)
 {
-    if (m_sError.empty())
+    if (!m_bFailed)
     {
         m_sError = i_message.empty() ? "read failed" : std::string(i_message);
+        m_bFailed = true;
     }
     return false;
 }
@@ -88,9 +89,13 @@ bool Reader::MatchClass(const Record& i_record, std::string_view i_name, std::st
     }
     if (i_record.m_iMeta >= m_state.m_matched.size())
     {
-        m_state.m_matched.resize(i_record.m_iMeta + 1, {nullptr, nullptr});
+        m_state.m_matched.resize(i_record.m_iMeta + 1);
     }
-    m_state.m_matched[i_record.m_iMeta] = {i_name.data(), i_library.data()};
+    m_state.m_matched[i_record.m_iMeta] = {i_name.data(), i_library.data(),
+                                           m_state.m_bindings.data() + meta.m_iFirstMember,
+                                           std::min<std::uint32_t>(meta.m_iMemberCount, 64)};
+    m_pMatched = m_state.m_matched.data();
+    m_iMatchedCount = m_state.m_matched.size();
     return true;
 }
 
@@ -110,9 +115,47 @@ bool IsCompatible(const MemberSpec& i_spec, const MemberType& i_type)
            i_spec.m_ePrimitive == i_type.m_ePrimitive;
 }
 
-void ClassView::FailClass(std::string_view i_name)
+void ClassView::Open(const Value& i_value, std::string_view i_name, std::string_view i_library)
 {
-    m_reader.Fail("unexpected class, expected " + std::string(i_name));
+    std::optional<std::uint32_t> index;
+    if (!m_reader.Resolve(i_value, index))
+    {
+        return;
+    }
+    if (!index)
+    {
+        m_bNull = true;
+        m_reader.Fail("null object");
+        return;
+    }
+    const Record& record = m_reader.Doc().GetRecord(*index);
+    if (!m_reader.IsClass(record, i_name, i_library))
+    {
+        m_reader.Fail("unexpected class, expected " + std::string(i_name));
+        return;
+    }
+    if (!m_reader.Enter(*index))
+    {
+        return;
+    }
+    if (!m_reader.Spend(record.m_iValueCount))
+    {
+        m_reader.Leave(*index);
+        return;
+    }
+    m_pRecord = &record;
+    m_iRecord = *index;
+    if (record.m_iValueCount > 64)
+    {
+        m_usedBeyond = std::make_unique<std::uint64_t[]>((record.m_iValueCount - 64 + 63) / 64);
+    }
+    const ClassMeta& meta = m_reader.Doc().Meta(record);
+    if (meta.m_iMemberCount != 0)
+    {
+        m_pBindings = &m_reader.Binding(meta.m_iFirstMember);
+        m_pValues = &m_reader.Doc().GetValue(record.m_iFirstValue);
+        m_iOrderedCount = std::min<std::uint32_t>(meta.m_iMemberCount, 64);
+    }
 }
 
 const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_spec, bool i_optional)
@@ -121,14 +164,21 @@ const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_
     {
         return nullptr;
     }
-    const ClassMeta& meta = *m_pMeta;
+    const Document& document = m_reader.Doc();
+    const ClassMeta& meta = document.Meta(*m_pRecord);
     const std::size_t count = meta.m_iMemberCount;
+    const std::size_t cursor = m_iCursor;
+    if (m_iOrderedCount != 0)
+    {
+        // Taken in order so far: exactly the members before the cursor (at most 64).
+        m_iUsedMask = cursor >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << cursor) - 1;
+        m_iUsed = cursor;
+    }
     // Members usually come in the described order: try the next one first.
     std::size_t index = count;
-    const Document& document = m_reader.Doc();
-    if (m_iCursor < count && document.MemberName(meta, m_iCursor) == i_name)
+    if (cursor < count && document.MemberName(meta, cursor) == i_name)
     {
-        index = m_iCursor;
+        index = cursor;
     }
     else
     {
@@ -163,6 +213,11 @@ const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_
     }
     ++m_iUsed;
     m_iCursor = index + 1;
+    if (index != cursor || index >= m_iOrderedCount)
+    {
+        // Out of order: from now on the masks tell what is taken.
+        m_iOrderedCount = 0;
+    }
     if (!IsCompatible(i_spec, document.GetMemberType(meta, index)))
     {
         if (!i_optional)
@@ -172,12 +227,12 @@ const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_
         return nullptr;
     }
     m_reader.Binding(meta.m_iFirstMember + index) = {i_name.data(), i_name.size(), &i_spec};
-    return &m_reader.Doc().GetValue(m_pRecord->m_iFirstValue + static_cast<std::uint32_t>(index));
+    return &document.GetValue(m_pRecord->m_iFirstValue + static_cast<std::uint32_t>(index));
 }
 
 bool ClassView::FailMembersLeft()
 {
-    return m_reader.Fail("unexpected members in " + std::string(m_pMeta->m_sName));
+    return m_reader.Fail("unexpected members in " + std::string(m_reader.Doc().Meta(*m_pRecord).m_sName));
 }
 
 ReadArena::ReadArena()

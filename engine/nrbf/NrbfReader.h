@@ -22,14 +22,26 @@ struct MemberBinding
     const MemberSpec* m_pSpec = nullptr;
 };
 
+// A class description matched to a class name and library (their addresses, both static), with
+// what opening one of its records needs.
+struct MatchedClass
+{
+    const char* m_pName = nullptr;
+    const char* m_pLibrary = nullptr;
+    // The bindings of the class's member declarations.
+    MemberBinding* m_pBindings = nullptr;
+    // The member count, at most 64: the members a view may take in declared order.
+    std::uint32_t m_iOrderedCount = 0;
+};
+
 // A reader's bookkeeping: records entered, class and member names matched.
 struct ReaderState
 {
     std::vector<std::uint8_t> m_active;
     // Per member declaration of the document.
     std::vector<MemberBinding> m_bindings;
-    // Per class description, the addresses of the class and library names last matched to it.
-    std::vector<std::pair<const char*, const char*>> m_matched;
+    // Per class description, the class it was last matched to.
+    std::vector<MatchedClass> m_matched;
 };
 
 // Typed reading over a parsed document. The codecs ask it to resolve values, open class records
@@ -49,9 +61,13 @@ public:
     const Document& Doc() const { return m_document; }
 
     bool Fail(std::string_view i_message);
-    bool Failed() const { return !m_sError.empty(); }
+    bool Failed() const { return m_bFailed; }
     // Forgets a failure that an optional read recovered from.
-    void ClearError() { m_sError.clear(); }
+    void ClearError()
+    {
+        m_sError.clear();
+        m_bFailed = false;
+    }
     const std::string& Error() const { return m_sError; }
 
     // Counts materialised values against the budget.
@@ -104,13 +120,25 @@ public:
     {
         // Repeated records share a meta; the expected names are static strings, so a meta that once
         // matched a name (by its address) matches it again without comparing the long texts.
-        const auto& matched = m_state.m_matched;
-        if (i_record.m_iMeta < matched.size() && matched[i_record.m_iMeta].first == i_name.data() &&
-            matched[i_record.m_iMeta].second == i_library.data() && IsClassRecord(i_record.m_eType))
+        return Matched(i_record, i_name.data(), i_library.data()) != nullptr || MatchClass(i_record, i_name, i_library);
+    }
+
+    // Opens a class record already matched to these names when no check would fail: enters it,
+    // spends its members and answers its class. Otherwise answers nothing and changes nothing, and
+    // the caller goes through the checks one by one.
+    const MatchedClass* EnterMatched(std::uint32_t i_index, const Record& i_record, const char* i_name,
+                                     const char* i_library)
+    {
+        const MatchedClass* matched = Matched(i_record, i_name, i_library);
+        if (matched == nullptr || m_iDepth >= m_limits.m_iMaxDepth || m_state.m_active[i_index] != 0 ||
+            i_record.m_iValueCount > m_iBudget || i_record.m_iValueCount > 64)
         {
-            return true;
+            return nullptr;
         }
-        return MatchClass(i_record, i_name, i_library);
+        m_state.m_active[i_index] = 1;
+        ++m_iDepth;
+        m_iBudget -= i_record.m_iValueCount;
+        return matched;
     }
 
     // The binding of member declaration i_slot of the document.
@@ -122,13 +150,26 @@ private:
         return i_type == RecordType::ClassWithId || i_type == RecordType::ClassWithMembersAndTypes ||
                i_type == RecordType::SystemClassWithMembersAndTypes;
     }
+    const MatchedClass* Matched(const Record& i_record, const char* i_name, const char* i_library) const
+    {
+        if (i_record.m_iMeta < m_iMatchedCount && m_pMatched[i_record.m_iMeta].m_pName == i_name &&
+            m_pMatched[i_record.m_iMeta].m_pLibrary == i_library && IsClassRecord(i_record.m_eType))
+        {
+            return &m_pMatched[i_record.m_iMeta];
+        }
+        return nullptr;
+    }
     bool ResolveOther(const Value& i_value, std::optional<std::uint32_t>& o_record);
     bool MatchClass(const Record& i_record, std::string_view i_name, std::string_view i_library);
 
     const Document& m_document;
     ReadLimits m_limits;
     std::string m_sError;
+    bool m_bFailed = false;
     ReaderState m_state;
+    // m_state.m_matched's elements, kept beside the state for the look-up of every record.
+    const MatchedClass* m_pMatched = nullptr;
+    std::size_t m_iMatchedCount = 0;
     ReaderState* m_pLent = nullptr;
     std::size_t m_iBudget = 0;
     int m_iDepth = 0;
@@ -140,49 +181,29 @@ class ClassView
 public:
     // Resolves the value, checks the class (static name and library strings), enters it; check
     // Ok() afterwards.
-    ClassView(Reader& io_reader, const Value& i_value, std::string_view i_name, std::string_view i_library)
+    [[gnu::always_inline]] ClassView(Reader& io_reader, const Value& i_value, std::string_view i_name,
+                                     std::string_view i_library)
         : m_reader(io_reader)
     {
-        std::optional<std::uint32_t> index;
-        if (!m_reader.Resolve(i_value, index))
+        // A record of a class matched before, with room in the depth and the budget, opens here.
+        if (i_value.m_eKind == Value::EKind::Record)
         {
-            return;
+            const auto index = static_cast<std::uint32_t>(i_value.m_iBits);
+            const Record& record = io_reader.Doc().GetRecord(index);
+            if (const MatchedClass* matched = io_reader.EnterMatched(index, record, i_name.data(), i_library.data()))
+            {
+                m_pRecord = &record;
+                m_iRecord = index;
+                m_iOrderedCount = matched->m_iOrderedCount;
+                if (m_iOrderedCount != 0)
+                {
+                    m_pBindings = matched->m_pBindings;
+                    m_pValues = &io_reader.Doc().GetValue(record.m_iFirstValue);
+                }
+                return;
+            }
         }
-        if (!index)
-        {
-            m_bNull = true;
-            m_reader.Fail("null object");
-            return;
-        }
-        const Record& record = m_reader.Doc().GetRecord(*index);
-        if (!m_reader.IsClass(record, i_name, i_library))
-        {
-            FailClass(i_name);
-            return;
-        }
-        if (!m_reader.Enter(*index))
-        {
-            return;
-        }
-        m_pRecord = &record;
-        m_pMeta = &m_reader.Doc().Meta(record);
-        m_iRecord = *index;
-        if (!m_reader.Spend(record.m_iValueCount))
-        {
-            m_reader.Leave(m_iRecord);
-            m_pRecord = nullptr;
-            return;
-        }
-        if (record.m_iValueCount > 64)
-        {
-            m_usedBeyond = std::make_unique<std::uint64_t[]>((record.m_iValueCount - 64 + 63) / 64);
-        }
-        if (m_pMeta->m_iMemberCount != 0)
-        {
-            m_pBindings = &m_reader.Binding(m_pMeta->m_iFirstMember);
-            m_pValues = &m_reader.Doc().GetValue(record.m_iFirstValue);
-            m_iFastCount = std::min<std::size_t>(m_pMeta->m_iMemberCount, 64);
-        }
+        Open(i_value, i_name, i_library);
     }
     ~ClassView()
     {
@@ -202,50 +223,51 @@ public:
     // The member's value when present and declared with a compatible type; nothing otherwise
     // (a present member of the wrong type fails the read unless i_optional). The name and the
     // spec must be static (a literal, a layout's): a match is remembered by their addresses.
-    const Value* Find(std::string_view i_name, const MemberSpec& i_spec, bool i_optional = false)
+    [[gnu::always_inline]] const Value* Find(std::string_view i_name, const MemberSpec& i_spec, bool i_optional = false)
     {
         // Members usually come in the described order, and records of one class repeat: the next
         // member, matched before by the same name and spec, is taken without comparing texts.
-        if (m_iCursor < m_iFastCount && (m_iUsedMask >> m_iCursor & 1u) == 0 && !m_reader.Failed())
+        if (m_iCursor < m_iOrderedCount && !m_reader.Failed())
         {
             const MemberBinding& binding = m_pBindings[m_iCursor];
             if (binding.m_pName == i_name.data() && binding.m_iNameSize == i_name.size() && binding.m_pSpec == &i_spec)
             {
-                m_iUsedMask |= std::uint64_t{1} << m_iCursor;
-                ++m_iUsed;
                 return m_pValues + m_iCursor++;
             }
         }
         return FindByName(i_name, i_spec, i_optional);
     }
     // All members taken?
-    bool Finish()
+    [[gnu::always_inline]] bool Finish()
     {
         if (!Ok())
         {
             return false;
         }
-        return m_iUsed == m_pRecord->m_iValueCount || FailMembersLeft();
+        const std::size_t taken = m_iOrderedCount != 0 ? m_iCursor : m_iUsed;
+        return taken == m_pRecord->m_iValueCount || FailMembersLeft();
     }
 
 private:
-    void FailClass(std::string_view i_name);
+    void Open(const Value& i_value, std::string_view i_name, std::string_view i_library);
     bool FailMembersLeft();
     const Value* FindByName(std::string_view i_name, const MemberSpec& i_spec, bool i_optional);
 
     Reader& m_reader;
     const Record* m_pRecord = nullptr;
-    const ClassMeta* m_pMeta = nullptr;
     // The class's member bindings and the record's values, for the look-up in member order.
     const MemberBinding* m_pBindings = nullptr;
     const Value* m_pValues = nullptr;
-    std::size_t m_iFastCount = 0;
     std::uint32_t m_iRecord = 0;
+    // While not 0, the members taken are exactly those before the cursor (at most this many, in
+    // declared order) and the masks and m_iUsed are not kept; 0 once a member is taken out of
+    // order (or the class has none), from when the masks and m_iUsed count.
+    std::size_t m_iOrderedCount = 0;
+    std::size_t m_iCursor = 0;
+    std::size_t m_iUsed = 0;
     // Members taken: a bit mask for the first 64, bit masks taken only for a class with more.
     std::uint64_t m_iUsedMask = 0;
     std::unique_ptr<std::uint64_t[]> m_usedBeyond;
-    std::size_t m_iUsed = 0;
-    std::size_t m_iCursor = 0;
     bool m_bNull = false;
 };
 

@@ -368,6 +368,93 @@ TEST(NrbfStrictReader, WideClassesTakeEachMemberOnceInAnyOrder)
     EXPECT_EQ(error, "unexpected members in Test.Wide");
 }
 
+// Records of one class read in declared order, then a member asked for out of order: the reader
+// still knows which members are taken.
+enum class ERowOrder
+{
+    Stored,
+    LastTwoSwapped,
+    FirstAgainAfterASkip,
+    OneSkipped,
+};
+
+template <ERowOrder Order>
+struct Row
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Row", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_a", m_a);
+        io_a.Member("m_b", m_b);
+        switch (Order)
+        {
+        case ERowOrder::Stored:
+            io_a.Member("m_c", m_c);
+            io_a.Member("m_d", m_d);
+            io_a.Member("m_e", m_e);
+            break;
+        case ERowOrder::LastTwoSwapped:
+            io_a.Member("m_c", m_c);
+            io_a.Member("m_e", m_e);
+            io_a.Member("m_d", m_d);
+            break;
+        case ERowOrder::FirstAgainAfterASkip:
+            io_a.Member("m_d", m_d);
+            io_a.Member("m_a", m_a);
+            break;
+        case ERowOrder::OneSkipped:
+            io_a.Member("m_d", m_d);
+            io_a.Member("m_e", m_e);
+            break;
+        }
+    }
+    std::array<std::int32_t, 5> Values() const { return {m_a, m_b, m_c, m_d, m_e}; }
+    std::int32_t m_a = 0;
+    std::int32_t m_b = 0;
+    std::int32_t m_c = 0;
+    std::int32_t m_d = 0;
+    std::int32_t m_e = 0;
+};
+
+template <ERowOrder Order>
+struct Rows
+{
+    static constexpr engine::nrbf::TypeName NrbfType{"Test.Rows", engine::nrbf::kGameLibrary};
+    template <class A>
+    void NrbfMembers(A& io_a)
+    {
+        io_a.Member("m_rows", m_rows);
+    }
+    std::vector<Row<Order>> m_rows;
+};
+
+TEST(NrbfStrictReader, MembersTakenOutOfOrderAfterRecordsReadInOrder)
+{
+    Rows<ERowOrder::Stored> stored;
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        stored.m_rows.push_back({10 * i + 1, 10 * i + 2, 10 * i + 3, 10 * i + 4, 10 * i + 5});
+    }
+    const auto bytes = engine::nrbf::Serialize(stored);
+    ASSERT_TRUE(bytes);
+
+    // The first record's members are matched by name, the later ones' by what the first matched.
+    std::string error;
+    const auto swapped = engine::nrbf::Deserialize<Rows<ERowOrder::LastTwoSwapped>>(*bytes, &error);
+    ASSERT_TRUE(swapped) << error;
+    ASSERT_EQ(swapped->m_rows.size(), stored.m_rows.size());
+    for (std::size_t i = 0; i < stored.m_rows.size(); ++i)
+    {
+        EXPECT_EQ(swapped->m_rows[i].Values(), stored.m_rows[i].Values());
+    }
+
+    EXPECT_FALSE(engine::nrbf::Deserialize<Rows<ERowOrder::FirstAgainAfterASkip>>(*bytes, &error));
+    EXPECT_EQ(error, "member m_a missing");
+    EXPECT_FALSE(engine::nrbf::Deserialize<Rows<ERowOrder::OneSkipped>>(*bytes, &error));
+    EXPECT_EQ(error, "unexpected members in Test.Row");
+}
+
 TEST(NrbfStrictReader, RepeatedDictionaryKeysFailOnceEveryPairHasRead)
 {
     using Lists = std::map<std::int32_t, std::vector<std::int32_t>>;
