@@ -92,13 +92,14 @@ public:
             if (value->m_eKind == Value::EKind::Reference)
             {
                 --unresolved;
-                const auto record = m_document.FindObject(static_cast<std::int32_t>(value->m_iBits));
-                if (!record)
+                // No optional here: one passed through memory stalls the load of every reference.
+                const std::uint32_t record = m_document.ObjectRecord(static_cast<std::int32_t>(value->m_iBits));
+                if (record == Document::kNoObject)
                 {
                     Fail("reference to an unknown object");
                 }
                 value->m_eKind = Value::EKind::Record;
-                value->m_iBits = *record;
+                value->m_iBits = record;
             }
         }
         const auto root = m_document.FindObject(rootId);
@@ -720,6 +721,13 @@ private:
             records.Need(1);
             return static_cast<std::uint32_t>(records.m_iCount++);
         };
+        // The next open record's slot, its fields written in place: an entry built aside and copied
+        // in whole would be loaded wide right after its narrow stores, a stall on every push.
+        const auto openRecord = [&]() SKILLET_NRBF_INLINE -> Document::OpenRecord&
+        {
+            open.Need(1);
+            return open.m_pData[open.m_iCount++];
+        };
         // The type of a nested record, past the library records before it.
         const auto readNestedType = [&]() SKILLET_NRBF_INLINE
         {
@@ -834,13 +842,14 @@ private:
                     }
                     else
                     {
-                        Document::OpenRecord opened;
+                        Document::OpenRecord& opened = openRecord();
                         opened.m_iRecord = index;
                         opened.m_iFirst = first;
+                        opened.m_iDone = 0;
                         opened.m_iCount = count;
                         opened.m_iTypes = meta.m_iFirstMember;
                         opened.m_iDepth = depth;
-                        open.Push(opened);
+                        opened.m_bArray = false;
                         complete = false;
                     }
                     break;
@@ -940,16 +949,16 @@ private:
                     {
                         // Elements gather on the pending stack (nested arrays push and pop above them)
                         // and move to the values once the array ends, after the values of nested records.
-                        Document::OpenRecord opened;
+                        Document::OpenRecord& opened = openRecord();
                         opened.m_iRecord = index;
                         opened.m_iFirst = static_cast<std::uint32_t>(pending.m_iCount);
+                        opened.m_iDone = 0;
                         opened.m_iCount = length;
                         opened.m_iDepth = depth;
                         opened.m_bArray = true;
                         opened.m_bPrimitiveElements =
                             type == RecordType::BinaryArray && element.m_eBinary == BinaryType::Primitive;
                         opened.m_eElement = element.m_ePrimitive;
-                        open.Push(opened);
                         complete = false;
                     }
                     break;
@@ -1152,15 +1161,11 @@ void Document::Clear(std::size_t i_keepBytes)
     m_iRoot = 0;
 }
 
-std::optional<std::uint32_t> Document::FindSparseObject(std::int32_t i_id) const
+std::uint32_t Document::FindSparseObject(std::int32_t i_id) const
 {
     const auto it =
         std::lower_bound(m_objects.begin(), m_objects.end(), std::pair<std::int32_t, std::uint32_t>(i_id, 0));
-    if (it == m_objects.end() || it->first != i_id)
-    {
-        return std::nullopt;
-    }
-    return it->second;
+    return it == m_objects.end() || it->first != i_id ? kNoObject : it->second;
 }
 
 std::string_view Document::LibraryName(std::int32_t i_id) const

@@ -103,18 +103,8 @@ public:
     // The record an object id names, if any.
     std::optional<std::uint32_t> FindObject(std::int32_t i_id) const
     {
-        // Ids with few gaps (every stream the writer makes, libraries taking some) index a table.
-        if (!m_objectTable.empty())
-        {
-            const std::int64_t at = static_cast<std::int64_t>(i_id) - m_iFirstObjectId;
-            if (at >= 0 && at < static_cast<std::int64_t>(m_objectTable.size()) &&
-                m_objectTable[static_cast<std::size_t>(at)] != kNoObject)
-            {
-                return m_objectTable[static_cast<std::size_t>(at)];
-            }
-            return std::nullopt;
-        }
-        return FindSparseObject(i_id);
+        const std::uint32_t record = ObjectRecord(i_id);
+        return record == kNoObject ? std::nullopt : std::optional<std::uint32_t>(record);
     }
     // The library name of a library id; empty for 0 (system) or an unknown id.
     std::string_view LibraryName(std::int32_t i_id) const;
@@ -122,7 +112,20 @@ public:
 private:
     friend class DocumentParser;
 
-    std::optional<std::uint32_t> FindSparseObject(std::int32_t i_id) const;
+    // The record an object id names, or kNoObject.
+    std::uint32_t ObjectRecord(std::int32_t i_id) const
+    {
+        // Ids with few gaps (every stream the writer makes, libraries taking some) index a table.
+        if (!m_objectTable.empty())
+        {
+            const std::int64_t at = static_cast<std::int64_t>(i_id) - m_iFirstObjectId;
+            return at >= 0 && at < static_cast<std::int64_t>(m_objectTable.size())
+                       ? m_objectTable[static_cast<std::size_t>(at)]
+                       : kNoObject;
+        }
+        return FindSparseObject(i_id);
+    }
+    std::uint32_t FindSparseObject(std::int32_t i_id) const;
 
     // A record or array still being read: its members or elements follow in the stream.
     struct OpenRecord
