@@ -48,8 +48,8 @@ constexpr std::uint64_t LittleEndian(std::uint64_t i_bits)
 }
 } // namespace
 
-// Recursive-descent parser; every read is bounds-checked and any violation throws ParseFailure,
-// which Parse turns into a result (nothing escapes this file).
+// The stream's parser; every read is bounds-checked and any violation throws ParseFailure, which
+// Parse turns into a result (nothing escapes this file).
 class DocumentParser
 {
 public:
@@ -286,24 +286,6 @@ private:
             Fail("unsupported primitive type");
         }
         return type;
-    }
-
-    Value ReadPrimitive(PrimitiveType i_type)
-    {
-        Value value;
-        value.m_eKind = Value::EKind::Primitive;
-        value.m_ePrimitive = i_type;
-        if (i_type == PrimitiveType::Char)
-        {
-            value.m_iBits = ReadChar();
-            return value;
-        }
-        value.m_iBits = ReadLittle(PrimitiveSize(i_type));
-        if (i_type == PrimitiveType::Boolean && value.m_iBits > 1)
-        {
-            Fail("malformed boolean");
-        }
-        return value;
     }
 
     void ReadLibrary()
@@ -576,11 +558,10 @@ private:
                 m_iRoom = m_list.size();
             }
         }
-        std::uint32_t Push(const T& i_item) SKILLET_NRBF_INLINE
+        void Push(const T& i_item) SKILLET_NRBF_INLINE
         {
             Need(1);
-            m_pData[m_iCount] = i_item;
-            return static_cast<std::uint32_t>(m_iCount++);
+            m_pData[m_iCount++] = i_item;
         }
         std::vector<T>& m_list;
         T* m_pData = nullptr;
@@ -1090,7 +1071,6 @@ private:
         m_iElements = maxElements - budget;
         m_iReferences = references;
         document.m_iRecordCount = static_cast<std::uint32_t>(records.m_iCount);
-        document.m_iValueCount = static_cast<std::uint32_t>(values.m_iCount);
     }
 
     std::span<const std::uint8_t> m_bytes;
@@ -1140,7 +1120,8 @@ void Document::Clear(std::size_t i_keepBytes)
         m_records.capacity() * sizeof(Record) + (m_values.capacity() + m_pending.capacity()) * sizeof(Value) +
         m_metas.capacity() * sizeof(ClassMeta) + m_memberNames.capacity() * sizeof(std::string_view) +
         m_memberTypes.capacity() * sizeof(MemberType) + m_objects.capacity() * sizeof(m_objects.front()) +
-        m_objectTable.capacity() * sizeof(std::uint32_t) + m_open.capacity() * sizeof(OpenRecord);
+        m_objectTable.capacity() * sizeof(std::uint32_t) + m_open.capacity() * sizeof(OpenRecord) +
+        m_metaIds.capacity() * sizeof(m_metaIds.front());
     if (bytes > i_keepBytes)
     {
         *this = Document();
@@ -1148,7 +1129,6 @@ void Document::Clear(std::size_t i_keepBytes)
     }
     // The record, value and scratch lists keep their entries as room for the next parse.
     m_iRecordCount = 0;
-    m_iValueCount = 0;
     m_metas.clear();
     m_memberNames.clear();
     m_memberTypes.clear();

@@ -147,11 +147,10 @@ private:
     };
 
     // The record and value lists are sized to their room, which later reads reuse without clearing
-    // it; the first m_iRecordCount and m_iValueCount entries are the document's.
+    // it: the first m_iRecordCount records are the document's, and its values are those they name.
     std::vector<Record> m_records;
     std::vector<Value> m_values;
     std::uint32_t m_iRecordCount = 0;
-    std::uint32_t m_iValueCount = 0;
     // Parser scratch: the records being read, innermost last.
     std::vector<OpenRecord> m_open;
     std::vector<ClassMeta> m_metas;
