@@ -798,10 +798,10 @@ private:
             opened.m_bArray = false;
             return false;
         };
-        // A ClassWithId record of one of the two classes met last, whole in the stream and within the depth
-        // and the budget, read without the general dispatch; with i_wholeOnly, only one whose members are
-        // all primitives of fixed width. Anything else, or a record that a check would refuse, answers false
-        // and is left to the general path, which gives its error.
+        // A ClassWithId record of one of the two classes met last, read without the general dispatch; with
+        // i_wholeOnly, only one whose members are all primitives of fixed width. The checks before the
+        // budget's are made first: a record that one of them would refuse answers false and is left to the
+        // general path, which gives its error, and the budget is spent in the general path's order.
         const auto readRepeatedClass = [&](int i_depth, Value& o_value, bool& o_complete, bool i_wholeOnly)
                                            SKILLET_NRBF_INLINE
         {
@@ -825,8 +825,7 @@ private:
                 return false;
             }
             const ClassMeta& meta = document.m_metas[metaIndex];
-            if (id == 0 || budget == 0 || meta.m_iMemberCount > budget - 1 ||
-                (i_wholeOnly && (!meta.m_bAllPrimitive || meta.m_iFixedWidth == 0)))
+            if (id == 0 || (i_wholeOnly && (!meta.m_bAllPrimitive || meta.m_iFixedWidth == 0)))
             {
                 return false;
             }
