@@ -702,10 +702,11 @@ private:
             return value;
         };
         // Takes the next record slot before the record's nested records are read, so records (and,
-        // for our own streams, their ids) stand in stream order. The caller fills the slot.
-        const auto reserveRecord = [&]() SKILLET_NRBF_INLINE
+        // for our own streams, their ids) stand in stream order, and spends the record (with the member
+        // slots of a class whose description is already known). The caller fills the slot.
+        const auto reserveRecord = [&](std::size_t i_elements = 1) SKILLET_NRBF_INLINE
         {
-            spend(1);
+            spend(i_elements);
             records.Need(1);
             return static_cast<std::uint32_t>(records.m_iCount++);
         };
@@ -732,14 +733,14 @@ private:
             }
         };
 
-        // The rest of a class record once its id, slot and description are known: its member slots, then
-        // its members read whole when all are primitive (true), or the record left open for them (false).
+        // The rest of a class record once its id, slot and description are known and its members are
+        // spent: its member slots, then its members read whole when all are primitive (true), or the
+        // record left open for them (false).
         const auto readClassBody = [&](RecordType i_type, std::int32_t i_id, std::uint32_t i_index,
                                        std::uint32_t i_meta, int i_depth, Value& o_value) SKILLET_NRBF_INLINE
         {
             const ClassMeta& meta = document.m_metas[i_meta];
             const std::uint32_t count = meta.m_iMemberCount;
-            spend(count);
             // Slots for the members first; nested records append their values after them.
             values.Need(count);
             const auto first = static_cast<std::uint32_t>(values.m_iCount);
@@ -799,9 +800,10 @@ private:
             return false;
         };
         // A ClassWithId record of one of the two classes met last, read without the general dispatch; with
-        // i_wholeOnly, only one whose members are all primitives of fixed width. The checks before the
-        // budget's are made first: a record that one of them would refuse answers false and is left to the
-        // general path, which gives its error, and the budget is spent in the general path's order.
+        // i_wholeOnly, only one whose members are all primitives of fixed width. The checks that come
+        // before the budget's are made first: a record that one of them would refuse answers false and is
+        // left to the general path, which gives its error. The record and its members are then spent at
+        // once, which fails exactly where the general path's two spends would.
         const auto readRepeatedClass = [&](int i_depth, Value& o_value, bool& o_complete, bool i_wholeOnly)
                                            SKILLET_NRBF_INLINE
         {
@@ -830,7 +832,7 @@ private:
                 return false;
             }
             p += 9;
-            const std::uint32_t index = reserveRecord();
+            const std::uint32_t index = reserveRecord(std::size_t{1} + meta.m_iMemberCount);
             o_complete = readClassBody(RecordType::ClassWithId, id, index, metaIndex, i_depth, o_value);
             return true;
         };
@@ -890,6 +892,7 @@ private:
                         metaIndex = ReadMeta(type, id);
                         load();
                     }
+                    spend(document.m_metas[metaIndex].m_iMemberCount);
                     complete = readClassBody(type, id, index, metaIndex, depth, value);
                     break;
                 }
