@@ -799,6 +799,26 @@ private:
             opened.m_bArray = false;
             return false;
         };
+        // A MemberReference in member or element position at i_depth, read without the general dispatch
+        // when no check would refuse it; anything else answers false and is left to the general path.
+        const auto readReference = [&](int i_depth, Value& o_value) SKILLET_NRBF_INLINE
+        {
+            if (end - p < 5 || *p != static_cast<std::uint8_t>(RecordType::MemberReference) || i_depth > maxDepth)
+            {
+                return false;
+            }
+            const auto id = static_cast<std::uint32_t>(LoadLittle(p + 1, 4));
+            if (id == 0)
+            {
+                return false;
+            }
+            p += 5;
+            o_value.m_eKind = Value::EKind::Reference;
+            o_value.m_ePrimitive = PrimitiveType::None;
+            o_value.m_iBits = id;
+            ++references;
+            return true;
+        };
         // A ClassWithId record of one of the two classes met last, read without the general dispatch; with
         // i_wholeOnly, only one whose members are all primitives of fixed width. The checks that come
         // before the budget's are made first: a record that one of them would refuse answers false and is
@@ -1079,18 +1099,37 @@ private:
                     Document::OpenRecord& top = open.m_pData[open.m_iCount - 1];
                     if (top.m_bArray)
                     {
-                        if (top.m_iDone < top.m_iCount)
+                        bool opened = false;
+                        while (top.m_iDone < top.m_iCount)
                         {
+                            // Primitives, references and whole records go straight onto the pending stack.
                             if (top.m_bPrimitiveElements)
                             {
                                 value = readPrimitive(top.m_eElement);
-                                complete = true;
-                                continue;
                             }
-                            if (readRepeatedClass(top.m_iDepth + 1, value, complete, false))
+                            else if (!readReference(top.m_iDepth + 1, value))
                             {
-                                continue;
+                                bool whole = true;
+                                if (!readRepeatedClass(top.m_iDepth + 1, value, whole, false))
+                                {
+                                    break;
+                                }
+                                if (!whole)
+                                {
+                                    opened = true;
+                                    break;
+                                }
                             }
+                            ++top.m_iDone;
+                            pending.Push(value);
+                        }
+                        if (opened)
+                        {
+                            complete = false;
+                            continue;
+                        }
+                        if (top.m_iDone < top.m_iCount)
+                        {
                             type = readNestedType();
                             depth = top.m_iDepth + 1;
                             position = Position::Element;
@@ -1109,17 +1148,40 @@ private:
                     else
                     {
                         const MemberType* types = document.m_memberTypes.data() + top.m_iTypes;
-                        while (top.m_iDone < top.m_iCount && types[top.m_iDone].m_eBinary == BinaryType::Primitive)
+                        bool opened = false;
+                        while (top.m_iDone < top.m_iCount)
                         {
-                            values.m_pData[top.m_iFirst + top.m_iDone] = readPrimitive(types[top.m_iDone].m_ePrimitive);
-                            ++top.m_iDone;
+                            if (types[top.m_iDone].m_eBinary == BinaryType::Primitive)
+                            {
+                                values.m_pData[top.m_iFirst + top.m_iDone] =
+                                    readPrimitive(types[top.m_iDone].m_ePrimitive);
+                                ++top.m_iDone;
+                                continue;
+                            }
+                            if (!readReference(top.m_iDepth + 1, value))
+                            {
+                                bool whole = true;
+                                if (!readRepeatedClass(top.m_iDepth + 1, value, whole, false))
+                                {
+                                    break;
+                                }
+                                if (!whole)
+                                {
+                                    // Opened: the open list may have moved, and the new record is read first.
+                                    opened = true;
+                                    break;
+                                }
+                            }
+                            // A reference or a whole record goes straight into its member slot.
+                            values.m_pData[top.m_iFirst + top.m_iDone++] = value;
+                        }
+                        if (opened)
+                        {
+                            complete = false;
+                            continue;
                         }
                         if (top.m_iDone < top.m_iCount)
                         {
-                            if (readRepeatedClass(top.m_iDepth + 1, value, complete, false))
-                            {
-                                continue;
-                            }
                             type = readNestedType();
                             depth = top.m_iDepth + 1;
                             position = Position::Member;

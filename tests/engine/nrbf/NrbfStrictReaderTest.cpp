@@ -251,10 +251,10 @@ TEST(NrbfStrictReader, ParsingChargesEveryRecordStringAndMemberSlot)
     }
 }
 
-TEST(NrbfStrictReader, RepeatedClassRecordsKeepEveryCheck)
+TEST(NrbfStrictReader, RepeatedRecordsAndReferencesKeepEveryCheck)
 {
     // Test.Cell holds an Int32 and a Boolean; records after the first name its description by id, at the
-    // top level or, after two at the top level, as array elements.
+    // top level or, after two at the top level, as array elements. Arrays may also hold references.
     const auto cell = [](Stream& io_stream, int i_id, int i_covered)
     {
         if (i_id == 1)
@@ -291,6 +291,18 @@ TEST(NrbfStrictReader, RepeatedClassRecordsKeepEveryCheck)
         }
         return stream.End().m_bytes;
     };
+    const auto references = [&](int i_count, int i_target = 1)
+    {
+        Stream stream;
+        stream.Header().Library();
+        cell(stream, 1, 0);
+        stream.U8(7).I32(2).U8(0).I32(1).I32(i_count).U8(4).Str("Test.Cell").I32(100);
+        for (int i = 0; i < i_count; ++i)
+        {
+            stream.Ref(i_target);
+        }
+        return stream.End().m_bytes;
+    };
     Bytes cut = topLevel(3);
     cut.resize(cut.size() - 4);
     const struct
@@ -308,6 +320,9 @@ TEST(NrbfStrictReader, RepeatedClassRecordsKeepEveryCheck)
         {"a bad Boolean in an array", inArray(5, 6), 64, "malformed boolean"},
         {"records in an array below the depth", inArray(5), 0, "records nested too deeply"},
         {"records in an array past the budget", inArray(40), 64, "too many elements"},
+        {"references in an array", references(3), 64, ""},
+        {"references in an array below the depth", references(3), 0, "records nested too deeply"},
+        {"a reference to object 0", references(3, 0), 64, "object id 0"},
     };
     for (const auto& c : cases)
     {
