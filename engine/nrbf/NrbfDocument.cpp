@@ -1107,16 +1107,19 @@ private:
                             {
                                 value = readPrimitive(top.m_eElement);
                             }
-                            else if (!readReference(top.m_iDepth + 1, value))
+                            else
                             {
                                 bool whole = true;
-                                if (!readRepeatedClass(top.m_iDepth + 1, value, whole, false))
+                                if (readRepeatedClass(top.m_iDepth + 1, value, whole, false))
                                 {
-                                    break;
+                                    if (!whole)
+                                    {
+                                        opened = true;
+                                        break;
+                                    }
                                 }
-                                if (!whole)
+                                else if (!readReference(top.m_iDepth + 1, value))
                                 {
-                                    opened = true;
                                     break;
                                 }
                             }
@@ -1158,19 +1161,19 @@ private:
                                 ++top.m_iDone;
                                 continue;
                             }
-                            if (!readReference(top.m_iDepth + 1, value))
+                            bool whole = true;
+                            if (readRepeatedClass(top.m_iDepth + 1, value, whole, false))
                             {
-                                bool whole = true;
-                                if (!readRepeatedClass(top.m_iDepth + 1, value, whole, false))
-                                {
-                                    break;
-                                }
                                 if (!whole)
                                 {
                                     // Opened: the open list may have moved, and the new record is read first.
                                     opened = true;
                                     break;
                                 }
+                            }
+                            else if (!readReference(top.m_iDepth + 1, value))
+                            {
+                                break;
                             }
                             // A reference or a whole record goes straight into its member slot.
                             values.m_pData[top.m_iFirst + top.m_iDone++] = value;
