@@ -396,34 +396,44 @@ private:
         Document& document = m_document;
         const Record* const records = document.m_records.data();
         const std::uint32_t count = document.m_iRecordCount;
-        // The writer's ids rise in stream order: then they are sorted and distinct already, and
-        // when close together they index a table straight from the records.
-        bool rising = true;
-        for (std::uint32_t i = 1; i < count && rising; ++i)
-        {
-            rising = records[i].m_iId > records[i - 1].m_iId;
-        }
-        if (rising && count != 0)
+        // Ids close together (the writer's rise in stream order) index a table straight from the records;
+        // one outside the first and last record's ids sends them all to the sorted list instead.
+        if (count != 0)
         {
             const std::int32_t first = records[0].m_iId;
             const std::int64_t span = static_cast<std::int64_t>(records[count - 1].m_iId) - first + 1;
-            if (span <= 2 * static_cast<std::int64_t>(count))
+            if (span > 0 && span <= 2 * static_cast<std::int64_t>(count))
             {
                 auto& table = document.m_objectTable;
                 table.assign(static_cast<std::size_t>(span), Document::kNoObject);
-                for (std::uint32_t record = 0; record < count; ++record)
+                std::uint32_t record = 0;
+                for (; record < count; ++record)
                 {
-                    table[static_cast<std::size_t>(records[record].m_iId - first)] = record;
-                }
-                document.m_iFirstObjectId = first;
-                for (const auto& library : document.m_libraries)
-                {
-                    if (document.FindObject(library.first))
+                    const auto at =
+                        static_cast<std::uint64_t>(static_cast<std::int64_t>(records[record].m_iId) - first);
+                    if (at >= static_cast<std::uint64_t>(span))
+                    {
+                        break;
+                    }
+                    if (table[at] != Document::kNoObject)
                     {
                         Fail("duplicate object id");
                     }
+                    table[at] = record;
                 }
-                return;
+                if (record == count)
+                {
+                    document.m_iFirstObjectId = first;
+                    for (const auto& library : document.m_libraries)
+                    {
+                        if (document.FindObject(library.first))
+                        {
+                            Fail("duplicate object id");
+                        }
+                    }
+                    return;
+                }
+                table.clear();
             }
         }
         auto& objects = document.m_objects;
@@ -432,15 +442,12 @@ private:
         {
             objects[record] = {records[record].m_iId, record};
         }
-        if (!rising)
+        std::sort(objects.begin(), objects.end());
+        for (std::size_t i = 1; i < objects.size(); ++i)
         {
-            std::sort(objects.begin(), objects.end());
-            for (std::size_t i = 1; i < objects.size(); ++i)
+            if (objects[i].first == objects[i - 1].first)
             {
-                if (objects[i].first == objects[i - 1].first)
-                {
-                    Fail("duplicate object id");
-                }
+                Fail("duplicate object id");
             }
         }
         // Libraries are few; objects may be many.
@@ -695,10 +702,11 @@ private:
             return value;
         };
         // Takes the next record slot before the record's nested records are read, so records (and,
-        // for our own streams, their ids) stand in stream order. The caller fills the slot.
-        const auto reserveRecord = [&]() SKILLET_NRBF_INLINE
+        // for our own streams, their ids) stand in stream order, and spends the record (with the member
+        // slots of a class whose description is already known). The caller fills the slot.
+        const auto reserveRecord = [&](std::size_t i_elements = 1) SKILLET_NRBF_INLINE
         {
-            spend(1);
+            spend(i_elements);
             records.Need(1);
             return static_cast<std::uint32_t>(records.m_iCount++);
         };
@@ -725,8 +733,141 @@ private:
             }
         };
 
+        // The rest of a class record once its id, slot and description are known and its members are
+        // spent: its member slots, then its members read whole when all are primitive (true), or the
+        // record left open for them (false).
+        const auto readClassBody = [&](RecordType i_type, std::int32_t i_id, std::uint32_t i_index,
+                                       std::uint32_t i_meta, int i_depth, Value& o_value) SKILLET_NRBF_INLINE
+        {
+            const ClassMeta& meta = document.m_metas[i_meta];
+            const std::uint32_t count = meta.m_iMemberCount;
+            // Slots for the members first; nested records append their values after them.
+            values.Need(count);
+            const auto first = static_cast<std::uint32_t>(values.m_iCount);
+            values.m_iCount += count;
+            Record& record = records.m_pData[i_index];
+            // A class record's element type and bytes are not read: only its own fields are set.
+            record.m_eType = i_type;
+            record.m_iId = i_id;
+            record.m_iMeta = i_meta;
+            record.m_iFirstValue = first;
+            record.m_iValueCount = count;
+            record.m_iLength = 0;
+            if (meta.m_bAllPrimitive)
+            {
+                const MemberType* types = document.m_memberTypes.data() + meta.m_iFirstMember;
+                if (meta.m_iFixedWidth != 0 && static_cast<std::size_t>(end - p) >= meta.m_iFixedWidth + 8)
+                {
+                    // Every member is in the stream, and a load of 8 bytes at each stays in it.
+                    const std::uint8_t* at = p;
+                    for (std::uint32_t i = 0; i < count; ++i)
+                    {
+                        Value& member = values.m_pData[first + i];
+                        const PrimitiveType primitive = types[i].m_ePrimitive;
+                        const std::size_t width = kPrimitiveWidth[static_cast<std::uint8_t>(primitive)];
+                        std::uint64_t bits = 0;
+                        std::memcpy(&bits, at, 8);
+                        bits = LittleEndian(bits) & kWidthMask[width];
+                        at += width;
+                        if (primitive == PrimitiveType::Boolean && bits > 1)
+                        {
+                            Fail("malformed boolean");
+                        }
+                        member.m_eKind = Value::EKind::Primitive;
+                        member.m_ePrimitive = primitive;
+                        member.m_iBits = bits;
+                    }
+                    p += meta.m_iFixedWidth;
+                }
+                else
+                {
+                    for (std::uint32_t i = 0; i < count; ++i)
+                    {
+                        values.m_pData[first + i] = readPrimitive(types[i].m_ePrimitive);
+                    }
+                }
+                o_value = RecordValue(i_index);
+                return true;
+            }
+            Document::OpenRecord& opened = openRecord();
+            opened.m_iRecord = i_index;
+            opened.m_iFirst = first;
+            opened.m_iDone = 0;
+            opened.m_iCount = count;
+            opened.m_iTypes = meta.m_iFirstMember;
+            opened.m_iDepth = i_depth;
+            opened.m_bArray = false;
+            return false;
+        };
+        // A MemberReference in member or element position at i_depth, read without the general dispatch
+        // when no check would refuse it; anything else answers false and is left to the general path.
+        const auto readReference = [&](int i_depth, Value& o_value) SKILLET_NRBF_INLINE
+        {
+            if (end - p < 5 || *p != static_cast<std::uint8_t>(RecordType::MemberReference) || i_depth > maxDepth)
+            {
+                return false;
+            }
+            const auto id = static_cast<std::uint32_t>(LoadLittle(p + 1, 4));
+            if (id == 0)
+            {
+                return false;
+            }
+            p += 5;
+            o_value.m_eKind = Value::EKind::Reference;
+            o_value.m_ePrimitive = PrimitiveType::None;
+            o_value.m_iBits = id;
+            ++references;
+            return true;
+        };
+        // A ClassWithId record of one of the two classes met last, read without the general dispatch; with
+        // i_wholeOnly, only one whose members are all primitives of fixed width. The checks that come
+        // before the budget's are made first: a record that one of them would refuse answers false and is
+        // left to the general path, which gives its error. The record and its members are then spent at
+        // once, which fails exactly where the general path's two spends would.
+        const auto readRepeatedClass = [&](int i_depth, Value& o_value, bool& o_complete, bool i_wholeOnly)
+                                           SKILLET_NRBF_INLINE
+        {
+            if (end - p < 9 || *p != static_cast<std::uint8_t>(RecordType::ClassWithId) || i_depth > maxDepth)
+            {
+                return false;
+            }
+            const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLittle(p + 1, 4)));
+            const auto metaId = static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLittle(p + 5, 4)));
+            std::uint32_t metaIndex = 0;
+            if (metaId == m_recentMetas[0].first && metaId != 0)
+            {
+                metaIndex = m_recentMetas[0].second;
+            }
+            else if (metaId == m_recentMetas[1].first && metaId != 0)
+            {
+                metaIndex = m_recentMetas[1].second;
+            }
+            else
+            {
+                return false;
+            }
+            const ClassMeta& meta = document.m_metas[metaIndex];
+            if (id == 0 || (i_wholeOnly && (!meta.m_bAllPrimitive || meta.m_iFixedWidth == 0)))
+            {
+                return false;
+            }
+            p += 9;
+            const std::uint32_t index = reserveRecord(std::size_t{1} + meta.m_iMemberCount);
+            o_complete = readClassBody(RecordType::ClassWithId, id, index, metaIndex, i_depth, o_value);
+            return true;
+        };
+
         for (;;)
         {
+            {
+                // Top-level records of one class follow each other where a stream's arrays hold references.
+                Value value;
+                bool complete = true;
+                if (readRepeatedClass(0, value, complete, true))
+                {
+                    continue;
+                }
+            }
             RecordType type = static_cast<RecordType>(readByte());
             if (type == RecordType::MessageEnd)
             {
@@ -771,68 +912,8 @@ private:
                         metaIndex = ReadMeta(type, id);
                         load();
                     }
-                    const ClassMeta& meta = document.m_metas[metaIndex];
-                    const std::uint32_t count = meta.m_iMemberCount;
-                    spend(count);
-                    // Slots for the members first; nested records append their values after them.
-                    values.Need(count);
-                    const auto first = static_cast<std::uint32_t>(values.m_iCount);
-                    values.m_iCount += count;
-                    Record& record = records.m_pData[index];
-                    // A class record's element type and bytes are not read: only its own fields are set.
-                    record.m_eType = type;
-                    record.m_iId = id;
-                    record.m_iMeta = metaIndex;
-                    record.m_iFirstValue = first;
-                    record.m_iValueCount = count;
-                    record.m_iLength = 0;
-                    if (meta.m_bAllPrimitive)
-                    {
-                        const MemberType* types = document.m_memberTypes.data() + meta.m_iFirstMember;
-                        if (meta.m_iFixedWidth != 0 && static_cast<std::size_t>(end - p) >= meta.m_iFixedWidth + 8)
-                        {
-                            // Every member is in the stream, and a load of 8 bytes at each stays in it.
-                            const std::uint8_t* at = p;
-                            for (std::uint32_t i = 0; i < count; ++i)
-                            {
-                                Value& member = values.m_pData[first + i];
-                                const PrimitiveType primitive = types[i].m_ePrimitive;
-                                const std::size_t width = kPrimitiveWidth[static_cast<std::uint8_t>(primitive)];
-                                std::uint64_t bits = 0;
-                                std::memcpy(&bits, at, 8);
-                                bits = LittleEndian(bits) & kWidthMask[width];
-                                at += width;
-                                if (primitive == PrimitiveType::Boolean && bits > 1)
-                                {
-                                    Fail("malformed boolean");
-                                }
-                                member.m_eKind = Value::EKind::Primitive;
-                                member.m_ePrimitive = primitive;
-                                member.m_iBits = bits;
-                            }
-                            p += meta.m_iFixedWidth;
-                        }
-                        else
-                        {
-                            for (std::uint32_t i = 0; i < count; ++i)
-                            {
-                                values.m_pData[first + i] = readPrimitive(types[i].m_ePrimitive);
-                            }
-                        }
-                        value = RecordValue(index);
-                    }
-                    else
-                    {
-                        Document::OpenRecord& opened = openRecord();
-                        opened.m_iRecord = index;
-                        opened.m_iFirst = first;
-                        opened.m_iDone = 0;
-                        opened.m_iCount = count;
-                        opened.m_iTypes = meta.m_iFirstMember;
-                        opened.m_iDepth = depth;
-                        opened.m_bArray = false;
-                        complete = false;
-                    }
+                    spend(document.m_metas[metaIndex].m_iMemberCount);
+                    complete = readClassBody(type, id, index, metaIndex, depth, value);
                     break;
                 }
                 case RecordType::BinaryObjectString:
@@ -1018,14 +1099,40 @@ private:
                     Document::OpenRecord& top = open.m_pData[open.m_iCount - 1];
                     if (top.m_bArray)
                     {
-                        if (top.m_iDone < top.m_iCount)
+                        bool opened = false;
+                        while (top.m_iDone < top.m_iCount)
                         {
+                            // Primitives, references and whole records go straight onto the pending stack.
                             if (top.m_bPrimitiveElements)
                             {
                                 value = readPrimitive(top.m_eElement);
-                                complete = true;
-                                continue;
                             }
+                            else
+                            {
+                                bool whole = true;
+                                if (readRepeatedClass(top.m_iDepth + 1, value, whole, false))
+                                {
+                                    if (!whole)
+                                    {
+                                        opened = true;
+                                        break;
+                                    }
+                                }
+                                else if (!readReference(top.m_iDepth + 1, value))
+                                {
+                                    break;
+                                }
+                            }
+                            ++top.m_iDone;
+                            pending.Push(value);
+                        }
+                        if (opened)
+                        {
+                            complete = false;
+                            continue;
+                        }
+                        if (top.m_iDone < top.m_iCount)
+                        {
                             type = readNestedType();
                             depth = top.m_iDepth + 1;
                             position = Position::Element;
@@ -1044,10 +1151,37 @@ private:
                     else
                     {
                         const MemberType* types = document.m_memberTypes.data() + top.m_iTypes;
-                        while (top.m_iDone < top.m_iCount && types[top.m_iDone].m_eBinary == BinaryType::Primitive)
+                        bool opened = false;
+                        while (top.m_iDone < top.m_iCount)
                         {
-                            values.m_pData[top.m_iFirst + top.m_iDone] = readPrimitive(types[top.m_iDone].m_ePrimitive);
-                            ++top.m_iDone;
+                            if (types[top.m_iDone].m_eBinary == BinaryType::Primitive)
+                            {
+                                values.m_pData[top.m_iFirst + top.m_iDone] =
+                                    readPrimitive(types[top.m_iDone].m_ePrimitive);
+                                ++top.m_iDone;
+                                continue;
+                            }
+                            bool whole = true;
+                            if (readRepeatedClass(top.m_iDepth + 1, value, whole, false))
+                            {
+                                if (!whole)
+                                {
+                                    // Opened: the open list may have moved, and the new record is read first.
+                                    opened = true;
+                                    break;
+                                }
+                            }
+                            else if (!readReference(top.m_iDepth + 1, value))
+                            {
+                                break;
+                            }
+                            // A reference or a whole record goes straight into its member slot.
+                            values.m_pData[top.m_iFirst + top.m_iDone++] = value;
+                        }
+                        if (opened)
+                        {
+                            complete = false;
+                            continue;
                         }
                         if (top.m_iDone < top.m_iCount)
                         {

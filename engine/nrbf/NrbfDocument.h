@@ -127,8 +127,9 @@ private:
     }
     std::uint32_t FindSparseObject(std::int32_t i_id) const;
 
-    // A record or array still being read: its members or elements follow in the stream.
-    struct OpenRecord
+    // A record or array still being read: its members or elements follow in the stream. Its size is a
+    // power of two: the innermost is found on every value.
+    struct alignas(32) OpenRecord
     {
         std::uint32_t m_iRecord = 0;
         // Class: the first member slot; array: where its elements start on the pending stack.

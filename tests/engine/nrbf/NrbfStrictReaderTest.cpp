@@ -251,6 +251,91 @@ TEST(NrbfStrictReader, ParsingChargesEveryRecordStringAndMemberSlot)
     }
 }
 
+TEST(NrbfStrictReader, RepeatedRecordsAndReferencesKeepEveryCheck)
+{
+    // Test.Cell holds an Int32 and a Boolean; records after the first name its description by id, at the
+    // top level or, after two at the top level, as array elements. Arrays may also hold references.
+    const auto cell = [](Stream& io_stream, int i_id, int i_covered)
+    {
+        if (i_id == 1)
+        {
+            io_stream.U8(5).I32(1).Str("Test.Cell").I32(2).Str("m_iLevel").Str("m_bCovered").U8(0).U8(0).U8(8).U8(1);
+            io_stream.I32(100);
+        }
+        else
+        {
+            io_stream.U8(1).I32(i_id).I32(1);
+        }
+        io_stream.I32(i_id).U8(i_covered);
+    };
+    const auto topLevel = [&](int i_count, int i_badAt = 0)
+    {
+        Stream stream;
+        stream.Header().Library();
+        for (int id = 1; id <= i_count; ++id)
+        {
+            cell(stream, id, id == i_badAt ? 2 : 1);
+        }
+        return stream.End().m_bytes;
+    };
+    const auto inArray = [&](int i_count, int i_badAt = 0)
+    {
+        Stream stream;
+        stream.Header().Library();
+        cell(stream, 1, 0);
+        cell(stream, 2, 0);
+        stream.U8(7).I32(3).U8(0).I32(1).I32(i_count).U8(4).Str("Test.Cell").I32(100);
+        for (int i = 0; i < i_count; ++i)
+        {
+            cell(stream, 4 + i, 4 + i == i_badAt ? 2 : 0);
+        }
+        return stream.End().m_bytes;
+    };
+    const auto references = [&](int i_count, int i_target = 1)
+    {
+        Stream stream;
+        stream.Header().Library();
+        cell(stream, 1, 0);
+        stream.U8(7).I32(2).U8(0).I32(1).I32(i_count).U8(4).Str("Test.Cell").I32(100);
+        for (int i = 0; i < i_count; ++i)
+        {
+            stream.Ref(i_target);
+        }
+        return stream.End().m_bytes;
+    };
+    Bytes cut = topLevel(3);
+    cut.resize(cut.size() - 4);
+    const struct
+    {
+        const char* m_sName;
+        Bytes m_bytes;
+        int m_iMaxDepth;
+        const char* m_sError;
+    } cases[] = {
+        {"25 top-level records", topLevel(25), 64, ""},
+        {"40 top-level records", topLevel(40), 64, "too many elements"},
+        {"a bad Boolean at the top level", topLevel(5, 4), 64, "malformed boolean"},
+        {"a record cut short", cut, 64, "truncated stream"},
+        {"records in an array", inArray(5), 64, ""},
+        {"a bad Boolean in an array", inArray(5, 6), 64, "malformed boolean"},
+        {"records in an array below the depth", inArray(5), 0, "records nested too deeply"},
+        {"records in an array past the budget", inArray(40), 64, "too many elements"},
+        {"references in an array", references(3), 64, ""},
+        {"references in an array below the depth", references(3), 0, "records nested too deeply"},
+        {"a reference to object 0", references(3, 0), 64, "object id 0"},
+    };
+    for (const auto& c : cases)
+    {
+        engine::nrbf::ReadLimits limits;
+        limits.m_iMaxElements = 100;
+        limits.m_iMaxDepth = c.m_iMaxDepth;
+        std::string error;
+        const bool bParsed = engine::nrbf::Document::Parse(c.m_bytes, limits, error).has_value();
+        EXPECT_EQ(bParsed, *c.m_sError == '\0') << c.m_sName << ": " << error;
+        EXPECT_EQ(error, c.m_sError) << c.m_sName;
+    }
+}
+
 // Readers that expect another description of Test.Node.
 struct WrongType
 {
