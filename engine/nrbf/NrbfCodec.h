@@ -83,25 +83,20 @@ concept StoredClass = requires
         } -> std::convertible_to<std::string_view>;
 };
 
+// Static text (matches are remembered by its address). Inlined: every read of a stored class asks
+// for it.
 template <StoredClass T>
-std::string MakeStoredName()
+[[gnu::always_inline]] inline std::string_view StoredName()
 {
     if constexpr (requires { T::NrbfType; })
     {
-        return std::string(T::NrbfType.m_sName);
+        return T::NrbfType.m_sName;
     }
     else
     {
-        return std::string(T::NrbfName());
+        static const std::string s_name(T::NrbfName());
+        return s_name;
     }
-}
-
-// Inlined: every read of a stored class asks for it.
-template <StoredClass T>
-[[gnu::always_inline]] inline const std::string& StoredName()
-{
-    static const std::string s_name = MakeStoredName<T>();
-    return s_name;
 }
 
 template <StoredClass T>
@@ -374,7 +369,7 @@ public:
     template <class T>
     bool Member(std::string_view i_name, T& o_value)
     {
-        const Value* value = m_view.Find(i_name, SpecOf<T>());
+        const Value* value = m_view.Find<T>(i_name);
         return value != nullptr && Codec<T>::Read(m_view.GetReader(), *value, o_value);
     }
     // Leaves o_value as it was when the member is missing, of another type or unreadable.
@@ -385,7 +380,7 @@ public:
         {
             return false;
         }
-        const Value* value = m_view.Find(i_name, SpecOf<T>(), true);
+        const Value* value = m_view.Find<T>(i_name, true);
         if (value == nullptr)
         {
             return false;
@@ -461,7 +456,7 @@ struct Codec<Boxed<T>>
     static bool Read(Reader& io_reader, const Value& i_value, Boxed<T>& o_value)
     {
         ClassView view(io_reader, i_value, Layout().m_sName, {});
-        const Value* value = view.Find("m_value", SpecOf<T>());
+        const Value* value = view.Find<T>("m_value");
         return value != nullptr && ReadPrimitiveValue(io_reader, *value, o_value.m_value) && view.Finish();
     }
 };
@@ -498,7 +493,7 @@ template <StoredClass T>
 struct Codec<T>
 {
     static MemberSpec BuildSpec() { return ClassSpec(RuntimeName(), Library()); }
-    static std::string RuntimeName() { return StoredName<T>(); }
+    static std::string RuntimeName() { return std::string(StoredName<T>()); }
     static std::string_view Library() { return StoredLibrary<T>(); }
     static void Collect(LibrarySet& io_set) { io_set.AddLayout(LayoutOf<T>()); }
     // A class that stands for a runtime struct sets `static constexpr bool NrbfValueType = true;`
@@ -544,7 +539,7 @@ const ClassLayout& LayoutOf()
     static const ClassLayout s_layout = []
     {
         ClassLayout layout;
-        layout.m_sName = StoredName<T>();
+        layout.m_sName = std::string(StoredName<T>());
         layout.m_sLibrary = StoredLibrary<T>();
         T probe{};
         LayoutBuilder builder(layout);
@@ -582,10 +577,11 @@ struct Codec<E>
         io_writer.BeginClass(Layout(), io_writer.NextId());
         WritePrimitive(io_writer, static_cast<Underlying>(i_value));
     }
-    static bool Read(Reader& io_reader, const Value& i_value, E& o_value)
+    // In line: a dictionary keyed by an enum reads one per pair.
+    [[gnu::always_inline]] static bool Read(Reader& io_reader, const Value& i_value, E& o_value)
     {
         ClassView view(io_reader, i_value, kName.m_sName, kName.m_sLibrary);
-        const Value* value = view.Find("value__", SpecOf<Underlying>());
+        const Value* value = view.Find<Underlying>("value__");
         Underlying raw{};
         if (value == nullptr || !ReadPrimitiveValue(io_reader, *value, raw) || !view.Finish())
         {
@@ -1034,10 +1030,15 @@ struct Codec<KeyValuePair<K, V>>
     }
     static bool Read(Reader& io_reader, const Value& i_value, KeyValuePair<K, V>& o_pair)
     {
-        const ClassLayout& layout = Layout();
-        ClassView view(io_reader, i_value, layout.m_sName, {});
-        const Value* key = view.Find("key", layout.m_members[0]);
-        const Value* value = view.Find("value", layout.m_members[1]);
+        return ReadAs(io_reader, i_value, Layout().m_sName, o_pair);
+    }
+    // Read with the layout's name, which a loop over pairs looks up once; in line in that loop.
+    [[gnu::always_inline]] static bool ReadAs(Reader& io_reader, const Value& i_value, const std::string& i_name,
+                                              KeyValuePair<K, V>& o_pair)
+    {
+        ClassView view(io_reader, i_value, i_name, {});
+        const Value* key = view.Find<K>("key");
+        const Value* value = view.Find<V>("value");
         return key != nullptr && value != nullptr && view.Finish() && Codec<K>::Read(io_reader, *key, o_pair.m_key) &&
                Codec<V>::Read(io_reader, *value, o_pair.m_value);
     }
@@ -1113,14 +1114,15 @@ struct DictionaryCodec
         {
             return !io_reader.Failed();
         }
-        // Each pair goes straight into the map; a repeated key fails the read once every pair has read.
+        // Each pair goes straight into the map, read in line in the loop over the elements; a repeated
+        // key fails the read once every pair has read.
         bool repeated = false;
+        const std::string& pairName = Codec<Pair>::Layout().m_sName;
         const bool read = Codec<std::vector<Pair>>::ReadEach(
             io_reader, *pairs, std::nullopt, [](std::uint32_t) {},
-            [&](const Value& i_element)
-            {
+            [&](const Value& i_element) __attribute__((always_inline)) {
                 Pair entry;
-                if (!Codec<Pair>::Read(io_reader, i_element, entry))
+                if (!Codec<Pair>::ReadAs(io_reader, i_element, pairName, entry))
                 {
                     return false;
                 }

@@ -117,6 +117,15 @@ bool IsCompatible(const MemberSpec& i_spec, const MemberType& i_type)
 
 void ClassView::Open(const Value& i_value, std::string_view i_name, std::string_view i_library)
 {
+    m_pRecord = nullptr;
+    m_pBindings = nullptr;
+    m_pValues = nullptr;
+    m_iRecord = 0;
+    m_iOrderedCount = 0;
+    m_iCursor = 0;
+    m_iUsed = 0;
+    m_iUsedMask = 0;
+    m_bNull = false;
     std::optional<std::uint32_t> index;
     if (!m_reader.Resolve(i_value, index))
     {
@@ -158,7 +167,8 @@ void ClassView::Open(const Value& i_value, std::string_view i_name, std::string_
     }
 }
 
-const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_spec, bool i_optional)
+const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_spec, const void* i_key,
+                                   bool i_optional)
 {
     if (!Ok())
     {
@@ -226,7 +236,7 @@ const Value* ClassView::FindByName(std::string_view i_name, const MemberSpec& i_
         }
         return nullptr;
     }
-    m_reader.Binding(meta.m_iFirstMember + index) = {i_name.data(), i_name.size(), &i_spec};
+    m_reader.Binding(meta.m_iFirstMember + index) = {i_name.data(), i_name.size(), i_key};
     return &document.GetValue(m_pRecord->m_iFirstValue + static_cast<std::uint32_t>(index));
 }
 

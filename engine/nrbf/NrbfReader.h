@@ -14,12 +14,26 @@
 namespace engine::nrbf
 {
 
-// A member declaration last found by this name and accepted for this spec (both static).
+template <class T>
+const MemberSpec& SpecOf();
+
+// Stands for SpecOf<T>() where a member is matched by address: known without initialising the
+// spec, which the look-up by name does before it binds a member to this key.
+template <class T>
+inline constexpr char kSpecKey = 0;
+
+// A member declaration last found by this name and accepted for a spec: the spec's address or its
+// type's kSpecKey (all static).
 struct MemberBinding
 {
     const char* m_pName = nullptr;
     std::size_t m_iNameSize = 0;
-    const MemberSpec* m_pSpec = nullptr;
+    const void* m_pKey = nullptr;
+
+    bool Binds(std::string_view i_name, const void* i_key) const
+    {
+        return m_pName == i_name.data() && m_iNameSize == i_name.size() && m_pKey == i_key;
+    }
 };
 
 // A class description matched to a class name and library (their addresses, both static), with
@@ -126,8 +140,8 @@ public:
     // Opens a class record already matched to these names when no check would fail: enters it,
     // spends its members and answers its class. Otherwise answers nothing and changes nothing, and
     // the caller goes through the checks one by one.
-    const MatchedClass* EnterMatched(std::uint32_t i_index, const Record& i_record, const char* i_name,
-                                     const char* i_library)
+    [[gnu::always_inline]] const MatchedClass* EnterMatched(std::uint32_t i_index, const Record& i_record,
+                                                            const char* i_name, const char* i_library)
     {
         const MatchedClass* matched = Matched(i_record, i_name, i_library);
         if (matched == nullptr || m_iDepth >= m_limits.m_iMaxDepth || m_state.m_active[i_index] != 0 ||
@@ -195,10 +209,16 @@ public:
                 m_pRecord = &record;
                 m_iRecord = index;
                 m_iOrderedCount = matched->m_iOrderedCount;
+                m_iCursor = 0;
                 if (m_iOrderedCount != 0)
                 {
                     m_pBindings = matched->m_pBindings;
                     m_pValues = &io_reader.Doc().GetValue(record.m_iFirstValue);
+                }
+                else
+                {
+                    m_iUsed = 0;
+                    m_iUsedMask = 0;
                 }
                 return;
             }
@@ -216,7 +236,7 @@ public:
     ClassView& operator=(const ClassView&) = delete;
 
     bool Ok() const { return m_pRecord != nullptr && !m_reader.Failed(); }
-    bool IsNull() const { return m_bNull; }
+    bool IsNull() const { return m_pRecord == nullptr && m_bNull; }
     Reader& GetReader() { return m_reader; }
     std::size_t MemberCount() const { return m_pRecord == nullptr ? 0 : m_pRecord->m_iValueCount; }
 
@@ -227,15 +247,26 @@ public:
     {
         // Members usually come in the described order, and records of one class repeat: the next
         // member, matched before by the same name and spec, is taken without comparing texts.
-        if (m_iCursor < m_iOrderedCount && !m_reader.Failed())
+        if (m_iCursor < m_iOrderedCount && !m_reader.Failed() && m_pBindings[m_iCursor].Binds(i_name, &i_spec))
         {
-            const MemberBinding& binding = m_pBindings[m_iCursor];
-            if (binding.m_pName == i_name.data() && binding.m_iNameSize == i_name.size() && binding.m_pSpec == &i_spec)
-            {
-                return m_pValues + m_iCursor++;
-            }
+            return m_pValues + m_iCursor++;
         }
-        return FindByName(i_name, i_spec, i_optional);
+        return FindByName(i_name, i_spec, &i_spec, i_optional);
+    }
+    // Find with SpecOf<T>(), matched by its type's key.
+    template <class T>
+    [[gnu::always_inline]] const Value* Find(std::string_view i_name, bool i_optional = false)
+    {
+        if (m_iCursor < m_iOrderedCount && !m_reader.Failed() && m_pBindings[m_iCursor].Binds(i_name, &kSpecKey<T>))
+        {
+            const Value* value = m_pValues + m_iCursor++;
+            if (value == nullptr)
+            {
+                __builtin_unreachable();
+            }
+            return value;
+        }
+        return FindByName(i_name, SpecOf<T>(), &kSpecKey<T>, i_optional);
     }
     // All members taken?
     [[gnu::always_inline]] bool Finish()
@@ -251,24 +282,30 @@ public:
 private:
     void Open(const Value& i_value, std::string_view i_name, std::string_view i_library);
     bool FailMembersLeft();
-    const Value* FindByName(std::string_view i_name, const MemberSpec& i_spec, bool i_optional);
+    // Binds the member found to i_key, which stands for i_spec.
+    const Value* FindByName(std::string_view i_name, const MemberSpec& i_spec, const void* i_key, bool i_optional);
 
+    // Each path of the constructor sets the fields it needs (Open sets them all), so that opening a
+    // matched record writes only those its members' look-up reads.
     Reader& m_reader;
-    const Record* m_pRecord = nullptr;
-    // The class's member bindings and the record's values, for the look-up in member order.
-    const MemberBinding* m_pBindings = nullptr;
-    const Value* m_pValues = nullptr;
-    std::uint32_t m_iRecord = 0;
+    // Nothing until the record is entered.
+    const Record* m_pRecord;
+    // The class's member bindings and the record's values, for the look-up in member order; set
+    // while m_iOrderedCount is not 0.
+    const MemberBinding* m_pBindings;
+    const Value* m_pValues;
+    std::uint32_t m_iRecord;
     // While not 0, the members taken are exactly those before the cursor (at most this many, in
     // declared order) and the masks and m_iUsed are not kept; 0 once a member is taken out of
     // order (or the class has none), from when the masks and m_iUsed count.
-    std::size_t m_iOrderedCount = 0;
-    std::size_t m_iCursor = 0;
-    std::size_t m_iUsed = 0;
+    std::size_t m_iOrderedCount;
+    std::size_t m_iCursor;
+    std::size_t m_iUsed;
     // Members taken: a bit mask for the first 64, bit masks taken only for a class with more.
-    std::uint64_t m_iUsedMask = 0;
+    std::uint64_t m_iUsedMask;
     std::unique_ptr<std::uint64_t[]> m_usedBeyond;
-    bool m_bNull = false;
+    // Set by Open: the value was null (m_pRecord is nothing then).
+    bool m_bNull;
 };
 
 bool IsCompatible(const MemberSpec& i_spec, const MemberType& i_type);
