@@ -18,12 +18,13 @@ template <class T>
 const MemberSpec& SpecOf();
 
 // Stands for SpecOf<T>() where a member is matched by address: known without initialising the
-// spec, which the look-up by name does before it binds a member to this key.
+// spec, which the look-up by name does before it binds a member to this key. Never written; not a
+// constant, so that no merging of equal constants can give two types one key.
 template <class T>
-inline constexpr char kSpecKey = 0;
+inline char s_specKey = 0;
 
 // A member declaration last found by this name and accepted for a spec: the spec's address or its
-// type's kSpecKey (all static).
+// type's s_specKey (all static).
 struct MemberBinding
 {
     const char* m_pName = nullptr;
@@ -257,7 +258,7 @@ public:
     template <class T>
     [[gnu::always_inline]] const Value* Find(std::string_view i_name, bool i_optional = false)
     {
-        if (m_iCursor < m_iOrderedCount && !m_reader.Failed() && m_pBindings[m_iCursor].Binds(i_name, &kSpecKey<T>))
+        if (m_iCursor < m_iOrderedCount && !m_reader.Failed() && m_pBindings[m_iCursor].Binds(i_name, &s_specKey<T>))
         {
             const Value* value = m_pValues + m_iCursor++;
             if (value == nullptr)
@@ -266,7 +267,7 @@ public:
             }
             return value;
         }
-        return FindByName(i_name, SpecOf<T>(), &kSpecKey<T>, i_optional);
+        return FindByName(i_name, SpecOf<T>(), &s_specKey<T>, i_optional);
     }
     // All members taken?
     [[gnu::always_inline]] bool Finish()
