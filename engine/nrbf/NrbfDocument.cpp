@@ -118,6 +118,14 @@ private:
         Element,
     };
 
+    // How far an open record's members were read in place.
+    enum class InPlace
+    {
+        Done,
+        Stopped,
+        Opened,
+    };
+
     [[noreturn]] static void Fail(std::string i_message) { throw ParseFailure{std::move(i_message)}; }
 
     std::size_t Left() const { return m_bytes.size() - m_iPos; }
@@ -856,6 +864,38 @@ private:
             o_complete = readClassBody(RecordType::ClassWithId, id, index, metaIndex, i_depth, o_value);
             return true;
         };
+        // Reads an open class record's members in place from where it stands: primitives, references
+        // and whole records, and with i_mayOpen a nested record with members of its own, which is opened
+        // (and read first). Stops at anything else, which the general path reads.
+        const auto readMembersInPlace = [&](Document::OpenRecord& io_record, bool i_mayOpen) SKILLET_NRBF_INLINE
+        {
+            const MemberType* types = document.m_memberTypes.data() + io_record.m_iTypes;
+            Value member;
+            while (io_record.m_iDone < io_record.m_iCount)
+            {
+                if (types[io_record.m_iDone].m_eBinary == BinaryType::Primitive)
+                {
+                    values.m_pData[io_record.m_iFirst + io_record.m_iDone] =
+                        readPrimitive(types[io_record.m_iDone].m_ePrimitive);
+                    ++io_record.m_iDone;
+                    continue;
+                }
+                bool whole = true;
+                if (readRepeatedClass(io_record.m_iDepth + 1, member, whole, !i_mayOpen))
+                {
+                    if (!whole)
+                    {
+                        return InPlace::Opened;
+                    }
+                }
+                else if (!readReference(io_record.m_iDepth + 1, member))
+                {
+                    return InPlace::Stopped;
+                }
+                values.m_pData[io_record.m_iFirst + io_record.m_iDone++] = member;
+            }
+            return InPlace::Done;
+        };
 
         for (;;)
         {
@@ -1096,6 +1136,8 @@ private:
                             values.m_pData[parent.m_iFirst + parent.m_iDone++] = value;
                         }
                     }
+                    // Room for one more open record first: one opened below leaves this entry in place.
+                    open.Need(1);
                     Document::OpenRecord& top = open.m_pData[open.m_iCount - 1];
                     if (top.m_bArray)
                     {
@@ -1114,8 +1156,15 @@ private:
                                 {
                                     if (!whole)
                                     {
-                                        opened = true;
-                                        break;
+                                        // Opened: its members in place too when they allow it.
+                                        Document::OpenRecord& element = open.m_pData[open.m_iCount - 1];
+                                        if (readMembersInPlace(element, false) != InPlace::Done)
+                                        {
+                                            opened = true;
+                                            break;
+                                        }
+                                        value = RecordValue(element.m_iRecord);
+                                        --open.m_iCount;
                                     }
                                 }
                                 else if (!readReference(top.m_iDepth + 1, value))
@@ -1150,40 +1199,13 @@ private:
                     }
                     else
                     {
-                        const MemberType* types = document.m_memberTypes.data() + top.m_iTypes;
-                        bool opened = false;
-                        while (top.m_iDone < top.m_iCount)
-                        {
-                            if (types[top.m_iDone].m_eBinary == BinaryType::Primitive)
-                            {
-                                values.m_pData[top.m_iFirst + top.m_iDone] =
-                                    readPrimitive(types[top.m_iDone].m_ePrimitive);
-                                ++top.m_iDone;
-                                continue;
-                            }
-                            bool whole = true;
-                            if (readRepeatedClass(top.m_iDepth + 1, value, whole, false))
-                            {
-                                if (!whole)
-                                {
-                                    // Opened: the open list may have moved, and the new record is read first.
-                                    opened = true;
-                                    break;
-                                }
-                            }
-                            else if (!readReference(top.m_iDepth + 1, value))
-                            {
-                                break;
-                            }
-                            // A reference or a whole record goes straight into its member slot.
-                            values.m_pData[top.m_iFirst + top.m_iDone++] = value;
-                        }
-                        if (opened)
+                        const InPlace state = readMembersInPlace(top, true);
+                        if (state == InPlace::Opened)
                         {
                             complete = false;
                             continue;
                         }
-                        if (top.m_iDone < top.m_iCount)
+                        if (state == InPlace::Stopped)
                         {
                             type = readNestedType();
                             depth = top.m_iDepth + 1;

@@ -303,6 +303,38 @@ TEST(NrbfStrictReader, RepeatedRecordsAndReferencesKeepEveryCheck)
         }
         return stream.End().m_bytes;
     };
+    // Test.Pair holds a Test.Cell and an Int32: an array of them, after two at the top level. A cell
+    // of i_nullAt is null, one of i_badAt has a bad Boolean.
+    const auto pairs = [&](int i_count, int i_nullAt = 0, int i_badAt = 0)
+    {
+        Stream stream;
+        stream.Header().Library();
+        cell(stream, 1, 0);
+        cell(stream, 2, 0);
+        stream.U8(5).I32(3).Str("Test.Pair").I32(2).Str("m_cell").Str("m_iCount").U8(4).U8(0).Str("Test.Cell");
+        stream.I32(100).U8(8).I32(100);
+        cell(stream, 4, 0);
+        stream.I32(7);
+        stream.U8(1).I32(5).I32(3);
+        cell(stream, 6, 0);
+        stream.I32(7);
+        stream.U8(7).I32(7).U8(0).I32(1).I32(i_count).U8(4).Str("Test.Pair").I32(100);
+        for (int i = 0; i < i_count; ++i)
+        {
+            const int id = 8 + 2 * i;
+            stream.U8(1).I32(id).I32(3);
+            if (id == i_nullAt)
+            {
+                stream.U8(10);
+            }
+            else
+            {
+                cell(stream, id + 1, id == i_badAt ? 2 : 1);
+            }
+            stream.I32(i);
+        }
+        return stream.End().m_bytes;
+    };
     Bytes cut = topLevel(3);
     cut.resize(cut.size() - 4);
     const struct
@@ -323,6 +355,10 @@ TEST(NrbfStrictReader, RepeatedRecordsAndReferencesKeepEveryCheck)
         {"references in an array", references(3), 64, ""},
         {"references in an array below the depth", references(3), 0, "records nested too deeply"},
         {"a reference to object 0", references(3, 0), 64, "object id 0"},
+        {"pairs in an array", pairs(4), 64, ""},
+        {"pairs in an array, one cell null", pairs(4, 10), 64, ""},
+        {"pairs in an array, cells below the depth", pairs(4), 1, "records nested too deeply"},
+        {"pairs in an array, a bad Boolean", pairs(4, 0, 12), 64, "malformed boolean"},
     };
     for (const auto& c : cases)
     {
