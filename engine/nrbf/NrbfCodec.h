@@ -366,8 +366,10 @@ class MemberReader
 public:
     explicit MemberReader(ClassView& io_view) : m_view(io_view) {}
     static constexpr bool IsReading() { return true; }
+    // In line: the step of every member of every stored class (left to the compiler, a large
+    // translation unit kept it out of line).
     template <class T>
-    bool Member(std::string_view i_name, T& o_value)
+    [[gnu::always_inline]] bool Member(std::string_view i_name, T& o_value)
     {
         const Value* value = m_view.Find<T>(i_name);
         return value != nullptr && Codec<T>::Read(m_view.GetReader(), *value, o_value);
