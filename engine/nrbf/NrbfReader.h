@@ -18,13 +18,13 @@ template <class T>
 const MemberSpec& SpecOf();
 
 // Stands for SpecOf<T>() where a member is matched by address: known without initialising the
-// spec, which the look-up by name does before it binds a member to this key. Never written; not a
-// constant, so that no merging of equal constants can give two types one key.
+// type descriptor, which the look-up by name does before it binds a member to this key. Never
+// written; not a constant, so that no merging of equal constants can give two types one key.
 template <class T>
 inline char s_specKey = 0;
 
-// A member declaration last found by this name and accepted for a spec: the spec's address or its
-// type's s_specKey (all static).
+// A member declaration last found by this name and accepted for a type descriptor: the
+// descriptor's address or its type's s_specKey (all static).
 struct MemberBinding
 {
     const char* m_pName = nullptr;
@@ -246,28 +246,14 @@ public:
     // spec must be static (a literal, a layout's): a match is remembered by their addresses.
     [[gnu::always_inline]] const Value* Find(std::string_view i_name, const MemberSpec& i_spec, bool i_optional = false)
     {
-        // Members usually come in the described order, and records of one class repeat: the next
-        // member, matched before by the same name and spec, is taken without comparing texts.
-        if (m_iCursor < m_iOrderedCount && !m_reader.Failed() && m_pBindings[m_iCursor].Binds(i_name, &i_spec))
-        {
-            return m_pValues + m_iCursor++;
-        }
-        return FindByName(i_name, i_spec, &i_spec, i_optional);
+        return FindKeyed(
+            i_name, &i_spec, [&]() -> const MemberSpec& { return i_spec; }, i_optional);
     }
     // Find with SpecOf<T>(), matched by its type's key.
     template <class T>
     [[gnu::always_inline]] const Value* Find(std::string_view i_name, bool i_optional = false)
     {
-        if (m_iCursor < m_iOrderedCount && !m_reader.Failed() && m_pBindings[m_iCursor].Binds(i_name, &s_specKey<T>))
-        {
-            const Value* value = m_pValues + m_iCursor++;
-            if (value == nullptr)
-            {
-                __builtin_unreachable();
-            }
-            return value;
-        }
-        return FindByName(i_name, SpecOf<T>(), &s_specKey<T>, i_optional);
+        return FindKeyed(i_name, &s_specKey<T>, &SpecOf<T>, i_optional);
     }
     // All members taken?
     [[gnu::always_inline]] bool Finish()
@@ -281,6 +267,24 @@ public:
     }
 
 private:
+    // Members usually come in the described order, and records of one class repeat: the next member,
+    // bound before to the same name and key, is taken without comparing texts. i_spec answers the type
+    // descriptor that i_key stands for, asked only by the look-up by name.
+    template <class SpecGetter>
+    [[gnu::always_inline]] const Value* FindKeyed(std::string_view i_name, const void* i_key, SpecGetter&& i_spec,
+                                                  bool i_optional)
+    {
+        if (m_iCursor < m_iOrderedCount && !m_reader.Failed() && m_pBindings[m_iCursor].Binds(i_name, i_key))
+        {
+            const Value* value = m_pValues + m_iCursor++;
+            if (value == nullptr)
+            {
+                __builtin_unreachable();
+            }
+            return value;
+        }
+        return FindByName(i_name, i_spec(), i_key, i_optional);
+    }
     void Open(const Value& i_value, std::string_view i_name, std::string_view i_library);
     bool FailMembersLeft();
     // Binds the member found to i_key, which stands for i_spec.
