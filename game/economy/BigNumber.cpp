@@ -397,6 +397,129 @@ void GroupFloats::NormaliseSmall()
         m_groups[i + 1] += 1.0f;
     }
 }
+
+// x / 1000^k for x below 2^60 and k from 0 to 4, as a multiply by a reciprocal:
+// magic = floor(2^shift / 1000^k) + 1 with shift = 64 + floor(log2 1000^k) keeps x times the
+// reciprocal's error below 2^shift, so the quotient is exact (k = 0 multiplies by 2^63).
+struct GroupDivisor
+{
+    std::uint64_t m_magic = 0;
+    int m_shift = 0;
+};
+constexpr auto kGroupDivisors = []
+{
+    std::array<GroupDivisor, 5> divisors{};
+    divisors[0] = {std::uint64_t{1} << 63, 63};
+    for (std::size_t k = 1; k < divisors.size(); ++k)
+    {
+        const int shift = 64 + static_cast<int>(std::bit_width(kPowers[k])) - 1;
+        divisors[k] = {static_cast<std::uint64_t>((UInt128{1} << shift) / kPowers[k] + 1), shift};
+    }
+    return divisors;
+}();
+
+std::uint64_t DivideByGroups(std::uint64_t i_value, std::size_t i_groups)
+{
+    const GroupDivisor& divisor = kGroupDivisors[i_groups];
+    return static_cast<std::uint64_t>((static_cast<UInt128>(i_value) * divisor.m_magic) >> divisor.m_shift);
+}
+
+// The digits of 0 to 999: the number's own, left-aligned (m_count of them), and three with leading
+// zeros.
+struct ThreeDigits
+{
+    std::array<char, 4> m_leading{};
+    std::array<char, 3> m_padded{};
+    std::uint8_t m_count = 0;
+};
+constexpr auto kThreeDigits = []
+{
+    std::array<ThreeDigits, 1000> table{};
+    for (std::size_t value = 0; value < table.size(); ++value)
+    {
+        ThreeDigits& digits = table[value];
+        digits.m_padded = {static_cast<char>('0' + value / 100), static_cast<char>('0' + value / 10 % 10),
+                           static_cast<char>('0' + value % 10)};
+        digits.m_count = static_cast<std::uint8_t>(value >= 100 ? 3 : value >= 10 ? 2 : 1);
+        std::copy(digits.m_padded.end() - digits.m_count, digits.m_padded.end(), digits.m_leading.begin());
+    }
+    return table;
+}();
+
+// Display texts fit std::string's inline buffer, so they are copied in one move of that size and
+// then cut to their length.
+constexpr std::size_t kShortTextCapacity = 15;
+[[gnu::always_inline]] inline std::string ShortText(const char* i_text, std::size_t i_length)
+{
+    std::string text(i_text, kShortTextCapacity);
+    text.resize(std::min(i_length, kShortTextCapacity));
+    return text;
+}
+
+// The display text of an amount below 1000: a whole number, or one rounded decimal digit ("0.#").
+std::string FormatUnits(float i_units)
+{
+    if (i_units == 0.0f)
+    {
+        return "0";
+    }
+    const std::int64_t tenths = RoundFloatScaled(i_units, 1);
+    const std::int64_t whole = tenths / 10;
+    const auto tenth = static_cast<char>('0' + tenths % 10);
+    char text[kShortTextCapacity + 1]{};
+    char* end = text;
+    if (whole < 1000) [[likely]]
+    {
+        const ThreeDigits& digits = kThreeDigits[static_cast<std::size_t>(whole)];
+        std::memcpy(text, digits.m_leading.data(), 4);
+        end += digits.m_count;
+    }
+    else
+    {
+        // Just under 1000 rounds up to it.
+        end = WriteDigits(end, whole);
+    }
+    end[0] = '.';
+    end[1] = tenth;
+    end += tenth != '0' ? 2 : 0;
+    return ShortText(text, static_cast<std::size_t>(end - text));
+}
+
+// The display text of a top group of 1 to 999 (i_top, from 1 up), from its value and the group
+// below it: the value's digits, ".dd" from the two leading digits of the group below unless both
+// are 0, and the suffix, each copied whole and the end moved by its length.
+[[gnu::always_inline]] inline std::string FormatTopGroup(std::uint32_t i_value, std::uint32_t i_below,
+                                                         std::size_t i_top)
+{
+    char text[kShortTextCapacity + 1]{};
+    const ThreeDigits& digits = kThreeDigits[i_value];
+    std::memcpy(text, digits.m_leading.data(), 4);
+    char* end = text + digits.m_count;
+    const ThreeDigits& decimals = kThreeDigits[i_below];
+    end[0] = '.';
+    end[1] = decimals.m_padded[0];
+    end[2] = decimals.m_padded[1];
+    end += i_below >= 10 ? 3 : 0;
+    std::memcpy(end, kPaddedNames[i_top].data(), 8);
+    end += kNames[i_top].size();
+    return ShortText(text, static_cast<std::size_t>(end - text));
+}
+
+// The display text of an amount whose present top group (i_top) is 0: from the highest group that
+// is not.
+[[gnu::noinline]] std::string FormatBelowZeroTop(const BigNumber& i_number, int i_top)
+{
+    int top = i_top - 1;
+    for (; top >= 1 && i_number.Group(top) == 0.0f; --top)
+    {
+    }
+    if (top < 1)
+    {
+        return FormatUnits(i_number.Group(0));
+    }
+    return FormatTopGroup(static_cast<std::uint32_t>(i_number.Group(top)),
+                          static_cast<std::uint32_t>(i_number.Group(top - 1)), static_cast<std::size_t>(top));
+}
 } // namespace
 
 bool BigNumber::CreateFromString(std::string_view i_number)
@@ -915,62 +1038,32 @@ bool BigNumber::IsEqual(const BigNumber& i_other) const
 
 std::string BigNumber::FormatToUI() const
 {
-    // At most three digits, a point, two decimals and a five-letter suffix, which is copied as a
-    // whole eight-byte entry.
-    char text[24];
-    char* end = text;
     int top = m_iCount - 1;
-    std::int32_t value = 0;
-    std::int32_t below = 0;
-    if (top >= 1)
-    {
-        // The top group's limb as its six groups, with the group below the limb in front.
-        const auto whole = static_cast<std::size_t>(top - 1);
-        const std::size_t limb = kLimbOfWhole[whole];
-        std::int32_t groups[1 + kLimbGroups];
-        groups[0] = limb > 0 ? static_cast<std::int32_t>(m_limbs[limb - 1] / kPowers[kLimbGroups - 1])
-                             : static_cast<std::int32_t>(m_fUnits);
-        SplitLimb(m_limbs[limb], &groups[1]);
-        value = groups[kPlaceOfWhole[whole] + 1];
-        below = groups[kPlaceOfWhole[whole]];
-        if (value == 0)
-        {
-            // A present top group of 0: the highest group that is not.
-            for (--top; top >= 1 && Group(top) == 0.0f; --top)
-            {
-            }
-            value = static_cast<std::int32_t>(Group(top));
-            below = static_cast<std::int32_t>(Group(top - 1));
-        }
-    }
     if (top < 1)
     {
-        if (m_fUnits == 0.0f)
-        {
-            return "0";
-        }
-        // "0.#": a whole number, or one rounded decimal digit.
-        const std::int64_t tenths = RoundFloatScaled(m_fUnits, 1);
-        end = WriteDigits(end, tenths / 10);
-        if (tenths % 10 != 0)
-        {
-            *end++ = '.';
-            *end++ = static_cast<char>('0' + tenths % 10);
-        }
-        return std::string(text, end);
+        return FormatUnits(m_fUnits);
     }
-    end = WriteDigits(end, value);
-    const std::int32_t decimals = below / 10;
-    if (decimals != 0)
+    // Groups at and above the count are zero, so the top group's limb over the place value of the
+    // group below the top one is below 10^6: the top group and the one below it. A top group in
+    // place 0 has the group below its limb in front instead.
+    const auto whole = static_cast<std::size_t>(top - 1);
+    const std::size_t limbIndex = kLimbOfWhole[whole];
+    const std::size_t place = kPlaceOfWhole[whole];
+    const std::uint64_t limb = m_limbs[limbIndex];
+    // Selected with masks rather than branches, as the place varies from amount to amount.
+    const std::uint64_t inLowestLimb = limbIndex == 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t atPlaceZero = place == 0 ? ~std::uint64_t{0} : 0;
+    const std::uint64_t groupBelow =
+        (m_limbs[limbIndex - 1 + (inLowestLimb & 1)] / kPowers[kLimbGroups - 1] & ~inLowestLimb) |
+        (static_cast<std::uint64_t>(static_cast<std::int64_t>(m_fUnits)) & inLowestLimb);
+    const std::uint64_t pair =
+        DivideByGroups(limb + (atPlaceZero & (limb * 999 + groupBelow)), place - (~atPlaceZero & 1));
+    const auto value = static_cast<std::uint32_t>(pair / 1000);
+    if (value == 0) [[unlikely]]
     {
-        *end++ = '.';
-        *end++ = static_cast<char>('0' + decimals / 10);
-        *end++ = static_cast<char>('0' + decimals % 10);
+        return FormatBelowZeroTop(*this, top);
     }
-    const std::string_view suffix = kNames[top];
-    std::memcpy(end, kPaddedNames[top].data(), kPaddedNames[top].size());
-    end += suffix.size();
-    return std::string(text, end);
+    return FormatTopGroup(value, static_cast<std::uint32_t>(pair % 1000), static_cast<std::size_t>(top));
 }
 
 std::vector<float> BigNumber::ToList() const

@@ -283,6 +283,12 @@ TEST(BigNumber, EverySuffixFromKToLimit)
         const BigNumber number = Parse("1050" + std::string(3 * static_cast<std::size_t>(group - 1), '0'));
         EXPECT_EQ(number.FormatToUI(), "1.05" + suffix) << group;
         EXPECT_EQ(Parse("7" + std::string(3 * static_cast<std::size_t>(group), '0')).FormatToUI(), "7" + suffix);
+        // The largest top group over the largest group below, and a top group over a group below 10.
+        const std::string nines(3 * static_cast<std::size_t>(group) + 3, '9');
+        EXPECT_EQ(Parse(nines).FormatToUI(), "999.99" + suffix) << group;
+        EXPECT_EQ(Parse("42009" + std::string(3 * static_cast<std::size_t>(group - 1), '9')).FormatToUI(),
+                  "42" + suffix)
+            << group;
     }
     EXPECT_EQ(BigNumber::SuffixOf(0), "");
     EXPECT_EQ(BigNumber::NameOf(0), "U");
