@@ -1,5 +1,6 @@
 // Add, multiply and FormatToUI throughput of BigNumber, and of the same operations in
-// break_infinity.js under Node on the same amounts, in one run; prints both figures and the ratios.
+// break_infinity.js under Node on the same amounts; prints both figures and the ratios. Each
+// operation's peer run follows ours directly, so that both meet the machine in the same state.
 // Two amount sets: "play" (up to 30 digits, the range the gold tables and wallets reach) and "full"
 // (up to 170 digits). The Node side is skipped, with a message, when node or the package is missing;
 // bench/bignumber/setup installs the package (the benchmark runs it when needed).
@@ -13,7 +14,9 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,10 +134,20 @@ void BM_Format(benchmark::State& io_state, const AmountSet* i_set)
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * a.size()));
 }
 
-// Keeps our best items per second over the repetitions by benchmark name ("add/play").
+// Keeps our best items per second over the repetitions by benchmark name ("add/play"); prints the
+// machine's description once, though each operation is run on its own.
 class RateReporter : public benchmark::ConsoleReporter
 {
 public:
+    bool ReportContext(const Context& i_context) override
+    {
+        if (m_bContextReported)
+        {
+            return true;
+        }
+        m_bContextReported = true;
+        return ConsoleReporter::ReportContext(i_context);
+    }
     void ReportRuns(const std::vector<Run>& i_runs) override
     {
         for (const Run& run : i_runs)
@@ -149,6 +162,9 @@ public:
         ConsoleReporter::ReportRuns(i_runs);
     }
     std::map<std::string, double> m_rates;
+
+private:
+    bool m_bContextReported = false;
 };
 
 std::string Shell(const std::string& i_command, int& o_status)
@@ -181,60 +197,92 @@ std::string Quoted(const fs::path& i_path)
     return quoted + "'";
 }
 
-// The peer's figures, or null with the reason printed when the comparison cannot run.
-nlohmann::json PeerRates()
+// Times break_infinity.js on the amounts, one node process an operation; disabled, with the reason
+// printed, when the comparison cannot run.
+class PeerTimer
 {
-    const fs::path folder = fs::path(__FILE__).parent_path() / "bignumber";
-    int status = 0;
-    Shell("command -v node >/dev/null 2>&1", status);
-    if (status != 0)
+public:
+    PeerTimer()
     {
-        std::printf("node not found: break_infinity.js comparison skipped\n");
-        return nullptr;
-    }
-    if (!fs::exists(folder / "node_modules" / "break_infinity.js" / "package.json"))
-    {
-        std::printf("break_infinity.js is not installed: running %s (npm install into %s)\n",
-                    (folder / "setup").c_str(), (folder / "node_modules").c_str());
-        std::fflush(stdout);
-        const std::string log = Shell(Quoted(folder / "setup") + " 2>&1", status);
+        int status = 0;
+        Shell("command -v node >/dev/null 2>&1", status);
         if (status != 0)
         {
-            std::printf("%sinstall failed: break_infinity.js comparison skipped\n", log.c_str());
-            return nullptr;
+            std::printf("node not found: break_infinity.js comparison skipped\n");
+            return;
         }
-    }
-
-    nlohmann::json input{{"minSeconds", kPeerMinSeconds}, {"sets", nlohmann::json::array()}};
-    for (const AmountSet& set : Sets())
-    {
-        nlohmann::json texts = nlohmann::json::array();
-        for (const BigNumber& amount : Parse(set.m_a))
+        if (!fs::exists(m_folder / "node_modules" / "break_infinity.js" / "package.json"))
         {
-            texts.push_back(amount.FormatToUI());
+            std::printf("break_infinity.js is not installed: running %s (npm install into %s)\n",
+                        (m_folder / "setup").c_str(), (m_folder / "node_modules").c_str());
+            std::fflush(stdout);
+            const std::string log = Shell(Quoted(m_folder / "setup") + " 2>&1", status);
+            if (status != 0)
+            {
+                std::printf("%sinstall failed: break_infinity.js comparison skipped\n", log.c_str());
+                return;
+            }
         }
-        std::vector<double> factors(set.m_factors.begin(), set.m_factors.end());
-        input["sets"].push_back(
-            {{"name", set.m_sName}, {"a", set.m_a}, {"b", set.m_b}, {"factors", factors}, {"texts", texts}});
+        nlohmann::json input{{"minSeconds", kPeerMinSeconds}, {"sets", nlohmann::json::array()}};
+        for (const AmountSet& set : Sets())
+        {
+            nlohmann::json texts = nlohmann::json::array();
+            for (const BigNumber& amount : Parse(set.m_a))
+            {
+                texts.push_back(amount.FormatToUI());
+            }
+            std::vector<double> factors(set.m_factors.begin(), set.m_factors.end());
+            input["sets"].push_back(
+                {{"name", set.m_sName}, {"a", set.m_a}, {"b", set.m_b}, {"factors", factors}, {"texts", texts}});
+        }
+        m_file = fs::temp_directory_path() / ("skillet-bignumber-bench-" + std::to_string(getpid()) + ".json");
+        std::ofstream(m_file) << input.dump();
     }
-    const fs::path file = fs::temp_directory_path() / ("skillet-bignumber-bench-" + std::to_string(getpid()) + ".json");
-    std::ofstream(file) << input.dump();
-
-    std::printf("running break_infinity.js under node on the same amounts...\n");
-    std::fflush(stdout);
-    const std::string output = Shell("node " + Quoted(folder / "break_infinity_bench.js") + " " + Quoted(file), status);
-    std::error_code ignored;
-    fs::remove(file, ignored);
-    nlohmann::json rates = nlohmann::json::parse(output, nullptr, false);
-    if (status != 0 || rates.is_discarded() || !rates.contains("sets"))
+    ~PeerTimer()
     {
-        std::printf("node run failed (status %d):\n%s\nbreak_infinity.js comparison skipped\n", status, output.c_str());
-        return nullptr;
+        if (!m_file.empty())
+        {
+            std::error_code ignored;
+            fs::remove(m_file, ignored);
+        }
     }
-    return rates;
-}
+    PeerTimer(const PeerTimer&) = delete;
+    PeerTimer& operator=(const PeerTimer&) = delete;
 
-void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann::json& i_peer)
+    bool Ready() const { return !m_file.empty(); }
+
+    // {"rate", "version", "textsAgreeing", "count"}, or nothing (and the timer disabled) when node fails.
+    std::optional<nlohmann::json> Time(const std::string& i_set, const std::string& i_operation)
+    {
+        std::printf("running break_infinity.js %s/%s under node on the same amounts...\n", i_operation.c_str(),
+                    i_set.c_str());
+        std::fflush(stdout);
+        int status = 0;
+        const std::string output = Shell("node " + Quoted(m_folder / "break_infinity_bench.js") + " " + Quoted(m_file) +
+                                             " " + i_set + " " + i_operation,
+                                         status);
+        nlohmann::json result = nlohmann::json::parse(output, nullptr, false);
+        if (status != 0 || result.is_discarded() || !result.contains("rate"))
+        {
+            std::printf("node run failed (status %d):\n%s\nbreak_infinity.js comparison skipped\n", status,
+                        output.c_str());
+            std::error_code ignored;
+            fs::remove(m_file, ignored);
+            m_file.clear();
+            return std::nullopt;
+        }
+        return result;
+    }
+
+private:
+    fs::path m_folder = fs::path(__FILE__).parent_path() / "bignumber";
+    fs::path m_file;
+};
+
+// The peer's results by benchmark name ("add/play").
+using PeerResults = std::map<std::string, nlohmann::json>;
+
+void PrintComparison(const std::map<std::string, double>& i_ours, const PeerResults& i_peer)
 {
     int status = 0;
     std::string node = Shell("node --version", status);
@@ -242,37 +290,54 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const nlohmann
     {
         node.pop_back();
     }
-    std::printf("\nBigNumber vs break_infinity.js %s (node %s), operations per second (each: best of three runs)\n",
-                i_peer.value("version", std::string("?")).c_str(), node.c_str());
+    const std::string version = i_peer.begin()->second.value("version", std::string("?"));
+    std::printf("\nBigNumber vs break_infinity.js %s (node %s), operations per second (each: best of three runs, "
+                "theirs right after ours)\n",
+                version.c_str(), node.c_str());
     std::printf("%-16s %13s %13s %8s %6s\n", "operation/set", "ours", "theirs", "ratio", "goal");
     bool allMet = true;
     for (const AmountSet& set : Sets())
     {
-        const nlohmann::json& theirs = i_peer["sets"][set.m_sName];
-        bool compared = false;
         for (const char* operation : kOperations)
         {
             const std::string name = std::string(operation) + "/" + set.m_sName;
             const auto ours = i_ours.find(name);
-            const double peer = theirs.value(operation, 0.0);
-            if (ours == i_ours.end() || peer <= 0)
+            const auto theirs = i_peer.find(name);
+            if (ours == i_ours.end() || theirs == i_peer.end() || theirs->second.value("rate", 0.0) <= 0)
             {
                 continue;
             }
+            const double peer = theirs->second.value("rate", 0.0);
             const double ratio = ours->second / peer;
             const bool met = ratio >= set.m_fGoalRatio;
-            compared = true;
             allMet = allMet && met;
             std::printf("%-16s %10.2fM/s %10.2fM/s %7.2fx %5.0fx %s\n", name.c_str(), ours->second / 1e6, peer / 1e6,
                         ratio, set.m_fGoalRatio, met ? "met" : "MISSED");
         }
-        if (compared)
+        const auto format = i_peer.find("format/" + set.m_sName);
+        if (format != i_peer.end())
         {
             std::printf("display texts equal to ours on set %s: %d of %d\n", set.m_sName.c_str(),
-                        theirs.value("textsAgreeing", 0), theirs.value("count", 0));
+                        format->second.value("textsAgreeing", 0), format->second.value("count", 0));
         }
     }
     std::printf("goals %s (for the operations run)\n", allMet ? "met" : "missed");
+}
+
+// Whether --benchmark_filter (a regular expression, "-" in front to exclude) selects the benchmark.
+bool Selected(const std::string& i_name)
+{
+    std::string filter = benchmark::GetBenchmarkFilter();
+    if (filter.empty() || filter == "all")
+    {
+        return true;
+    }
+    const bool exclude = filter.front() == '-';
+    if (exclude)
+    {
+        filter.erase(0, 1);
+    }
+    return std::regex_search(i_name, std::regex(filter)) != exclude;
 }
 
 } // namespace
@@ -289,11 +354,30 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const nlohmann::json peer = PeerRates();
-    if (!peer.is_null())
+    PeerTimer peer;
+    PeerResults peerResults;
+    for (const AmountSet& set : Sets())
     {
-        PrintComparison(reporter.m_rates, peer);
+        for (const char* operation : kOperations)
+        {
+            const std::string name = std::string(operation) + "/" + set.m_sName;
+            if (!Selected(name))
+            {
+                continue;
+            }
+            benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "/");
+            if (peer.Ready())
+            {
+                if (std::optional<nlohmann::json> result = peer.Time(set.m_sName, operation))
+                {
+                    peerResults[name] = std::move(*result);
+                }
+            }
+        }
+    }
+    if (!peerResults.empty())
+    {
+        PrintComparison(reporter.m_rates, peerResults);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,21 +1,20 @@
 'use strict';
-// Times add, multiply and the short display text with break_infinity.js on the amounts that the
-// C++ BigNumber benchmark wrote to a JSON file, and prints the operations per second as one JSON
-// line on stdout.
+// Times add, multiply or the short display text with break_infinity.js on one set of the amounts
+// that the C++ BigNumber benchmark wrote to a JSON file, and prints one JSON line on stdout.
 //
-//   node break_infinity_bench.js <amounts.json>
+//   node break_infinity_bench.js <amounts.json> <set> <operation>
 //
-// Each operation on each set runs in a child process of its own (the same script given the set's
-// and the operation's name), which prints {"rate": ops/s}.
+// The benchmark runs one node process for each operation on each set, right after its own run of
+// the same operation: timed one after another in one process, an operation ran on code and type
+// feedback shaped by the ones before it, and some measured at two thirds of their speed alone.
 //
 // Input: {"minSeconds": s, "sets": [{"name", "a": [digits], "b": [digits], "factors": [float],
 // "texts": [the C++ display text of each a]}]}.
-// Output: {"version": v, "sets": {name: {"add": ops/s, "multiply": ops/s, "format": ops/s,
-// "textsAgreeing": n, "count": n}}}.
+// Output: {"rate": ops/s, "version": v, "textsAgreeing": n, "count": n, "sink": n}, where
+// textsAgreeing counts the set's display texts equal to the C++ ones (checked after the timing).
 
 const fs = require('fs');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const Decimal = require('break_infinity.js');
 
 const SUFFIXES = ['', 'K', 'M', 'B', 'T'];
@@ -112,54 +111,30 @@ function passes(i_set) {
 
 const OPERATIONS = ['add', 'multiply', 'format'];
 
-// Each operation on each set is timed in a process of its own: timed one after another in one
-// process, an operation ran on code and type feedback shaped by the ones before it, and some
-// measured at two thirds of their speed alone.
-function measureApart(i_file, i_set, i_minSeconds) {
-  const rates = {};
-  for (const operation of OPERATIONS) {
-    const output = execFileSync(process.execPath, [__filename, i_file, i_set.name, operation], {
-      encoding: 'utf8',
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    rates[operation] = JSON.parse(output).rate;
+function main() {
+  if (process.argv.length !== 5) {
+    process.stderr.write('usage: node break_infinity_bench.js <amounts.json> <set> <operation>\n');
+    process.exit(2);
   }
-  const a = i_set.a.map((digits) => new Decimal(digits));
+  const input = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+  const minSeconds = input.minSeconds > 0 ? input.minSeconds : 0.5;
+  const set = input.sets.find((candidate) => candidate.name === process.argv[3]);
+  const pass = set !== undefined ? passes(set)[process.argv[4]] : undefined;
+  if (pass === undefined || !OPERATIONS.includes(process.argv[4])) {
+    process.stderr.write('unknown set or operation\n');
+    process.exit(2);
+  }
+  const rate = throughput(pass, set.a.length, minSeconds);
+  const a = set.a.map((digits) => new Decimal(digits));
   let textsAgreeing = 0;
   for (let i = 0; i < a.length; ++i) {
-    if (formatToUI(a[i]) === i_set.texts[i]) {
+    if (formatToUI(a[i]) === set.texts[i]) {
       ++textsAgreeing;
     }
   }
-  return { ...rates, textsAgreeing, count: a.length };
-}
-
-function main() {
-  if (process.argv.length !== 3 && process.argv.length !== 5) {
-    process.stderr.write('usage: node break_infinity_bench.js <amounts.json> [<set> <operation>]\n');
-    process.exit(2);
-  }
-  const file = process.argv[2];
-  const input = JSON.parse(fs.readFileSync(file, 'utf8'));
-  const minSeconds = input.minSeconds > 0 ? input.minSeconds : 0.5;
-  if (process.argv.length === 5) {
-    const set = input.sets.find((candidate) => candidate.name === process.argv[3]);
-    const pass = set !== undefined ? passes(set)[process.argv[4]] : undefined;
-    if (pass === undefined || !OPERATIONS.includes(process.argv[4])) {
-      process.stderr.write('unknown set or operation\n');
-      process.exit(2);
-    }
-    const rate = throughput(pass, set.a.length, minSeconds);
-    process.stdout.write(JSON.stringify({ rate, sink: sink % 1000 }) + '\n');
-    return;
-  }
   const packageFile = path.join(path.dirname(require.resolve('break_infinity.js')), '..', 'package.json');
   const version = JSON.parse(fs.readFileSync(packageFile, 'utf8')).version;
-  const sets = {};
-  for (const set of input.sets) {
-    sets[set.name] = measureApart(file, set, minSeconds);
-  }
-  process.stdout.write(JSON.stringify({ version, sets }) + '\n');
+  process.stdout.write(JSON.stringify({ rate, version, textsAgreeing, count: a.length, sink: sink % 1000 }) + '\n');
 }
 
 main();
