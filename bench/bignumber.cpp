@@ -1,6 +1,7 @@
 // Add, multiply and FormatToUI throughput of BigNumber, and of the same operations in
 // break_infinity.js under Node on the same amounts; prints both figures and the ratios. Each
-// operation's peer run follows ours directly, so that both meet the machine in the same state.
+// operation's peer run follows ours directly, so that both meet the machine in the same state, and
+// the whole sequence runs twice.
 // Two amount sets: "play" (up to 30 digits, the range the gold tables and wallets reach) and "full"
 // (up to 170 digits). The Node side is skipped, with a message, when node or the package is missing;
 // bench/bignumber/setup installs the package (the benchmark runs it when needed).
@@ -30,6 +31,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kAmountCount = 1024;
 constexpr double kPeerMinSeconds = 0.5;
 constexpr int kOurRuns = 3;
+// Each operation is timed in this many rounds, ours and then the peer's in a fresh node process, and
+// each side keeps its best run: a round can meet a busy machine on either side.
+constexpr int kRounds = 2;
 
 struct AmountSet
 {
@@ -291,9 +295,9 @@ void PrintComparison(const std::map<std::string, double>& i_ours, const PeerResu
         node.pop_back();
     }
     const std::string version = i_peer.begin()->second.value("version", std::string("?"));
-    std::printf("\nBigNumber vs break_infinity.js %s (node %s), operations per second (each: best of three runs, "
-                "theirs right after ours)\n",
-                version.c_str(), node.c_str());
+    std::printf("\nBigNumber vs break_infinity.js %s (node %s), operations per second (each: best of %d runs "
+                "in %d rounds, theirs right after ours)\n",
+                version.c_str(), node.c_str(), kOurRuns * kRounds, kRounds);
     std::printf("%-16s %13s %13s %8s %6s\n", "operation/set", "ours", "theirs", "ratio", "goal");
     bool allMet = true;
     for (const AmountSet& set : Sets())
@@ -356,19 +360,29 @@ int main(int argc, char** argv)
     RateReporter reporter;
     PeerTimer peer;
     PeerResults peerResults;
-    for (const AmountSet& set : Sets())
+    for (int round = 0; round < kRounds; ++round)
     {
-        for (const char* operation : kOperations)
+        for (const AmountSet& set : Sets())
         {
-            const std::string name = std::string(operation) + "/" + set.m_sName;
-            if (!Selected(name))
+            for (const char* operation : kOperations)
             {
-                continue;
-            }
-            benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "/");
-            if (peer.Ready())
-            {
-                if (std::optional<nlohmann::json> result = peer.Time(set.m_sName, operation))
+                const std::string name = std::string(operation) + "/" + set.m_sName;
+                if (!Selected(name))
+                {
+                    continue;
+                }
+                benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "/");
+                if (!peer.Ready())
+                {
+                    continue;
+                }
+                std::optional<nlohmann::json> result = peer.Time(set.m_sName, operation);
+                if (!result)
+                {
+                    continue;
+                }
+                const auto best = peerResults.find(name);
+                if (best == peerResults.end() || result->value("rate", 0.0) > best->second.value("rate", 0.0))
                 {
                     peerResults[name] = std::move(*result);
                 }
