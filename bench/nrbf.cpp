@@ -1,6 +1,7 @@
 // Write and read of a game-sized record (a 40-cell board of objects and a 58-entry
 // enum-to-float dictionary) with our MS-NRBF serialiser and with Mono's BinaryFormatter on the
-// same graph, in one run; prints the ratio of the two. Mono's side is skipped when mcs or mono is
+// same graph, in one run; prints the ratio of the two. The two sides take turns, ours and then
+// Mono's, for two rounds, and each keeps its best. Mono's side is skipped when mcs or mono is
 // missing.
 #include "engine/nrbf/Nrbf.h"
 
@@ -22,6 +23,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr double kGoalOverMono = 50.0;
+// A round can meet a busy machine on either side.
+constexpr int kRounds = 2;
 
 // The C# side is BenchRecord in tests/engine/nrbf/peer/Peer.cs.
 struct BenchRecord
@@ -122,53 +125,90 @@ std::string Shell(const std::string& i_command, int& o_status)
     return output;
 }
 
-// Mono's nanoseconds per write and per read of the same graph; zero when Mono is unavailable.
-std::pair<double, double> MonoTimes()
+// Mono's BinaryFormatter on the same graph, built once; disabled, with the reason printed, when
+// mcs or mono is missing or the build fails.
+class MonoPeer
 {
-    int status = 0;
-    Shell("command -v mcs && command -v mono", status);
-    if (status != 0)
+public:
+    MonoPeer()
     {
-        std::printf("mcs/mono not installed: Mono comparison skipped\n");
-        return {0, 0};
-    }
-    const fs::path source = fs::path(__FILE__).parent_path().parent_path() / "tests/engine/nrbf/peer/Peer.cs";
-    const fs::path dir = fs::temp_directory_path() / ("skillet-nrbf-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path exe = dir / "Assembly-CSharp.exe";
-    const std::string build = Shell("mcs -nologo -optimize+ -out:" + exe.string() + " " + source.string(), status);
-    double write = 0;
-    double read = 0;
-    if (status == 0)
-    {
-        const fs::path graph = dir / "bench.bin";
+        int status = 0;
+        Shell("command -v mcs && command -v mono", status);
+        if (status != 0)
+        {
+            std::printf("mcs/mono not installed: Mono comparison skipped\n");
+            return;
+        }
+        const fs::path source = fs::path(__FILE__).parent_path().parent_path() / "tests/engine/nrbf/peer/Peer.cs";
+        m_dir = fs::temp_directory_path() / ("skillet-nrbf-bench-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        const std::string build =
+            Shell("mcs -nologo -optimize+ -out:" + Exe().string() + " " + source.string(), status);
+        if (status != 0)
+        {
+            std::printf("peer build failed:\n%s\n", build.c_str());
+            Remove();
+            return;
+        }
         const auto bytes = *engine::nrbf::Serialize(MakeRecord());
-        std::ofstream(graph, std::ios::binary)
+        std::ofstream(Graph(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::istringstream lines(Shell("mono " + exe.string() + " bench " + graph.string() + " 20000", status));
+    }
+    ~MonoPeer() { Remove(); }
+    MonoPeer(const MonoPeer&) = delete;
+    MonoPeer& operator=(const MonoPeer&) = delete;
+
+    bool Ready() const { return !m_dir.empty(); }
+
+    // Nanoseconds per write and per read; zero when the run fails.
+    std::pair<double, double> Time() const
+    {
+        int status = 0;
+        std::istringstream lines(Shell("mono " + Exe().string() + " bench " + Graph().string() + " 20000", status));
+        double write = 0;
+        double read = 0;
         std::string key;
         double value = 0;
         while (lines >> key >> value)
         {
             (key == "write_ns" ? write : read) = key == "write_ns" || key == "read_ns" ? value : 0;
         }
+        return {write, read};
     }
-    else
-    {
-        std::printf("peer build failed:\n%s\n", build.c_str());
-    }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    return {write, read};
-}
 
-// Keeps our per-iteration times to compare with Mono's.
+private:
+    fs::path Exe() const { return m_dir / "Assembly-CSharp.exe"; }
+    fs::path Graph() const { return m_dir / "bench.bin"; }
+    void Remove()
+    {
+        if (!m_dir.empty())
+        {
+            std::error_code ignored;
+            fs::remove_all(m_dir, ignored);
+            m_dir.clear();
+        }
+    }
+
+    fs::path m_dir;
+};
+
+// Keeps our per-iteration times to compare with Mono's: the last run's and the best; prints the
+// machine's description once, though each round runs the benchmarks again.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    bool ReportContext(const Context& i_context) override
+    {
+        if (m_bContextReported)
+        {
+            return true;
+        }
+        m_bContextReported = true;
+        return ConsoleReporter::ReportContext(i_context);
+    }
     void ReportRuns(const std::vector<Run>& i_runs) override
     {
-        // The best of the repetitions; the aggregate rows are skipped.
+        // The aggregate rows of repetitions are skipped.
         for (const Run& run : i_runs)
         {
             if (run.run_type != Run::RT_Iteration)
@@ -176,14 +216,27 @@ public:
                 continue;
             }
             const double ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
-            double& best = run.benchmark_name().find("Write") != std::string::npos ? m_fWriteNs : m_fReadNs;
+            const bool write = run.benchmark_name().find("Write") != std::string::npos;
+            (write ? m_fLastWriteNs : m_fLastReadNs) = ns;
+            double& best = write ? m_fWriteNs : m_fReadNs;
             best = best > 0 ? std::min(best, ns) : ns;
         }
         ConsoleReporter::ReportRuns(i_runs);
     }
     double m_fWriteNs = 0;
     double m_fReadNs = 0;
+    double m_fLastWriteNs = 0;
+    double m_fLastReadNs = 0;
+
+private:
+    bool m_bContextReported = false;
 };
+
+// The least of two times, where zero is none.
+double Best(double i_a, double i_b)
+{
+    return i_a > 0 && i_b > 0 ? std::min(i_a, i_b) : std::max(i_a, i_b);
+}
 
 } // namespace
 
@@ -191,12 +244,27 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const MonoPeer mono;
+    double monoWrite = 0;
+    double monoRead = 0;
+    for (int round = 1; round <= kRounds; ++round)
+    {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        if (!mono.Ready())
+        {
+            continue;
+        }
+        const auto [write, read] = mono.Time();
+        std::printf("round %d: ours write %.0f ns, read %.0f ns; mono BinaryFormatter write %.0f ns, read %.0f ns\n",
+                    round, reporter.m_fLastWriteNs, reporter.m_fLastReadNs, write, read);
+        monoWrite = Best(monoWrite, write);
+        monoRead = Best(monoRead, read);
+    }
     std::printf("goal: write and read each %.0f times as fast as Mono's BinaryFormatter\n", kGoalOverMono);
-    const auto [monoWrite, monoRead] = MonoTimes();
     if (monoWrite > 0 && monoRead > 0 && reporter.m_fWriteNs > 0 && reporter.m_fReadNs > 0)
     {
-        std::printf("mono BinaryFormatter: write %.0f ns, read %.0f ns\n", monoWrite, monoRead);
+        std::printf("best of %d rounds: mono BinaryFormatter write %.0f ns, read %.0f ns\n", kRounds, monoWrite,
+                    monoRead);
         std::printf("ours: write %.0f ns, read %.0f ns\n", reporter.m_fWriteNs, reporter.m_fReadNs);
         std::printf("speed-up over Mono: write %.1fx, read %.1fx (goal: %.0fx each)\n", monoWrite / reporter.m_fWriteNs,
                     monoRead / reporter.m_fReadNs, kGoalOverMono);
