@@ -4,6 +4,7 @@
 // seconds. The CPU figure is the benchmark thread's: "other_threads_us" is what the process's other threads (the
 // save writer's file work above all) spent per frame beside it.
 
+#include "support/BestOfRuns.h"
 #include "support/FullBoard.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +52,9 @@ void CoreFrame(benchmark::State& io_state)
 
 } // namespace
 
-BENCHMARK(CoreFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CoreFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::kRuns)
+    ->ComputeStatistics("least", bench::Least);
 
 BENCHMARK_MAIN();

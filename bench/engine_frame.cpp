@@ -4,6 +4,7 @@
 #include "engine/backend/HeadlessRunner.h"
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
+#include "support/BestOfRuns.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -101,6 +102,9 @@ void EngineFrame(benchmark::State& io_state)
 
 } // namespace
 
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::kRuns)
+    ->ComputeStatistics("least", bench::Least);
 
 BENCHMARK_MAIN();

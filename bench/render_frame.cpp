@@ -10,6 +10,7 @@
 #include "engine/backend/desktop/PngFile.h"
 #include "game/presentation/CameraManager.h"
 #include "game/store/StoreManager.h"
+#include "support/BestOfRuns.h"
 #include "support/FullBoard.h"
 
 #include <SDL.h>
@@ -146,7 +147,10 @@ void ComposeFrame(benchmark::State& io_state)
 
 } // namespace
 
-BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::kRuns)
+    ->ComputeStatistics("least", bench::Least);
 BENCHMARK(ComposeFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
