@@ -1038,7 +1038,7 @@ bool BigNumber::IsEqual(const BigNumber& i_other) const
 
 std::string BigNumber::FormatToUI() const
 {
-    int top = m_iCount - 1;
+    const int top = m_iCount - 1;
     if (top < 1)
     {
         return FormatUnits(m_fUnits);
