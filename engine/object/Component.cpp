@@ -23,11 +23,11 @@ const std::string& Component::name() const
 
 void Component::SetEnabled(bool i_bEnabled)
 {
-    if (m_bEnabled == i_bEnabled)
+    if (m_frame.m_bEnabled == i_bEnabled)
     {
         return;
     }
-    m_bEnabled = i_bEnabled;
+    m_frame.m_bEnabled = i_bEnabled;
     if (Engine* engine = Engine::Current())
     {
         engine->OnEnabledChanged(*this);
@@ -36,7 +36,7 @@ void Component::SetEnabled(bool i_bEnabled)
 
 bool Component::isActiveAndEnabled() const
 {
-    return m_bEnabled && m_pGameObject != nullptr && m_pGameObject->activeInHierarchy();
+    return m_frame.m_bEnabled && m_pGameObject != nullptr && m_pGameObject->activeInHierarchy();
 }
 
 RoutineHandle Component::StartCoroutine(Routine i_routine)

@@ -3,6 +3,8 @@
 #include "engine/object/Object.h"
 #include "engine/routine/Routine.h"
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +55,7 @@ public:
     // The name of the component's GameObject.
     const std::string& name() const;
 
-    bool enabled() const { return m_bEnabled; }
+    bool enabled() const { return m_frame.m_bEnabled; }
     // Fires OnEnable/OnDisable when the object is active; gates Update and LateUpdate.
     void SetEnabled(bool i_bEnabled);
     bool isActiveAndEnabled() const;
@@ -76,7 +78,7 @@ public:
     T* GetComponent() const;
 
     // True from Destroy until the component is gone.
-    bool IsDestroyPendingOrDead() const { return m_bDestroyPending || m_bDead; }
+    bool IsDestroyPendingOrDead() const { return m_frame.m_bDestroyPending || m_bDead; }
 
     // From ENGINE_COMPONENT; a class without it is taken to override every frame hook.
     virtual FrameHooks OverriddenFrameHooks() const { return {}; }
@@ -84,7 +86,7 @@ public:
 protected:
     Component() = default;
     // Copies the settings of a component for a clone; the clone has its own identity and no owner yet.
-    Component(const Component& i_other) : Object(), m_bEnabled(i_other.m_bEnabled) {}
+    Component(const Component& i_other) : Object() { m_frame.m_bEnabled = i_other.m_frame.m_bEnabled; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -108,23 +110,27 @@ private:
 
     // What the frame passes ask of a component before calling its hook: started, enabled, not being destroyed,
     // on an active object.
-    bool RunsFrameHooks() const
+    bool RunsFrameHooks() const { return std::bit_cast<std::uint32_t>(m_frame) == kRunsFrameHooks; }
+
+    // The flags the frame passes test, side by side so that one load reads them all.
+    struct FrameFlags
     {
-        // Bitwise: one branch for the four flags, not one each.
-        return m_bStarted & m_bEnabled & m_bObjectActive & !m_bDestroyPending;
-    }
+        bool m_bStarted = false;
+        bool m_bEnabled = true;
+        // The owner's activeInHierarchy, kept by GameObject, so that the frame passes read only the component.
+        bool m_bObjectActive = true;
+        bool m_bDestroyPending = false;
+    };
+    static_assert(sizeof(FrameFlags) == sizeof(std::uint32_t));
+    static constexpr std::uint32_t kRunsFrameHooks = std::bit_cast<std::uint32_t>(FrameFlags{true, true, true, false});
 
     GameObject* m_pGameObject = nullptr;
-    bool m_bEnabled = true;
+    alignas(std::uint32_t) FrameFlags m_frame;
     bool m_bAwoken = false;
     bool m_bEnableDelivered = false; // OnEnable ran and no OnDisable since
-    bool m_bStarted = false;
     bool m_bStartQueued = false;
-    bool m_bDestroyPending = false;
     bool m_bDying = false;
     bool m_bDead = false;
-    // The owner's activeInHierarchy, kept by GameObject, so that the frame passes read only the component.
-    bool m_bObjectActive = true;
 };
 
 namespace detail

@@ -219,11 +219,11 @@ void Engine::StartPass()
     for (Component* component : m_snapshot)
     {
         component->m_bStartQueued = false;
-        if (component->m_bStarted || component->m_bDestroyPending || !component->m_bEnableDelivered)
+        if (component->m_frame.m_bStarted || component->m_frame.m_bDestroyPending || !component->m_bEnableDelivered)
         {
             continue; // a component disabled before its Start is queued again by its next OnEnable
         }
-        component->m_bStarted = true;
+        component->m_frame.m_bStarted = true;
         CallHook(*component, &Component::Start, "Start");
     }
     m_snapshot.clear();
@@ -425,7 +425,8 @@ void Engine::AwakeAndEnable(Component& i_component)
         CallHook(i_component, &Component::Awake, "Awake");
     }
     // Awake may have disabled or deactivated it.
-    if (i_component.m_bEnabled && !i_component.m_bEnableDelivered && i_component.m_pGameObject->m_bActiveInHierarchy)
+    if (i_component.m_frame.m_bEnabled && !i_component.m_bEnableDelivered &&
+        i_component.m_pGameObject->m_bActiveInHierarchy)
     {
         i_component.m_bEnableDelivered = true;
         CallHook(i_component, &Component::OnEnable, "OnEnable");
@@ -435,7 +436,7 @@ void Engine::AwakeAndEnable(Component& i_component)
 
 void Engine::QueueStart(Component& i_component)
 {
-    if (!i_component.m_bStarted && !i_component.m_bStartQueued)
+    if (!i_component.m_frame.m_bStarted && !i_component.m_bStartQueued)
     {
         i_component.m_bStartQueued = true;
         m_pendingStart.push_back(&i_component);
@@ -449,13 +450,13 @@ void Engine::OnEnabledChanged(Component& i_component)
     {
         return; // an object that is not active yet delivers at its activation, a load scope at its end
     }
-    if (i_component.m_bEnabled && !i_component.m_bEnableDelivered)
+    if (i_component.m_frame.m_bEnabled && !i_component.m_bEnableDelivered)
     {
         i_component.m_bEnableDelivered = true;
         CallHook(i_component, &Component::OnEnable, "OnEnable");
         QueueStart(i_component);
     }
-    else if (!i_component.m_bEnabled && i_component.m_bEnableDelivered)
+    else if (!i_component.m_frame.m_bEnabled && i_component.m_bEnableDelivered)
     {
         i_component.m_bEnableDelivered = false;
         CallHook(i_component, &Component::OnDisable, "OnDisable");
@@ -545,18 +546,18 @@ void Engine::MarkDestroy(Object& i_object)
             member->m_bDestroyPending = true;
             for (auto& component : member->m_components)
             {
-                component->m_bDestroyPending = true;
+                component->m_frame.m_bDestroyPending = true;
             }
         }
         m_destroyQueue.push_back(object->Handle());
     }
     else if (auto* component = dynamic_cast<Component*>(&i_object))
     {
-        if (component->m_bDestroyPending)
+        if (component->m_frame.m_bDestroyPending)
         {
             return;
         }
-        component->m_bDestroyPending = true;
+        component->m_frame.m_bDestroyPending = true;
         m_destroyQueue.push_back(component->Handle());
     }
 }
@@ -643,7 +644,7 @@ void Engine::DestroyNow(std::vector<Object*>& io_targets)
 
     for (Component* component : components)
     {
-        component->m_bDestroyPending = true;
+        component->m_frame.m_bDestroyPending = true;
         m_routines.StopAllFor(component->Handle());
     }
     for (Component* component : components)

@@ -74,7 +74,7 @@ void GameObject::RefreshActiveInHierarchy(bool i_bParentActive, std::vector<Game
         m_bActiveInHierarchy = active;
         for (const auto& component : m_components)
         {
-            component->m_bObjectActive = active;
+            component->m_frame.m_bObjectActive = active;
         }
         o_changed.push_back(this);
     }
@@ -213,10 +213,10 @@ Component& GameObject::AddClonedComponent(std::unique_ptr<Component> i_component
 void GameObject::Attach(std::unique_ptr<Component> i_component)
 {
     i_component->m_pGameObject = this;
-    i_component->m_bObjectActive = m_bActiveInHierarchy;
+    i_component->m_frame.m_bObjectActive = m_bActiveInHierarchy;
     if (m_bDestroyPending)
     {
-        i_component->m_bDestroyPending = true;
+        i_component->m_frame.m_bDestroyPending = true;
     }
     m_components.push_back(std::move(i_component));
     ForgetLookups();
