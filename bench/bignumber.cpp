@@ -7,6 +7,8 @@
 // bench/bignumber/setup installs the package (the benchmark runs it when needed).
 #include "game/economy/BigNumber.h"
 
+#include "support/PeerRun.h"
+
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -19,7 +21,6 @@
 #include <random>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +28,8 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using bench::Quoted;
+using bench::Shell;
 
 constexpr std::size_t kAmountCount = 1024;
 constexpr double kPeerMinSeconds = 0.5;
@@ -138,20 +141,10 @@ void BM_Format(benchmark::State& io_state, const AmountSet* i_set)
     io_state.SetItemsProcessed(static_cast<std::int64_t>(io_state.iterations() * a.size()));
 }
 
-// Keeps our best items per second over the repetitions by benchmark name ("add/play"); prints the
-// machine's description once, though each operation is run on its own.
-class RateReporter : public benchmark::ConsoleReporter
+// Keeps our best items per second over the repetitions by benchmark name ("add/play").
+class RateReporter : public bench::OnceContextReporter
 {
 public:
-    bool ReportContext(const Context& i_context) override
-    {
-        if (m_bContextReported)
-        {
-            return true;
-        }
-        m_bContextReported = true;
-        return ConsoleReporter::ReportContext(i_context);
-    }
     void ReportRuns(const std::vector<Run>& i_runs) override
     {
         for (const Run& run : i_runs)
@@ -163,43 +156,10 @@ public:
                 best = std::max(best, rate->second.value);
             }
         }
-        ConsoleReporter::ReportRuns(i_runs);
+        OnceContextReporter::ReportRuns(i_runs);
     }
     std::map<std::string, double> m_rates;
-
-private:
-    bool m_bContextReported = false;
 };
-
-std::string Shell(const std::string& i_command, int& o_status)
-{
-    std::string output;
-    FILE* pipe = popen(i_command.c_str(), "r");
-    if (pipe == nullptr)
-    {
-        o_status = -1;
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    {
-        output.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    o_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
-
-std::string Quoted(const fs::path& i_path)
-{
-    std::string quoted = "'";
-    for (const char c : i_path.string())
-    {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 // Times break_infinity.js on the amounts, one node process an operation; disabled, with the reason
 // printed, when the comparison cannot run.

@@ -5,6 +5,8 @@
 // missing.
 #include "engine/nrbf/Nrbf.h"
 
+#include "support/PeerRun.h"
+
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -21,6 +23,8 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using bench::Quoted;
+using bench::Shell;
 
 constexpr double kGoalOverMono = 50.0;
 // A round can meet a busy machine on either side.
@@ -106,25 +110,6 @@ void BM_NrbfRead(benchmark::State& io_state)
 }
 BENCHMARK(BM_NrbfRead);
 
-std::string Shell(const std::string& i_command, int& o_status)
-{
-    std::string output;
-    FILE* pipe = popen((i_command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-    {
-        o_status = -1;
-        return output;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-    {
-        output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    o_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
-
 // Mono's BinaryFormatter on the same graph, built once; disabled, with the reason printed, when
 // mcs or mono is missing or the build fails.
 class MonoPeer
@@ -133,7 +118,7 @@ public:
     MonoPeer()
     {
         int status = 0;
-        Shell("command -v mcs && command -v mono", status);
+        Shell("command -v mcs >/dev/null 2>&1 && command -v mono >/dev/null 2>&1", status);
         if (status != 0)
         {
             std::printf("mcs/mono not installed: Mono comparison skipped\n");
@@ -143,7 +128,7 @@ public:
         m_dir = fs::temp_directory_path() / ("skillet-nrbf-bench-" + std::to_string(getpid()));
         fs::create_directories(m_dir);
         const std::string build =
-            Shell("mcs -nologo -optimize+ -out:" + Exe().string() + " " + source.string(), status);
+            Shell("mcs -nologo -optimize+ -out:" + Quoted(Exe()) + " " + Quoted(source) + " 2>&1", status);
         if (status != 0)
         {
             std::printf("peer build failed:\n%s\n", build.c_str());
@@ -164,7 +149,7 @@ public:
     std::pair<double, double> Time() const
     {
         int status = 0;
-        std::istringstream lines(Shell("mono " + Exe().string() + " bench " + Graph().string() + " 20000", status));
+        std::istringstream lines(Shell("mono " + Quoted(Exe()) + " bench " + Quoted(Graph()) + " 20000 2>&1", status));
         double write = 0;
         double read = 0;
         std::string key;
@@ -192,20 +177,10 @@ private:
     fs::path m_dir;
 };
 
-// Keeps our per-iteration times to compare with Mono's: the last run's and the best; prints the
-// machine's description once, though each round runs the benchmarks again.
-class RatioReporter : public benchmark::ConsoleReporter
+// Keeps our per-iteration times to compare with Mono's: the last run's and the best.
+class RatioReporter : public bench::OnceContextReporter
 {
 public:
-    bool ReportContext(const Context& i_context) override
-    {
-        if (m_bContextReported)
-        {
-            return true;
-        }
-        m_bContextReported = true;
-        return ConsoleReporter::ReportContext(i_context);
-    }
     void ReportRuns(const std::vector<Run>& i_runs) override
     {
         // The aggregate rows of repetitions are skipped.
@@ -221,15 +196,12 @@ public:
             double& best = write ? m_fWriteNs : m_fReadNs;
             best = best > 0 ? std::min(best, ns) : ns;
         }
-        ConsoleReporter::ReportRuns(i_runs);
+        OnceContextReporter::ReportRuns(i_runs);
     }
     double m_fWriteNs = 0;
     double m_fReadNs = 0;
     double m_fLastWriteNs = 0;
     double m_fLastReadNs = 0;
-
-private:
-    bool m_bContextReported = false;
 };
 
 // The least of two times, where zero is none.
